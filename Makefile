@@ -19,7 +19,7 @@ test: build
 	@cd $(BUILD) && $(XVFB) ctest --output-on-failure --timeout 600 -j $(JOBS)
 
 run: build
-	@./scripts/run $(BUILD)
+	@./scripts/run $(BUILD) $(ARGS)
 
 clean:
 	rm -rf $(BUILD)
