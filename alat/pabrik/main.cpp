@@ -1,0 +1,81 @@
+// pabrik <root>: writes the packaged asset tree under <root>. A file is rewritten only when its bytes
+// change, so repeated runs leave an up-to-date tree untouched. Exit status 1 when anything failed.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "alat/pabrik/glb.hpp"
+#include "alat/pabrik/katalog.hpp"
+#include "alat/pabrik/palet.hpp"
+#ifdef TELVIRA_PABRIK_KARAKTER
+#include "alat/pabrik_karakter/karakter.hpp"
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool sama_dengan_berkas(const fs::path& jalur, const std::vector<unsigned char>& isi) {
+  std::error_code ec;
+  if (!fs::is_regular_file(jalur, ec) || fs::file_size(jalur, ec) != isi.size()) return false;
+  std::ifstream f(jalur, std::ios::binary);
+  const std::vector<unsigned char> lama((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  return lama == isi;
+}
+
+// Writes through a temporary file and a rename, so a reader never sees half a file.
+bool tulis(const fs::path& jalur, const std::vector<unsigned char>& isi) {
+  if (isi.empty()) {
+    std::fprintf(stderr, "pabrik: nothing to write for %s\n", jalur.string().c_str());
+    return false;
+  }
+  if (sama_dengan_berkas(jalur, isi)) return true;
+  std::error_code ec;
+  fs::create_directories(jalur.parent_path(), ec);
+  const fs::path sementara = jalur.string() + ".tmp";
+  {
+    std::ofstream f(sementara, std::ios::binary | std::ios::trunc);
+    f.write(reinterpret_cast<const char*>(isi.data()), std::streamsize(isi.size()));
+    if (!f) {
+      std::fprintf(stderr, "pabrik: cannot write %s\n", sementara.string().c_str());
+      return false;
+    }
+  }
+  fs::rename(sementara, jalur, ec);
+  if (ec) {
+    std::fprintf(stderr, "pabrik: cannot write %s: %s\n", jalur.string().c_str(), ec.message().c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: pabrik <root of the packaged tree>\n");
+    return 2;
+  }
+  const fs::path akar = argv[1];
+  bool ok = true;
+  int jumlah = 0;
+  const std::vector<unsigned char> palet = pabrik::png_palet();
+  for (const auto& folder : pabrik::FOLDER) {
+    const fs::path dir = akar / "aset" / folder.nama;
+    ok = tulis(dir / "Textures" / "colormap.png", palet) && ok;
+    for (const auto& model : folder.buat()) {
+      ok = tulis(dir / (model.nama() + ".glb"), pabrik::glb_model(model)) && ok;
+      ++jumlah;
+    }
+  }
+#ifdef TELVIRA_PABRIK_KARAKTER
+  ok = pabrik::tulis_karakter(akar) && ok;
+  ok = pabrik::tulis_tekstur(akar) && ok;
+#endif
+  std::printf("pabrik: %d catalogue models in %s%s\n", jumlah, akar.string().c_str(), ok ? "" : " (with failures)");
+  return ok ? 0 : 1;
+}

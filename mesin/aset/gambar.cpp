@@ -1,0 +1,99 @@
+#include "mesin/aset/gambar.hpp"
+
+#include <OgreImage.h>
+#include <OgreResourceGroupManager.h>
+#include <OgreTextureManager.h>
+#include <stb_image.h>
+
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <set>
+
+#include "mesin/aset/jalur_aset.hpp"
+
+namespace mesin {
+
+namespace {
+std::mutex kunci_kenal;
+std::set<std::string> kenal;
+
+const std::string& grup() { return Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME; }
+}  // namespace
+
+bool urai_gambar(const unsigned char* data, std::size_t ukuran, DataGambar& hasil) {
+  int w = 0, h = 0, n = 0;
+  unsigned char* px = stbi_load_from_memory(data, static_cast<int>(ukuran), &w, &h, &n, 4);
+  if (!px) return false;
+  hasil.lebar = w;
+  hasil.tinggi = h;
+  hasil.rgba.assign(px, px + static_cast<std::size_t>(w) * h * 4);
+  stbi_image_free(px);
+  hasil.transparan = false;
+  for (std::size_t i = 3; i < hasil.rgba.size(); i += 4)
+    if (hasil.rgba[i] < 255) {
+      hasil.transparan = true;
+      break;
+    }
+  return true;
+}
+
+bool baca_gambar(const std::string& jalur_paket, DataGambar& hasil, std::string& galat) {
+  auto f = JalurAset::berkas(jalur_paket);
+  if (!f) {
+    galat = "jalur tidak sah";
+    return false;
+  }
+  std::ifstream in(*f, std::ios::binary);
+  if (!in) {
+    galat = "tidak ada";
+    return false;
+  }
+  std::vector<unsigned char> bita((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  hasil.kunci = jalur_paket;
+  if (!urai_gambar(bita.data(), bita.size(), hasil)) {
+    galat = "bukan gambar";
+    return false;
+  }
+  return true;
+}
+
+bool tekstur_dikenal(const std::string& kunci) {
+  std::lock_guard lk(kunci_kenal);
+  return kenal.count(kunci) > 0;
+}
+
+Ogre::TexturePtr cari_tekstur(const std::string& kunci) {
+  return Ogre::TextureManager::getSingleton().getByName(kunci, grup());
+}
+
+Ogre::TexturePtr buat_tekstur(const DataGambar& g) {
+  if (auto ada = cari_tekstur(g.kunci)) return ada;
+  if (g.rgba.empty() || g.lebar <= 0 || g.tinggi <= 0) return {};
+  Ogre::Image img;
+  // The image only borrows the pixels; loadImage copies them into the texture.
+  img.loadDynamicImage(const_cast<std::uint8_t*>(g.rgba.data()), g.lebar, g.tinggi, 1, Ogre::PF_BYTE_RGBA);
+  auto t = Ogre::TextureManager::getSingleton().loadImage(g.kunci, grup(), img, Ogre::TEX_TYPE_2D,
+                                                           Ogre::MIP_DEFAULT);
+  std::lock_guard lk(kunci_kenal);
+  kenal.insert(g.kunci);
+  return t;
+}
+
+Ogre::TexturePtr muat_tekstur(const std::string& jalur_paket, std::string* galat) {
+  if (auto ada = cari_tekstur(jalur_paket)) return ada;
+  DataGambar g;
+  std::string e;
+  if (!baca_gambar(jalur_paket, g, e)) {
+    if (galat) *galat = e;
+    return {};
+  }
+  return buat_tekstur(g);
+}
+
+void lupakan_tekstur() {
+  std::lock_guard lk(kunci_kenal);
+  kenal.clear();
+}
+
+}  // namespace mesin

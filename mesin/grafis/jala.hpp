@@ -1,0 +1,85 @@
+#pragma once
+// OGRE meshes from the primitive vertex data of mesin/geometri, and the node that shows one.
+// Shapes are cached by their parameters: every box of one size shares one mesh.
+#include <OgreMaterial.h>
+#include <OgreMesh.h>
+
+#include <memory>
+#include <string>
+
+#include "mesin/geometri/geometri.hpp"
+#include "mesin/grafis/simpul.hpp"
+
+namespace Ogre {
+class Entity;
+}
+
+namespace mesin {
+
+// A mesh's vertex data kept on the CPU (batching and instancing copy it) and its OGRE mesh.
+struct Bentuk {
+  ~Bentuk();
+  geometri::Mesh data;
+  Ogre::MeshPtr mesh;
+  std::string kunci;
+};
+using BentukPtr = std::shared_ptr<const Bentuk>;
+
+namespace bentuk {
+// An OGRE mesh from vertex data; `kunci` names it in the cache (empty: never cached).
+BentukPtr dari(geometri::Mesh data, const std::string& kunci = {});
+BentukPtr kotak(const Ogre::Vector3& ukuran);
+BentukPtr silinder(float r_atas, float r_bawah, float tinggi, int sisi = 24, int cincin = 1, bool tutup = true);
+BentukPtr bola(float r, int sisi = 16, int cincin = 8);
+BentukPtr setengah_bola(float r, int sisi = 16, int cincin = 8, bool tutup = true);
+BentukPtr torus(float r_cincin, float r_tabung, int cincin = 48, int segmen = 8);
+BentukPtr kapsul(float r, float panjang, int sisi = 16, int cincin = 8);
+BentukPtr bidang(float lebar, float panjang);
+BentukPtr quad(float lebar, float tinggi);
+std::size_t jumlah_cache();
+}  // namespace bentuk
+
+// The OGRE mesh of vertex data (one submesh with material `bahan`). Vertex colours are written
+// when the data has them.
+Ogre::MeshPtr buat_mesh_ogre(const std::string& nama, const geometri::Mesh& data, const std::string& bahan = "BaseWhite");
+
+// World-space planar UVs: each vertex is projected along the axis its world normal is closest to,
+// at `skala` repeats per metre (a triplanar mapping without blending, exact on axis-aligned faces).
+void uv_dunia(geometri::Mesh& data, const Ogre::Affine3& dunia, float skala);
+
+// Vertex data moved by an affine transform: normals by its inverse transpose, winding reversed for
+// a mirroring transform.
+void ubah_data(geometri::Mesh& data, const Ogre::Affine3& m);
+
+// A node that shows a mesh with a material.
+class Jala : public Simpul {
+ public:
+  Jala(Ruang& ruang, BentukPtr bentuk, Ogre::MaterialPtr bahan);
+  ~Jala() override;
+
+  const BentukPtr& bentuk() const { return _bentuk; }
+  const Ogre::MaterialPtr& bahan() const { return _bahan; }
+  void atur_bahan(Ogre::MaterialPtr bahan);
+  void atur_bentuk(BentukPtr bentuk);
+  void atur_bayangan(bool ya);
+  bool bayangan() const { return _bayangan; }
+  Ogre::Entity* entitas() const { return _entitas; }
+  // World-space bounds of this mesh alone.
+  Ogre::AxisAlignedBox batas_dunia() const;
+
+  // Triplanar materials need UVs from the piece's world placement: made before it is first drawn
+  // or batched, and again when asked (after moving it).
+  void segarkan_uv();
+  bool _perlu_uv() const { return _perlu_uv_dunia; }
+
+ private:
+  void _buat_entitas();
+  BentukPtr _bentuk;        // as given
+  BentukPtr _bentuk_tampil; // as drawn (own copy with world UVs for triplanar materials)
+  Ogre::MaterialPtr _bahan;
+  Ogre::Entity* _entitas = nullptr;
+  bool _bayangan = true;
+  bool _perlu_uv_dunia = false;
+};
+
+}  // namespace mesin

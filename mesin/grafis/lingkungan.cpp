@@ -1,0 +1,430 @@
+#include "mesin/grafis/lingkungan.hpp"
+
+#include <Ogre.h>
+#include <OgreShadowCameraSetupFocused.h>
+#include <RTShaderSystem/OgreRTShaderSystem.h>
+
+#include <cmath>
+
+#include "mesin/grafis/ruang.hpp"
+#include "mesin/grafis/shader.hpp"
+#include "mesin/inti/sistem.hpp"
+
+namespace mesin {
+
+namespace {
+
+constexpr int UKURAN_PETA_BAYANGAN = 2048;
+
+const char* VS_LANGIT = R"(
+uniform mat4 wvp;
+in vec4 vertex;
+out vec3 arah;
+void main() {
+  arah = vertex.xyz;
+  gl_Position = wvp * vertex;
+}
+)";
+
+// The sky's four colours: top and horizon above, ground horizon and ground bottom below. Bands
+// hug the horizon the way a real sky's haze does.
+const char* FS_LANGIT = R"(
+uniform vec4 atas;
+uniform vec4 cakrawala;
+uniform vec4 cakrawala_bawah;
+uniform vec4 bawah;
+in vec3 arah;
+void main() {
+  vec3 d = normalize(arah);
+  vec3 c;
+  if (d.y >= 0.0) c = mix(cakrawala.rgb, atas.rgb, 1.0 - pow(1.0 - d.y, 4.0));
+  else c = mix(cakrawala_bawah.rgb, bawah.rgb, 1.0 - pow(1.0 + d.y, 10.0));
+  warna_keluar = vec4(c, 1.0);
+}
+)";
+
+// Shadow casters store their light-space depth (0..1) in a float texture.
+const char* VS_KASTER = R"(
+uniform mat4 wvp;
+in vec4 vertex;
+out float kedalaman;
+void main() {
+  gl_Position = wvp * vertex;
+  kedalaman = gl_Position.z / gl_Position.w * 0.5 + 0.5;
+}
+)";
+const char* FS_KASTER = R"(
+in float kedalaman;
+void main() { warna_keluar = vec4(kedalaman + 0.00008, 0.0, 0.0, 1.0); }
+)";
+
+const char* VS_QUAD = R"(
+uniform mat4 wvp;
+in vec4 vertex;
+in vec2 uv0;
+out vec2 uv;
+void main() {
+  gl_Position = wvp * vertex;
+  uv = uv0;
+}
+)";
+
+// Bright parts at a quarter of the size: sixteen texels averaged by four bilinear taps.
+const char* FS_TERANG = R"(
+uniform sampler2D adegan;
+uniform vec4 texel;
+uniform float ambang;
+in vec2 uv;
+void main() {
+  vec2 o = texel.xy;
+  vec3 c = texture(adegan, uv + vec2(-o.x, -o.y)).rgb + texture(adegan, uv + vec2(o.x, -o.y)).rgb +
+           texture(adegan, uv + vec2(-o.x, o.y)).rgb + texture(adegan, uv + vec2(o.x, o.y)).rgb;
+  c *= 0.25;
+  warna_keluar = vec4(max(c - vec3(ambang), vec3(0.0)), 1.0);
+}
+)";
+
+const char* FS_KABUR = R"(
+uniform sampler2D sumber;
+uniform vec4 texel;
+uniform vec4 arah;
+in vec2 uv;
+void main() {
+  vec2 d = arah.xy * texel.xy;
+  vec3 c = texture(sumber, uv).rgb * 0.227027;
+  c += (texture(sumber, uv + d * 1.384615).rgb + texture(sumber, uv - d * 1.384615).rgb) * 0.316216;
+  c += (texture(sumber, uv + d * 3.230769).rgb + texture(sumber, uv - d * 3.230769).rgb) * 0.070270;
+  warna_keluar = vec4(c, 1.0);
+}
+)";
+
+// Filmic curve (the Uncharted 2 shoulder and toe), normalised so the white point maps to 1; glow
+// is screened over the tone-mapped image.
+const char* FS_AKHIR = R"(
+uniform sampler2D adegan;
+uniform sampler2D cahaya;
+uniform float filmic;
+uniform float eksposur;
+uniform float putih;
+uniform float kekuatan;
+in vec2 uv;
+vec3 kurva(vec3 x) {
+  const float A = 0.22, B = 0.30, C = 0.10, D = 0.20, E = 0.01, F = 0.30;
+  return ((x * (A * x + C * B) + D * E) / (x * (A * x + B) + D * F)) - E / F;
+}
+void main() {
+  vec3 c = texture(adegan, uv).rgb * eksposur;
+  if (filmic > 0.5) c = kurva(max(c, vec3(0.0))) / kurva(vec3(putih));
+  c = clamp(c, 0.0, 1.0);
+  vec3 g = clamp(texture(cahaya, uv).rgb * kekuatan, 0.0, 1.0);
+  c = vec3(1.0) - (vec3(1.0) - c) * (vec3(1.0) - g);
+  warna_keluar = vec4(c, 1.0);
+}
+)";
+
+const char* KOMPOSITOR = R"(
+compositor Telvira/Pasca
+{
+    technique
+    {
+        texture adegan target_width target_height PF_FLOAT16_RGBA
+        texture terang target_width_scaled 0.25 target_height_scaled 0.25 PF_FLOAT16_RGBA
+        texture kabur target_width_scaled 0.25 target_height_scaled 0.25 PF_FLOAT16_RGBA
+        target adegan
+        {
+            input previous
+        }
+        target terang
+        {
+            input none
+            pass render_quad
+            {
+                material Telvira/Pasca/Terang
+                input 0 adegan
+            }
+        }
+        target kabur
+        {
+            input none
+            pass render_quad
+            {
+                material Telvira/Pasca/KaburH
+                input 0 terang
+            }
+        }
+        target terang
+        {
+            input none
+            pass render_quad
+            {
+                material Telvira/Pasca/KaburV
+                input 0 kabur
+            }
+        }
+        target_output
+        {
+            input none
+            pass render_quad
+            {
+                material Telvira/Pasca/Akhir
+                input 0 adegan
+                input 1 terang
+            }
+        }
+    }
+}
+)";
+
+void siapkan_program() {
+  using namespace Ogre;
+  static bool sudah = false;
+  if (sudah && HighLevelGpuProgramManager::getSingleton().getByName("telvira/vs_quad", RGN_INTERNAL)) return;
+  sudah = true;
+  auto vs = shader::program("telvira/vs_quad", GPT_VERTEX_PROGRAM, VS_QUAD);
+  vs->getDefaultParameters()->setNamedAutoConstant("wvp", GpuProgramParameters::ACT_WORLDVIEWPROJ_MATRIX);
+  auto quad_pass = [](Pass* p) {
+    p->setDepthCheckEnabled(false);
+    p->setDepthWriteEnabled(false);
+    p->setCullingMode(CULL_NONE);
+  };
+  auto unit = [](Pass* p, const char* nama) {
+    auto* t = p->createTextureUnitState();
+    t->setName(nama);
+    t->setTextureAddressingMode(TextureUnitState::TAM_CLAMP);
+    t->setTextureFiltering(TFO_BILINEAR);
+  };
+  shader::program("telvira/fs_terang", GPT_FRAGMENT_PROGRAM, FS_TERANG);
+  shader::bahan("Telvira/Pasca/Terang", "telvira/vs_quad", "telvira/fs_terang", [&](Pass* p) {
+    quad_pass(p);
+    unit(p, "adegan");
+    auto prm = p->getFragmentProgramParameters();
+    prm->setNamedConstant("adegan", 0);
+    prm->setNamedAutoConstant("texel", GpuProgramParameters::ACT_INVERSE_TEXTURE_SIZE, 0);
+    prm->setNamedConstant("ambang", 1.0f);
+  });
+  shader::program("telvira/fs_kabur", GPT_FRAGMENT_PROGRAM, FS_KABUR);
+  for (auto [nama, arah] : {std::pair{"Telvira/Pasca/KaburH", Vector4(1, 0, 0, 0)}, {"Telvira/Pasca/KaburV", Vector4(0, 1, 0, 0)}})
+    shader::bahan(nama, "telvira/vs_quad", "telvira/fs_kabur", [&](Pass* p) {
+      quad_pass(p);
+      unit(p, "sumber");
+      auto prm = p->getFragmentProgramParameters();
+      prm->setNamedConstant("sumber", 0);
+      prm->setNamedAutoConstant("texel", GpuProgramParameters::ACT_INVERSE_TEXTURE_SIZE, 0);
+      prm->setNamedConstant("arah", arah);
+    });
+  shader::program("telvira/fs_akhir", GPT_FRAGMENT_PROGRAM, FS_AKHIR);
+  shader::bahan("Telvira/Pasca/Akhir", "telvira/vs_quad", "telvira/fs_akhir", [&](Pass* p) {
+    quad_pass(p);
+    unit(p, "adegan");
+    unit(p, "cahaya");
+    auto prm = p->getFragmentProgramParameters();
+    prm->setNamedConstant("adegan", 0);
+    prm->setNamedConstant("cahaya", 1);
+    prm->setNamedConstant("filmic", 1.0f);
+    prm->setNamedConstant("eksposur", 1.0f);
+    prm->setNamedConstant("putih", 1.0f);
+    prm->setNamedConstant("kekuatan", 0.8f);
+  });
+  shader::skrip("telvira_pasca.compositor", KOMPOSITOR);
+
+  auto vsk = shader::program("telvira/vs_kaster", GPT_VERTEX_PROGRAM, VS_KASTER);
+  vsk->getDefaultParameters()->setNamedAutoConstant("wvp", GpuProgramParameters::ACT_WORLDVIEWPROJ_MATRIX);
+  shader::program("telvira/fs_kaster", GPT_FRAGMENT_PROGRAM, FS_KASTER);
+  shader::bahan("Telvira/Kaster", "telvira/vs_kaster", "telvira/fs_kaster", [](Pass* p) { p->setCullingMode(CULL_NONE); });
+
+  auto vsl = shader::program("telvira/vs_langit", GPT_VERTEX_PROGRAM, VS_LANGIT);
+  vsl->getDefaultParameters()->setNamedAutoConstant("wvp", GpuProgramParameters::ACT_WORLDVIEWPROJ_MATRIX);
+  shader::program("telvira/fs_langit", GPT_FRAGMENT_PROGRAM, FS_LANGIT);
+}
+
+}  // namespace
+
+Lingkungan::Lingkungan(Ruang& ruang) : _ruang(&ruang) { siapkan_program(); }
+
+Lingkungan::~Lingkungan() {
+  if (_vp && !_pasca.empty()) Ogre::CompositorManager::getSingleton().removeCompositor(_vp, _pasca);
+  if (!_nama_bahan_langit.empty()) Ogre::MaterialManager::getSingleton().remove(_nama_bahan_langit, Ogre::RGN_INTERNAL);
+}
+
+void Lingkungan::atur_langit(const Langit& l) {
+  using namespace Ogre;
+  if (!_langit) {
+    _nama_bahan_langit = "Telvira/Langit/" + _ruang->nama();
+    auto m = shader::bahan(_nama_bahan_langit, "telvira/vs_langit", "telvira/fs_langit", [](Pass* p) {
+      p->setDepthCheckEnabled(false);
+      p->setDepthWriteEnabled(false);
+      p->setCullingMode(CULL_NONE);
+    });
+    _langit = _ruang->sm()->createManualObject();
+    _langit->begin(_nama_bahan_langit, RenderOperation::OT_TRIANGLE_LIST, RGN_INTERNAL);
+    const int SISI = 24, CINCIN = 12;
+    for (int r = 0; r <= CINCIN; ++r) {
+      const float v = Math::PI * r / CINCIN;
+      for (int s = 0; s <= SISI; ++s) {
+        const float u = 2 * Math::PI * s / SISI;
+        _langit->position(std::sin(v) * std::cos(u), std::cos(v), std::sin(v) * std::sin(u));
+      }
+    }
+    for (int r = 0; r < CINCIN; ++r)
+      for (int s = 0; s < SISI; ++s) {
+        const int a = r * (SISI + 1) + s, b = a + SISI + 1;
+        _langit->quad(a, a + 1, b + 1, b);
+      }
+    _langit->end();
+    _langit->setRenderQueueGroup(RENDER_QUEUE_SKIES_EARLY);
+    _langit->setCastShadows(false);
+    // Always drawn: the camera sits inside it.
+    _langit->setBoundingBox(AxisAlignedBox::BOX_INFINITE);
+    _simpul_langit = _ruang->akar().tambah<Simpul>("langit");
+    _simpul_langit->atur_skala(10.0f);
+    _simpul_langit->atur_dinamis(true);
+    _simpul_langit->pasang(_langit);
+  }
+  auto m = MaterialManager::getSingleton().getByName(_nama_bahan_langit, RGN_INTERNAL);
+  auto prm = m->getTechnique(0)->getPass(0)->getFragmentProgramParameters();
+  prm->setNamedConstant("atas", l.atas);
+  prm->setNamedConstant("cakrawala", l.cakrawala);
+  prm->setNamedConstant("cakrawala_bawah", l.cakrawala_bawah);
+  prm->setNamedConstant("bawah", l.bawah);
+  _simpul_langit->atur_terlihat(true);
+  _latar = l.cakrawala;
+  if (_vp) _vp->setBackgroundColour(_latar);
+}
+
+void Lingkungan::atur_latar(const Ogre::ColourValue& warna) {
+  _latar = warna;
+  if (_simpul_langit) _simpul_langit->atur_terlihat(false);
+  if (_vp) _vp->setBackgroundColour(warna);
+}
+
+void Lingkungan::atur_ambien(const Ogre::ColourValue& warna, float energi) {
+  Ogre::ColourValue c = warna * energi;
+  c.a = 1;
+  _ruang->sm()->setAmbientLight(c);
+}
+
+void Lingkungan::atur_matahari(const Matahari& m) {
+  using namespace Ogre;
+  auto* sm = _ruang->sm();
+  if (!_matahari) {
+    _matahari = sm->createLight();
+    _matahari->setType(Light::LT_DIRECTIONAL);
+    _simpul_matahari = _ruang->akar().tambah<Simpul>("matahari");
+    _simpul_matahari->atur_dinamis(true);
+    _simpul_matahari->pasang(_matahari);
+  }
+  _simpul_matahari->atur_rotasi(Vector3(m.pitch, m.yaw, 0));
+  ColourValue c = m.warna * m.energi;
+  c.a = 1;
+  _matahari->setDiffuseColour(c);
+  _matahari->setSpecularColour(c * 0.5f);
+  _matahari->setCastShadows(m.bayangan);
+  if (m.bayangan) {
+    // One shadow map over the reach, not several splits: shadow passes dominate a software
+    // rasteriser's frame.
+    sm->setShadowTechnique(SHADOWTYPE_TEXTURE_ADDITIVE_INTEGRATED);
+    sm->setShadowTextureCountPerLightType(Light::LT_DIRECTIONAL, 1);
+    sm->setShadowTextureSettings(UKURAN_PETA_BAYANGAN, 1, PF_FLOAT32_R);
+    sm->setShadowTextureSelfShadow(true);
+    sm->setShadowFarDistance(m.jarak_bayangan);
+    sm->setShadowDirectionalLightExtrusionDistance(150);
+    sm->setShadowCasterRenderBackFaces(false);
+    sm->setShadowTextureCasterMaterial(MaterialManager::getSingleton().getByName("Telvira/Kaster", RGN_INTERNAL));
+    sm->setShadowCameraSetup(ShadowCameraSetupPtr(new FocusedShadowCameraSetup()));
+    auto& sg = RTShader::ShaderGenerator::getSingleton();
+    RTShader::RenderState* rs = sg.getRenderState(RTShader::ShaderGenerator::DEFAULT_SCHEME_NAME);
+    bool ada = false;
+    for (auto* srs : rs->getTemplateSubRenderStateList())
+      if (srs->getType() == RTShader::IntegratedPSSM3::Type) {
+        auto* pssm = static_cast<RTShader::IntegratedPSSM3*>(srs);
+        pssm->setSplitPoints({0.05f, m.jarak_bayangan});
+        ada = true;
+      }
+    if (!ada) {
+      auto* pssm = static_cast<RTShader::IntegratedPSSM3*>(sg.createSubRenderState(RTShader::IntegratedPSSM3::Type));
+      pssm->setSplitPoints({0.05f, m.jarak_bayangan});
+      rs->addTemplateSubRenderState(pssm);
+    }
+    sg.invalidateScheme(RTShader::ShaderGenerator::DEFAULT_SCHEME_NAME);
+  }
+}
+
+Ogre::Vector3 Lingkungan::arah_matahari() const {
+  return _simpul_matahari ? _simpul_matahari->depan_dunia() : Ogre::Vector3::NEGATIVE_UNIT_Y;
+}
+
+void Lingkungan::atur_tonemap(bool filmic, float eksposur, float putih) {
+  _filmic = filmic;
+  _eksposur = eksposur;
+  _putih = putih;
+  _segarkan_pasca();
+}
+
+void Lingkungan::atur_glow(bool nyala, float ambang, float kekuatan) {
+  _glow = nyala;
+  _ambang = ambang;
+  _kekuatan = kekuatan;
+  _segarkan_pasca();
+}
+
+void Lingkungan::_pasang_viewport(Ogre::Viewport* vp) {
+  _vp = vp;
+  _vp->setBackgroundColour(_latar);
+  _segarkan_pasca();
+}
+
+void Lingkungan::_segarkan_pasca() {
+  using namespace Ogre;
+  if (!_vp) return;
+  auto& cm = CompositorManager::getSingleton();
+  const bool perlu = _filmic || _glow;
+  if (perlu && _pasca.empty()) {
+    if (!cm.addCompositor(_vp, "Telvira/Pasca")) {
+      Sistem::log("lingkungan: pasca-proses tidak tersedia");
+      return;
+    }
+    _pasca = "Telvira/Pasca";
+    cm.setCompositorEnabled(_vp, _pasca, true);
+  } else if (!perlu && !_pasca.empty()) {
+    cm.removeCompositor(_vp, _pasca);
+    _pasca.clear();
+    return;
+  }
+  if (_pasca.empty()) return;
+  auto set = [](const char* bahan, const char* nama, float v) {
+    auto m = MaterialManager::getSingleton().getByName(bahan, RGN_INTERNAL);
+    m->getTechnique(0)->getPass(0)->getFragmentProgramParameters()->setNamedConstant(nama, v);
+  };
+  set("Telvira/Pasca/Akhir", "filmic", _filmic ? 1.0f : 0.0f);
+  set("Telvira/Pasca/Akhir", "eksposur", _eksposur);
+  set("Telvira/Pasca/Akhir", "putih", _putih);
+  set("Telvira/Pasca/Akhir", "kekuatan", _glow ? _kekuatan : 0.0f);
+  set("Telvira/Pasca/Terang", "ambang", _ambang);
+}
+
+void Lingkungan::_sebelum_gambar() {
+  if (_simpul_langit) _simpul_langit->atur_posisi(_ruang->kamera().posisi_dunia());
+}
+
+// --- Lampu ----------------------------------------------------------------------------------
+
+Lampu::Lampu(Ruang& ruang, Ogre::ColourValue warna, float energi, float jangkau) : Simpul(ruang, "lampu") {
+  _cahaya = ruang.sm()->createLight();
+  _cahaya->setType(Ogre::Light::LT_POINT);
+  _cahaya->setCastShadows(false);
+  pasang(_cahaya);
+  atur_dinamis(true);
+  atur(warna, energi, jangkau);
+}
+
+void Lampu::atur(Ogre::ColourValue warna, float energi, float jangkau) {
+  Ogre::ColourValue c = warna * energi;
+  c.a = 1;
+  _cahaya->setDiffuseColour(c);
+  _cahaya->setSpecularColour(c * 0.3f);
+  jangkau = std::max(0.01f, jangkau);
+  // Falls to about a tenth at half the range and to nothing at the range.
+  _cahaya->setAttenuation(jangkau, 1.0f, 4.5f / jangkau, 75.0f / (jangkau * jangkau));
+}
+
+}  // namespace mesin

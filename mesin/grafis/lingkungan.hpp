@@ -1,0 +1,85 @@
+#pragma once
+// A world's environment: background (procedural sky or a plain colour), ambient light, one
+// directional sun with shadows limited to a distance from the camera, filmic tone mapping with glow
+// of bright (emissive) colours, and point lights.
+#include <OgreColourValue.h>
+#include <OgreVector.h>
+
+#include <string>
+
+#include "mesin/grafis/simpul.hpp"
+
+namespace Ogre {
+class Light;
+class Viewport;
+class ManualObject;
+}  // namespace Ogre
+
+namespace mesin {
+
+class Ruang;
+
+struct Langit {
+  Ogre::ColourValue atas, cakrawala, cakrawala_bawah, bawah;
+};
+
+struct Matahari {
+  // Turned `pitch` about X and then `yaw` about Y: the light travels along the turned -Z.
+  float pitch = 0, yaw = 0;
+  Ogre::ColourValue warna = Ogre::ColourValue::White;
+  float energi = 1;
+  bool bayangan = true;
+  float jarak_bayangan = 45;  // metres from the camera
+};
+
+class Lingkungan {
+ public:
+  explicit Lingkungan(Ruang& ruang);
+  ~Lingkungan();
+
+  void atur_langit(const Langit& langit);
+  void atur_latar(const Ogre::ColourValue& warna);  // plain background, no sky
+  void atur_ambien(const Ogre::ColourValue& warna, float energi);
+  // One sun per world; a second call changes it.
+  void atur_matahari(const Matahari& m);
+  Ogre::Light* matahari() const { return _matahari; }
+  Ogre::Vector3 arah_matahari() const;  // direction the light travels
+
+  // Filmic tone mapping with exposure and white point, and glow of colours above the threshold.
+  void atur_tonemap(bool filmic, float eksposur = 1.0f, float putih = 1.0f);
+  void atur_glow(bool nyala, float ambang = 1.0f, float kekuatan = 0.8f);
+  bool filmic() const { return _filmic; }
+
+  // Called when the world is attached to a viewport.
+  void _pasang_viewport(Ogre::Viewport* vp);
+  void _sebelum_gambar();  // keeps the sky around the camera
+
+ private:
+  void _segarkan_pasca();
+  Ruang* _ruang;
+  Ogre::Viewport* _vp = nullptr;
+  Ogre::Light* _matahari = nullptr;
+  Simpul* _simpul_matahari = nullptr;
+  Simpul* _simpul_langit = nullptr;
+  Ogre::ManualObject* _langit = nullptr;
+  std::string _nama_bahan_langit;
+  Ogre::ColourValue _latar = Ogre::ColourValue::Black;
+  bool _filmic = false;
+  float _eksposur = 1, _putih = 1;
+  bool _glow = false;
+  float _ambang = 1, _kekuatan = 0.8f;
+  std::string _pasca;  // compositor name on the viewport, empty when none
+};
+
+// A point light with a range and an energy.
+class Lampu : public Simpul {
+ public:
+  Lampu(Ruang& ruang, Ogre::ColourValue warna = Ogre::ColourValue::White, float energi = 1, float jangkau = 5);
+  void atur(Ogre::ColourValue warna, float energi, float jangkau);
+  Ogre::Light* cahaya() const { return _cahaya; }
+
+ private:
+  Ogre::Light* _cahaya;
+};
+
+}  // namespace mesin

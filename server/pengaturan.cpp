@@ -1,0 +1,110 @@
+#include "server/pengaturan.hpp"
+
+#include <charconv>
+#include <cstdlib>
+#include <fstream>
+
+namespace server {
+namespace {
+
+std::string rapikan(const std::string& s) {
+  auto a = s.find_first_not_of(" \t\r\n");
+  if (a == std::string::npos) return "";
+  auto b = s.find_last_not_of(" \t\r\n");
+  std::string t = s.substr(a, b - a + 1);
+  if (t.size() >= 2 && t.front() == '"' && t.back() == '"') t = t.substr(1, t.size() - 2);
+  return t;
+}
+
+template <class T>
+bool angka(const std::string& s, T& keluar) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), keluar);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+
+bool kunci_sah(const std::string& k) {
+  if (k.size() < 16 || k.size() > 128) return false;
+  for (char c : k)
+    if (c < 0x21 || c > 0x7E) return false;
+  return true;
+}
+
+bool terapkan(Pengaturan& p, const std::string& nama, const std::string& nilai, std::string& galat) {
+  if (nama == "data") p.folder = nilai;
+  else if (nama == "alamat") p.alamat = nilai;
+  else if (nama == "port") {
+    unsigned v = 0;
+    if (!angka(nilai, v) || v > 65535) return galat = "port tidak sah: " + nilai, false;
+    p.port = static_cast<std::uint16_t>(v);
+  } else if (nama == "kunci") {
+    if (!kunci_sah(nilai)) return galat = "kunci server harus 16-128 karakter ASCII tanpa spasi", false;
+    p.kunci = nilai;
+  } else if (nama == "rahasia") p.berkas_rahasia = nilai;
+  else if (nama == "acara") p.berkas_acara = nilai;
+  else if (nama == "sertifikat") p.sertifikat = nilai;
+  else if (nama == "kunci-tls") p.kunci_tls = nilai;
+  else if (nama == "umur-sesi") {
+    if (!angka(nilai, p.umur_sesi) || p.umur_sesi < 1) return galat = "umur-sesi tidak sah: " + nilai, false;
+  } else if (nama == "tanpa-tls") p.izinkan_tanpa_tls = nilai != "0" && nilai != "false";
+  else if (nama == "senyap") p.senyap = nilai != "0" && nilai != "false";
+  else return galat = "opsi tidak dikenal: " + nama, false;
+  return true;
+}
+
+bool baca_berkas(const std::filesystem::path& berkas, Pengaturan& p, std::string& galat) {
+  std::ifstream f(berkas);
+  if (!f) return galat = "tidak bisa membaca " + berkas.string(), false;
+  std::string baris;
+  while (std::getline(f, baris)) {
+    baris = rapikan(baris);
+    if (baris.empty() || baris[0] == '#' || baris[0] == ';' || baris[0] == '[') continue;
+    auto eq = baris.find('=');
+    if (eq == std::string::npos) return galat = "baris tidak sah di " + berkas.string(), false;
+    if (!terapkan(p, rapikan(baris.substr(0, eq)), rapikan(baris.substr(eq + 1)), galat)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::filesystem::path folder_bawaan() {
+  if (const char* d = std::getenv("XDG_DATA_HOME"); d && *d) return std::filesystem::path(d) / "telvira-server";
+  if (const char* h = std::getenv("HOME"); h && *h)
+    return std::filesystem::path(h) / ".local" / "share" / "telvira-server";
+  return "telvira-server-data";
+}
+
+bool baca_pengaturan(const std::vector<std::string>& argumen, Pengaturan& p, std::string& galat) {
+  p.folder = folder_bawaan();
+  std::vector<std::pair<std::string, std::string>> opsi;
+  for (const auto& a : argumen) {
+    if (a.rfind("--", 0) != 0) return galat = "argumen tidak dikenal: " + a, false;
+    auto eq = a.find('=');
+    std::string nama = a.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
+    std::string nilai = eq == std::string::npos ? "1" : a.substr(eq + 1);
+    opsi.emplace_back(nama, nilai);
+  }
+  for (auto& [nama, nilai] : opsi)
+    if (nama == "setelan" && !baca_berkas(nilai, p, galat)) return false;
+  for (auto& [nama, nilai] : opsi)
+    if (nama != "setelan" && !terapkan(p, nama, nilai, galat)) return false;
+  if (p.sertifikat.empty() != p.kunci_tls.empty()) return galat = "--sertifikat dan --kunci-tls harus diberikan bersama", false;
+  return true;
+}
+
+std::string bantuan() {
+  return "telvira-server [opsi]\n"
+         "  --data=FOLDER       data folder (database, secret, feed); default ~/.local/share/telvira-server\n"
+         "  --alamat=IP         address to listen on; default 127.0.0.1\n"
+         "  --port=N            port; default 8765, 0 picks a free one (printed as \"PORT n\")\n"
+         "  --kunci=KEY         server key the clients sign in with; default the built-in deployment key\n"
+         "  --rahasia=FILE      HMAC secret file; default FOLDER/rahasia.key, generated on first start (mode 600)\n"
+         "  --acara=FILE        event feed JSON served at /data/acara.json; default FOLDER/acara.json\n"
+         "  --sertifikat=PEM --kunci-tls=PEM   serve HTTPS/WSS\n"
+         "  --umur-sesi=S       session lifetime in seconds; default 86400\n"
+         "  --tanpa-tls         allow plain HTTP on a non-loopback address (behind a TLS proxy)\n"
+         "  --senyap            log refusals and errors only\n"
+         "  --setelan=FILE      read \"key = value\" lines with the same keys first\n";
+}
+
+}  // namespace server

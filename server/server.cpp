@@ -1,0 +1,506 @@
+#include "server/server.hpp"
+
+#include <openssl/crypto.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <deque>
+#include <fstream>
+#include <list>
+#include <optional>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "mesin/jaringan/protokol.hpp"
+#include "server/catatan.hpp"
+#include "server/dunia.hpp"
+#include "server/gudang.hpp"
+#include "server/token.hpp"
+#include "server/validasi.hpp"
+
+namespace server {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+namespace websocket = beast::websocket;
+namespace ssl = asio::ssl;
+using tcp = asio::ip::tcp;
+using json = nlohmann::json;
+using namespace std::chrono_literals;
+namespace jar = mesin::jaringan;
+
+namespace {
+
+constexpr std::size_t ANTREAN_MAKS = 256;              // messages waiting for one slow socket
+constexpr std::size_t ANTREAN_BYTE_MAKS = 4u << 20;     // bytes waiting for one slow socket
+constexpr std::size_t PESAN_PER_DETIK_MAKS = 60;        // any socket message, before its own limits
+
+std::int64_t kini_unix() {
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+std::string tulis(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
+
+bool loopback(const std::string& alamat) {
+  boost::system::error_code ec;
+  auto a = asio::ip::make_address(alamat, ec);
+  return !ec && a.is_loopback();
+}
+
+// The secret: read from its file, or generated once and written readable by the owner only.
+bool siapkan_rahasia(const std::filesystem::path& berkas, std::string& rahasia) {
+  std::error_code ec;
+  if (std::filesystem::exists(berkas, ec)) {
+    std::ifstream f(berkas);
+    std::getline(f, rahasia);
+    while (!rahasia.empty() && (rahasia.back() == '\r' || rahasia.back() == ' ')) rahasia.pop_back();
+    if (rahasia.size() < 32) return catat("rahasia di " + berkas.string() + " terlalu pendek (min 32)"), false;
+    return true;
+  }
+  rahasia = acak_hex(32);
+  if (rahasia.empty()) return catat("tidak bisa membuat rahasia acak"), false;
+  auto sementara = berkas;
+  sementara += ".baru";
+  mode_t lama = ::umask(077);
+  {
+    std::ofstream f(sementara, std::ios::trunc);
+    f << rahasia << "\n";
+    f.close();
+    if (!f) {
+      ::umask(lama);
+      return catat("tidak bisa menulis " + sementara.string()), false;
+    }
+  }
+  ::umask(lama);
+  std::filesystem::permissions(sementara, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                               ec);
+  std::filesystem::rename(sementara, berkas, ec);
+  if (ec) return catat("tidak bisa menyimpan " + berkas.string()), false;
+  catat("rahasia sesi baru dibuat di " + berkas.string());
+  return true;
+}
+
+// The event feed file, re-read when its modification time or size changes.
+class BerkasAcara {
+public:
+  explicit BerkasAcara(std::filesystem::path p) : _p(std::move(p)) {}
+  const std::string& isi() {
+    struct stat st{};
+    if (::stat(_p.c_str(), &st) != 0) {
+      _tanda = {};
+      _isi = "[]";
+      return _isi;
+    }
+    std::pair<std::int64_t, std::int64_t> tanda{st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec, st.st_size};
+    if (tanda == _tanda) return _isi;
+    _tanda = tanda;
+    std::ifstream f(_p, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    std::string baru = ss.str();
+    if (json::parse(baru, nullptr, false).is_discarded()) {
+      catat_tolak("berkas acara bukan JSON", _p.string());
+      if (_isi.empty()) _isi = "[]";  // keep serving the last good document
+    } else {
+      _isi = std::move(baru);
+      catat("berkas acara dimuat (" + std::to_string(_isi.size()) + " byte)");
+    }
+    return _isi;
+  }
+
+private:
+  std::filesystem::path _p;
+  std::pair<std::int64_t, std::int64_t> _tanda{};
+  std::string _isi = "[]";
+};
+
+std::string_view bearer(std::string_view h) {
+  constexpr std::string_view awal = "Bearer ";
+  if (h.substr(0, awal.size()) != awal) return {};
+  return h.substr(awal.size());
+}
+
+}  // namespace
+
+struct Server::Inti : std::enable_shared_from_this<Server::Inti> {
+  asio::io_context& io;
+  Pengaturan p;
+  Gudang gudang;
+  Dunia dunia;
+  std::optional<ssl::context> tls;
+  tcp::acceptor acceptor;
+  std::string rahasia;
+  std::optional<BerkasAcara> acara;
+  std::list<std::function<void()>> penutup;  // closes one live connection each
+  std::optional<std::string> balasan_gabung_uji;
+  bool berhenti = false;
+
+  Inti(asio::io_context& io_, Pengaturan p_) : io(io_), p(std::move(p_)), dunia(io_), acceptor(io_) {}
+
+  std::optional<IsiToken> periksa(std::string_view token, std::string_view dari) {
+    IsiToken isi;
+    switch (periksa_token(rahasia, token, kini_unix(), &isi)) {
+      case HasilToken::sah: return isi;
+      case HasilToken::kedaluwarsa: catat_tolak("token kedaluwarsa", dari); break;
+      case HasilToken::palsu: catat_tolak("token palsu", dari); break;
+      case HasilToken::rusak: catat_tolak("token rusak atau tidak ada", dari); break;
+    }
+    return std::nullopt;
+  }
+
+  http::response<http::string_body> jawab(const http::request<http::string_body>& req, const std::string& dari) {
+    auto balas = [&](http::status s, std::string body) {
+      http::response<http::string_body> res{s, req.version()};
+      res.set(http::field::content_type, "application/json");
+      res.set(http::field::cache_control, "no-store");
+      res.keep_alive(req.keep_alive());
+      res.body() = std::move(body);
+      res.prepare_payload();
+      return res;
+    };
+    auto gagal = [&](http::status s, const char* pesan) { return balas(s, tulis(json{{"pesan", pesan}})); };
+    std::string_view target = req.target();
+    std::string_view jalur = target.substr(0, target.find('?'));
+
+    if (jalur == jar::JALUR_ACARA && (req.method() == http::verb::get || req.method() == http::verb::head))
+      return balas(http::status::ok, acara->isi());
+
+    if (jalur == jar::JALUR_MASUK && req.method() == http::verb::post) {
+      json d = json::parse(req.body(), nullptr, false);
+      if (!d.is_object() || !d.contains("kunci") || !d["kunci"].is_string() || !d.contains("id") || !d["id"].is_string())
+        return catat_tolak("permintaan masuk rusak", dari), gagal(http::status::bad_request, "malformed request");
+      const auto& kunci = d["kunci"].get_ref<const std::string&>();
+      if (kunci.size() != p.kunci.size() || CRYPTO_memcmp(kunci.data(), p.kunci.data(), kunci.size()) != 0)
+        return catat_tolak("kunci server salah", dari), gagal(http::status::unauthorized, "invalid server key");
+      const auto& id = d["id"].get_ref<const std::string&>();
+      if (!id_perangkat_sah(id))
+        return catat_tolak("id perangkat tidak sah", dari), gagal(http::status::bad_request, "device id must be 10-128 characters");
+      auto akun = gudang.masuk_perangkat(id);
+      if (!akun) return gagal(http::status::internal_server_error, "storage error");
+      std::int64_t exp = kini_unix() + p.umur_sesi;
+      catat(std::string(akun->baru ? "akun baru " : "masuk ") + akun->id + " dari " + dari);
+      return balas(http::status::ok, tulis(json{{"token", buat_token(rahasia, akun->id, exp)},
+                                                {"id_pengguna", akun->id},
+                                                {"kedaluwarsa", exp},
+                                                {"baru", akun->baru}}));
+    }
+
+    if (jalur == jar::JALUR_AKUN && req.method() == http::verb::put) {
+      auto sesi = periksa(bearer(req[http::field::authorization]), dari);
+      if (!sesi) return gagal(http::status::unauthorized, "invalid session");
+      json d = json::parse(req.body(), nullptr, false);
+      std::string nama;
+      if (d.is_object() && d.contains("nama") && d["nama"].is_string()) nama = rapikan_teks(d["nama"].get<std::string>(), NAMA_MAKS);
+      if (nama.empty()) return catat_tolak("nama tidak sah", sesi->id_pengguna), gagal(http::status::bad_request, "display name must be 1-20 characters");
+      if (!gudang.ubah_nama(sesi->id_pengguna, nama)) return gagal(http::status::not_found, "no such account");
+      return balas(http::status::ok, tulis(json{{"nama", nama}}));
+    }
+    catat_tolak("jalur tidak dikenal", dari);
+    return gagal(http::status::not_found, "not found");
+  }
+
+  // Registers a connection so that `hentikan` can close it; unregisters on destruction.
+  struct Daftar {
+    Inti& inti;
+    std::list<std::function<void()>>::iterator it;
+    Daftar(Inti& i, std::function<void()> tutup) : inti(i), it(i.penutup.insert(i.penutup.end(), std::move(tutup))) {}
+    ~Daftar() { inti.penutup.erase(it); }
+  };
+
+  template <class S>
+  asio::awaitable<void> layani(S stream, std::string dari);
+  asio::awaitable<void> terima();
+};
+
+// ---------------------------------------------------------------------------------------------
+// One realtime socket of a signed-in user.
+template <class S>
+class SesiWs : public Penyalur, public std::enable_shared_from_this<SesiWs<S>> {
+public:
+  SesiWs(Server::Inti& inti, S stream, std::string id, std::string dari)
+      : _inti(inti), _ws(std::move(stream)), _id(std::move(id)), _dari(std::move(dari)) {}
+
+  asio::awaitable<void> jalankan(http::request<http::string_body> req) {
+    auto diri = this->shared_from_this();
+    Server::Inti::Daftar daftar(_inti, [w = std::weak_ptr<SesiWs>(diri)] {
+      if (auto s = w.lock()) s->putuskan();
+    });
+    beast::get_lowest_layer(_ws).expires_never();
+    _ws.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
+    _ws.text(true);
+    _ws.read_message_max(0);  // we bound messages ourselves, so an oversized one is dropped, not fatal
+    boost::system::error_code ec;
+    co_await _ws.async_accept(req, asio::redirect_error(asio::use_awaitable, ec));
+    if (ec) co_return;
+    catat("soket " + _id + " dari " + _dari);
+    beast::flat_buffer buf;
+    bool kebesaran = false;
+    std::deque<std::chrono::steady_clock::time_point> riwayat;
+    while (!_tutup) {
+      co_await _ws.async_read_some(buf, jar::PESAN_SOKET_MAKS + 1, asio::redirect_error(asio::use_awaitable, ec));
+      if (ec) break;
+      if (buf.size() > jar::PESAN_SOKET_MAKS) {
+        kebesaran = true;
+        buf.clear();
+      }
+      if (!_ws.is_message_done()) continue;
+      if (kebesaran) {
+        catat_tolak("pesan soket lebih dari 4 KiB", _id);
+      } else if (!_boleh(riwayat)) {
+        catat_tolak("banjir pesan soket", _id);
+      } else if (_ws.got_binary()) {
+        catat_tolak("pesan soket biner", _id);
+      } else {
+        auto d = buf.data();
+        _olah(std::string_view(static_cast<const char*>(d.data()), d.size()));
+      }
+      kebesaran = false;
+      buf.clear();
+    }
+    _tutup = true;
+    _inti.dunia.tinggalkan(this, _id);
+    catat("soket tertutup " + _id);
+  }
+
+  void kirim(Keluaran k) override {
+    if (_tutup) return;
+    _antre_byte += k.ukuran();
+    _antre.push_back(std::move(k));
+    if (_antre.size() > ANTREAN_MAKS || _antre_byte > ANTREAN_BYTE_MAKS) {
+      catat_tolak("klien terlalu lambat membaca", _id);
+      putuskan();
+      return;
+    }
+    if (!_menulis) _tulis();
+  }
+
+  void putuskan() override {
+    if (_putus) return;
+    _putus = true;
+    _tutup = true;
+    boost::system::error_code ec;
+    beast::get_lowest_layer(_ws).socket().shutdown(tcp::socket::shutdown_both, ec);
+    beast::get_lowest_layer(_ws).socket().close(ec);
+  }
+
+private:
+  bool _boleh(std::deque<std::chrono::steady_clock::time_point>& r) {
+    auto kini = std::chrono::steady_clock::now();
+    while (!r.empty() && kini - r.front() >= 1s) r.pop_front();
+    if (r.size() >= PESAN_PER_DETIK_MAKS) return false;
+    r.push_back(kini);
+    return true;
+  }
+
+  void _balas(std::int64_t n, const std::string& payload) {
+    kirim(Keluaran::utuh(std::make_shared<const std::string>(tulis(json{{"k", "balas"}, {"n", n}}) + "\n" + payload)));
+  }
+  void _galat(std::int64_t n, const char* pesan) {
+    kirim(Keluaran::utuh(std::make_shared<const std::string>(tulis(json{{"k", "galat"}, {"n", n}, {"pesan", pesan}}) + "\n")));
+  }
+
+  void _olah(std::string_view pesan) {
+    auto nl = pesan.find('\n');
+    std::string_view kepala = pesan.substr(0, nl);
+    std::string_view isi = nl == std::string_view::npos ? std::string_view{} : pesan.substr(nl + 1);
+    json k = json::parse(kepala.begin(), kepala.end(), nullptr, false);
+    if (!k.is_object() || !k.contains("k") || !k["k"].is_string()) return catat_tolak("kepala pesan rusak", _id);
+    const auto& jenis = k["k"].get_ref<const std::string&>();
+    std::int64_t n = k.contains("n") && k["n"].is_number_integer() ? k["n"].get<std::int64_t>() : 0;
+    const std::string m = k.contains("m") && k["m"].is_string() ? k["m"].get<std::string>() : "";
+    if (jenis == "op") {
+      if (!k.contains("o") || !k["o"].is_number_integer()) return catat_tolak("op code rusak", _id);
+      if (m != _inti.dunia.id()) return catat_tolak("match tidak dikenal", _id);
+      auto op = k["o"].get<std::int64_t>();
+      if (op < 1 || op > 6) return catat_tolak("op code tidak dikenal", _id);
+      return _inti.dunia.terima(this, _id, static_cast<int>(op), isi);
+    }
+    if (jenis == "rpc") {
+      std::string id = k.contains("id") && k["id"].is_string() ? k["id"].get<std::string>() : "";
+      if (id != "dunia_gabung") return catat_tolak("rpc tidak dikenal", _id), _galat(n, "unknown remote call");
+      if (!json::parse(isi.begin(), isi.end(), nullptr, false).is_object())
+        return catat_tolak("payload rpc rusak", _id), _galat(n, "payload must be a JSON object");
+      if (_inti.balasan_gabung_uji) return _balas(n, *_inti.balasan_gabung_uji);
+      return _balas(n, tulis(json{{"match_id", _inti.dunia.id()}}));
+    }
+    if (jenis == "gabung") {
+      if (m != _inti.dunia.id()) return catat_tolak("gabung match tidak dikenal", _id), _galat(n, "match not found");
+      auto nama = _inti.gudang.nama(_id);
+      if (!nama) return _galat(n, "no such account");
+      _balas(n, "");
+      return _inti.dunia.gabung(this->shared_from_this(), _id, nama->empty() ? "Tamu" : *nama);
+    }
+    catat_tolak("jenis pesan tidak dikenal", _id);
+  }
+
+  void _tulis() {
+    _menulis = true;
+    const Keluaran& k = _antre.front();
+    std::array<asio::const_buffer, 2> b{
+        asio::buffer(k.data->data() + k.potong[0].first, k.potong[0].second - k.potong[0].first),
+        asio::buffer(k.data->data() + k.potong[1].first, k.potong[1].second - k.potong[1].first)};
+    _ws.async_write(b, [diri = this->shared_from_this()](boost::system::error_code ec, std::size_t) {
+      diri->_menulis = false;
+      diri->_antre_byte -= diri->_antre.front().ukuran();
+      diri->_antre.pop_front();
+      if (ec) return diri->putuskan();
+      if (!diri->_antre.empty() && !diri->_tutup) diri->_tulis();
+    });
+  }
+
+  Server::Inti& _inti;
+  websocket::stream<S> _ws;
+  std::string _id, _dari;
+  std::deque<Keluaran> _antre;
+  std::size_t _antre_byte = 0;
+  bool _menulis = false, _tutup = false, _putus = false;
+};
+
+// ---------------------------------------------------------------------------------------------
+
+template <class S>
+asio::awaitable<void> Server::Inti::layani(S stream, std::string dari) {
+  auto hidup = shared_from_this();
+  boost::system::error_code ec;
+  std::optional<Daftar> daftar;
+  daftar.emplace(*this, [&stream] {
+    boost::system::error_code e;
+    beast::get_lowest_layer(stream).socket().close(e);
+  });
+  if constexpr (!std::is_same_v<S, beast::tcp_stream>) {
+    beast::get_lowest_layer(stream).expires_after(10s);
+    co_await stream.async_handshake(ssl::stream_base::server, asio::redirect_error(asio::use_awaitable, ec));
+    if (ec) {
+      catat_tolak("jabat tangan TLS gagal", dari);
+      co_return;
+    }
+  }
+  beast::flat_buffer buf;
+  for (;;) {
+    http::request_parser<http::string_body> parser;
+    parser.header_limit(8192);
+    parser.body_limit(8192);
+    beast::get_lowest_layer(stream).expires_after(30s);
+    co_await http::async_read(stream, buf, parser, asio::redirect_error(asio::use_awaitable, ec));
+    if (ec) break;
+    auto req = parser.release();
+    std::string_view target = req.target();
+    if (websocket::is_upgrade(req)) {
+      std::optional<IsiToken> sesi;
+      if (target.substr(0, target.find('?')) == jar::JALUR_SOKET)
+        sesi = periksa(bearer(req[http::field::authorization]), dari);
+      else
+        catat_tolak("jalur soket tidak dikenal", dari);
+      if (!sesi) {
+        http::response<http::string_body> res{http::status::unauthorized, req.version()};
+        res.set(http::field::content_type, "application/json");
+        res.body() = R"({"pesan":"invalid session"})";
+        res.keep_alive(false);
+        res.prepare_payload();
+        co_await http::async_write(stream, res, asio::redirect_error(asio::use_awaitable, ec));
+        break;
+      }
+      daftar.reset();  // the socket session registers itself
+      auto ws = std::make_shared<SesiWs<S>>(*this, std::move(stream), sesi->id_pengguna, dari);
+      co_await ws->jalankan(std::move(req));
+      co_return;
+    }
+    auto res = jawab(req, dari);
+    co_await http::async_write(stream, res, asio::redirect_error(asio::use_awaitable, ec));
+    if (ec || !res.keep_alive()) break;
+  }
+  beast::get_lowest_layer(stream).socket().shutdown(tcp::socket::shutdown_send, ec);
+}
+
+asio::awaitable<void> Server::Inti::terima() {
+  auto hidup = shared_from_this();
+  for (;;) {
+    boost::system::error_code ec;
+    tcp::socket s = co_await acceptor.async_accept(asio::redirect_error(asio::use_awaitable, ec));
+    if (berhenti) co_return;
+    if (ec) {
+      if (ec == asio::error::operation_aborted) co_return;
+      continue;  // e.g. out of descriptors: keep serving the connected ones
+    }
+    s.set_option(tcp::no_delay(true), ec);
+    std::string dari = s.remote_endpoint(ec).address().to_string();
+    if (tls) {
+      asio::co_spawn(io, layani(beast::ssl_stream<beast::tcp_stream>(beast::tcp_stream(std::move(s)), *tls), dari),
+                     asio::detached);
+    } else {
+      asio::co_spawn(io, layani(beast::tcp_stream(std::move(s)), dari), asio::detached);
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+Server::Server(asio::io_context& io, Pengaturan p) : _inti(std::make_shared<Inti>(io, std::move(p))) {}
+Server::~Server() { hentikan(); }
+
+bool Server::mulai() {
+  Inti& i = *_inti;
+  catat_senyap(i.p.senyap);
+  std::error_code fe;
+  std::filesystem::create_directories(i.p.folder, fe);
+  if (fe) return catat("tidak bisa membuat folder data " + i.p.folder.string()), false;
+  std::filesystem::permissions(i.p.folder, std::filesystem::perms::owner_all, fe);
+  if (!i.gudang.buka(i.p.folder / "telvira.db")) return false;
+  if (!siapkan_rahasia(i.p.berkas_rahasia.empty() ? i.p.folder / "rahasia.key" : i.p.berkas_rahasia, i.rahasia))
+    return false;
+  i.acara.emplace(i.p.berkas_acara.empty() ? i.p.folder / "acara.json" : i.p.berkas_acara);
+  if (!i.p.sertifikat.empty()) {
+    i.tls.emplace(ssl::context::tls_server);
+    boost::system::error_code ec;
+    i.tls->set_options(ssl::context::default_workarounds | ssl::context::no_sslv2 | ssl::context::no_sslv3 |
+                           ssl::context::no_tlsv1 | ssl::context::no_tlsv1_1,
+                       ec);
+    i.tls->use_certificate_chain_file(i.p.sertifikat.string(), ec);
+    if (!ec) i.tls->use_private_key_file(i.p.kunci_tls.string(), ssl::context::pem, ec);
+    if (ec) return catat("sertifikat/kunci TLS tidak bisa dibaca: " + ec.message()), false;
+  } else if (!loopback(i.p.alamat) && !i.p.izinkan_tanpa_tls) {
+    return catat("menolak HTTP tanpa TLS di " + i.p.alamat + ": beri --sertifikat/--kunci-tls (atau --tanpa-tls di balik proxy TLS)"),
+           false;
+  }
+  boost::system::error_code ec;
+  auto alamat = asio::ip::make_address(i.p.alamat, ec);
+  if (ec) return catat("alamat tidak sah: " + i.p.alamat), false;
+  tcp::endpoint ep(alamat, i.p.port);
+  i.acceptor.open(ep.protocol(), ec);
+  if (!ec) i.acceptor.set_option(asio::socket_base::reuse_address(true), ec);
+  if (!ec) i.acceptor.bind(ep, ec);
+  if (!ec) i.acceptor.listen(asio::socket_base::max_listen_connections, ec);
+  if (ec) return catat("tidak bisa mendengar di " + i.p.alamat + ":" + std::to_string(i.p.port) + ": " + ec.message()), false;
+  i.dunia.mulai();
+  asio::co_spawn(i.io, i.terima(), asio::detached);
+  catat(std::string("telvira-server mendengar di ") + (i.tls ? "https://" : "http://") + i.p.alamat + ":" +
+        std::to_string(port()) + ", data " + i.p.folder.string() + ", match " + i.dunia.id());
+  return true;
+}
+
+std::uint16_t Server::port() const {
+  boost::system::error_code ec;
+  auto ep = _inti->acceptor.local_endpoint(ec);
+  return ec ? 0 : ep.port();
+}
+
+void Server::hentikan() {
+  Inti& i = *_inti;
+  if (i.berhenti) return;
+  i.berhenti = true;
+  boost::system::error_code ec;
+  i.acceptor.close(ec);
+  i.dunia.hentikan();
+  auto semua = i.penutup;  // closing may unregister entries
+  for (auto& tutup : semua) tutup();
+  catat("telvira-server berhenti");
+}
+
+const std::string& Server::rahasia() const { return _inti->rahasia; }
+std::size_t Server::jumlah_pemain() const { return _inti->dunia.jumlah(); }
+void Server::uji_balasan_gabung(std::optional<std::string> payload) { _inti->balasan_gabung_uji = std::move(payload); }
+void Server::uji_siarkan(int op, const std::string& payload) { _inti->dunia.siarkan_mentah(op, payload); }
+
+}  // namespace server

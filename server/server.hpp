@@ -1,0 +1,39 @@
+#pragma once
+// The game server: HTTP endpoints, the realtime WebSocket and the event feed on one port.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "mesin/inti/asio.hpp"
+#include "server/pengaturan.hpp"
+
+namespace server {
+
+class Server {
+public:
+  Server(boost::asio::io_context& io, Pengaturan p);
+  ~Server();
+  Server(const Server&) = delete;
+  Server& operator=(const Server&) = delete;
+
+  // Opens storage and the secret, binds and starts accepting. False (with a log line) on failure.
+  bool mulai();
+  std::uint16_t port() const;
+  // Stops accepting and closes every connection; the io_context then runs out of work.
+  void hentikan();
+  const std::string& rahasia() const;
+  std::size_t jumlah_pemain() const;
+
+  // Test seams (call on the server's io thread): the reply payload of "dunia_gabung" instead of
+  // the real one, and a raw match-state message to every member, bypassing the relay's checks.
+  void uji_balasan_gabung(std::optional<std::string> payload);
+  void uji_siarkan(int op, const std::string& payload);
+
+  struct Inti;
+
+private:
+  std::shared_ptr<Inti> _inti;
+};
+
+}  // namespace server

@@ -1,0 +1,48 @@
+#pragma once
+// Everything a client sends is checked here before it touches the world's state.
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace server {
+
+constexpr double BATAS_DUNIA = 95.0;  // metres from the centre, every axis
+constexpr std::size_t NAMA_MAKS = 20;
+constexpr std::size_t CHAT_MAKS = 200;
+constexpr std::size_t ID_PERANGKAT_MIN = 10;
+constexpr std::size_t ID_PERANGKAT_MAKS = 128;
+
+// Wardrobe keys in wire order and the number of entries of each table.
+constexpr std::array<const char*, 6> KUNCI_AVATAR = {"pakaian", "rambut", "kacamata", "topi", "tas", "jenggot"};
+constexpr std::array<int, 6> BATAS_AVATAR = {18, 5, 1, 5, 1, 1};
+
+constexpr std::array<const char*, 12> ANIMASI = {"diam",    "jalan",      "lari",    "lompat",
+                                                 "presentasi", "duduk", "ketik",   "telepon",
+                                                 "bawa",    "lambai",     "diskusi", "joget"};
+
+// Valid UTF-8 with control characters removed, white space trimmed at both ends and cut to
+// `maks` code points; "" when nothing is left.
+std::string rapikan_teks(std::string_view masuk, std::size_t maks);
+
+bool id_perangkat_sah(std::string_view id);
+
+struct Gerak {
+  std::optional<std::array<double, 3>> p;
+  std::optional<double> r;
+  std::optional<std::string> a;
+  bool kosong() const { return !p && !r && !a; }
+};
+
+// Op 1: each field is taken only when valid; a position is clamped into the world, a yaw
+// wrapped into [-pi, pi], an unknown animation id becomes "diam".
+Gerak baca_gerak(const nlohmann::json& d);
+
+// Op 3: a record of the six keys; missing or non-numeric values are 0, the rest clamped.
+std::optional<std::array<int, 6>> baca_avatar(const nlohmann::json& d);
+
+nlohmann::json avatar_json(const std::array<int, 6>& av);
+
+}  // namespace server

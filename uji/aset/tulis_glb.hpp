@@ -1,0 +1,202 @@
+#pragma once
+// Small glTF files for the loader's tests, written with tinygltf itself: boxes on node trees,
+// a skinned column with a clip, textures embedded or beside the file.
+#include <array>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "mesin/aset/gltf.hpp"
+
+namespace uji {
+
+class TulisGlb {
+ public:
+  TulisGlb() {
+    m.asset.version = "2.0";
+    m.buffers.emplace_back();
+    m.scenes.emplace_back();
+    m.defaultScene = 0;
+  }
+
+  template <class T>
+  int akses(const std::vector<T>& data, int komponen, int jenis, std::vector<double> mn = {}, std::vector<double> mx = {}) {
+    auto& b = m.buffers[0].data;
+    while (b.size() % 4) b.push_back(0);
+    tinygltf::BufferView bv;
+    bv.buffer = 0;
+    bv.byteOffset = b.size();
+    bv.byteLength = data.size() * sizeof(T);
+    b.resize(b.size() + bv.byteLength);
+    std::memcpy(b.data() + bv.byteOffset, data.data(), bv.byteLength);
+    m.bufferViews.push_back(bv);
+    tinygltf::Accessor a;
+    a.bufferView = static_cast<int>(m.bufferViews.size()) - 1;
+    a.componentType = komponen;
+    a.type = jenis;
+    a.count = data.size() / tinygltf::GetNumComponentsInType(jenis);
+    a.minValues = mn;
+    a.maxValues = mx;
+    m.accessors.push_back(a);
+    return static_cast<int>(m.accessors.size()) - 1;
+  }
+
+  // An image: embedded PNG bytes, or a uri relative to the file.
+  int gambar_png(const std::vector<unsigned char>& png) {
+    int bv_akses = akses(png, TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE, TINYGLTF_TYPE_SCALAR);
+    tinygltf::Image img;
+    img.bufferView = m.accessors[bv_akses].bufferView;
+    img.mimeType = "image/png";
+    m.images.push_back(img);
+    return tekstur(static_cast<int>(m.images.size()) - 1);
+  }
+  int gambar_luar(const std::string& uri) {
+    tinygltf::Image img;
+    img.uri = uri;
+    m.images.push_back(img);
+    return tekstur(static_cast<int>(m.images.size()) - 1);
+  }
+  int tekstur(int gambar) {
+    tinygltf::Texture t;
+    t.source = gambar;
+    m.textures.push_back(t);
+    return static_cast<int>(m.textures.size()) - 1;
+  }
+  int bahan(std::array<double, 4> warna, int tekstur = -1) {
+    tinygltf::Material b;
+    b.pbrMetallicRoughness.baseColorFactor = {warna[0], warna[1], warna[2], warna[3]};
+    b.pbrMetallicRoughness.baseColorTexture.index = tekstur;
+    m.materials.push_back(b);
+    return static_cast<int>(m.materials.size()) - 1;
+  }
+
+  // A box from `mn` to `mx` (24 vertices, flat normals, UVs), optionally skinned to joint indices by height.
+  int kotak(const std::array<float, 3>& mn, const std::array<float, 3>& mx, int bahan, bool kulit = false,
+            float batas_sendi = 0) {
+    std::vector<float> pos, nor, uv;
+    std::vector<std::uint16_t> sendi;
+    std::vector<float> bobot;
+    std::vector<std::uint16_t> ind;
+    for (int ax = 0; ax < 3; ++ax)
+      for (int sisi = 0; sisi < 2; ++sisi) {
+        const int u = (ax + 1) % 3, v = (ax + 2) % 3;
+        const std::uint16_t dasar = static_cast<std::uint16_t>(pos.size() / 3);
+        for (int k = 0; k < 4; ++k) {
+          float p[3];
+          p[ax] = sisi ? mx[ax] : mn[ax];
+          p[u] = (k == 1 || k == 2) ? mx[u] : mn[u];
+          p[v] = (k >= 2) ? mx[v] : mn[v];
+          pos.insert(pos.end(), p, p + 3);
+          float n[3] = {0, 0, 0};
+          n[ax] = sisi ? 1.f : -1.f;
+          nor.insert(nor.end(), n, n + 3);
+          uv.insert(uv.end(), {k == 1 || k == 2 ? 1.f : 0.f, k >= 2 ? 1.f : 0.f});
+          const std::uint16_t j = p[1] > batas_sendi ? 1 : 0;
+          sendi.insert(sendi.end(), {j, 0, 0, 0});
+          bobot.insert(bobot.end(), {1, 0, 0, 0});
+        }
+        if (sisi)
+          ind.insert(ind.end(), {dasar, static_cast<std::uint16_t>(dasar + 1), static_cast<std::uint16_t>(dasar + 2), dasar,
+                                 static_cast<std::uint16_t>(dasar + 2), static_cast<std::uint16_t>(dasar + 3)});
+        else
+          ind.insert(ind.end(), {dasar, static_cast<std::uint16_t>(dasar + 2), static_cast<std::uint16_t>(dasar + 1), dasar,
+                                 static_cast<std::uint16_t>(dasar + 3), static_cast<std::uint16_t>(dasar + 2)});
+      }
+    tinygltf::Primitive p;
+    p.attributes["POSITION"] = akses(pos, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, {mn[0], mn[1], mn[2]},
+                                     {mx[0], mx[1], mx[2]});
+    p.attributes["NORMAL"] = akses(nor, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3);
+    p.attributes["TEXCOORD_0"] = akses(uv, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC2);
+    if (kulit) {
+      p.attributes["JOINTS_0"] = akses(sendi, TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT, TINYGLTF_TYPE_VEC4);
+      p.attributes["WEIGHTS_0"] = akses(bobot, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC4);
+    }
+    p.indices = akses(ind, TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT, TINYGLTF_TYPE_SCALAR);
+    p.material = bahan;
+    p.mode = TINYGLTF_MODE_TRIANGLES;
+    tinygltf::Mesh mesh;
+    mesh.primitives.push_back(p);
+    m.meshes.push_back(mesh);
+    return static_cast<int>(m.meshes.size()) - 1;
+  }
+
+  int simpul(const std::string& nama, int induk, std::array<double, 3> geser = {0, 0, 0},
+             std::array<double, 4> putar = {0, 0, 0, 1}, int mesh = -1, std::array<double, 3> skala = {1, 1, 1}) {
+    tinygltf::Node n;
+    n.name = nama;
+    if (geser != std::array<double, 3>{0, 0, 0}) n.translation = {geser[0], geser[1], geser[2]};
+    if (putar != std::array<double, 4>{0, 0, 0, 1}) n.rotation = {putar[0], putar[1], putar[2], putar[3]};
+    if (skala != std::array<double, 3>{1, 1, 1}) n.scale = {skala[0], skala[1], skala[2]};
+    n.mesh = mesh;
+    m.nodes.push_back(n);
+    const int i = static_cast<int>(m.nodes.size()) - 1;
+    if (induk < 0)
+      m.scenes[0].nodes.push_back(i);
+    else
+      m.nodes[induk].children.push_back(i);
+    return i;
+  }
+
+  // A skin over joints whose global rest transforms are pure translations `global`.
+  int kulit(const std::vector<int>& sendi, const std::vector<std::array<float, 3>>& global) {
+    std::vector<float> ibm;
+    for (auto& g : global) {
+      float mm[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -g[0], -g[1], -g[2], 1};
+      ibm.insert(ibm.end(), mm, mm + 16);
+    }
+    tinygltf::Skin s;
+    s.joints = sendi;
+    s.inverseBindMatrices = akses(ibm, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_MAT4);
+    m.skins.push_back(s);
+    return static_cast<int>(m.skins.size()) - 1;
+  }
+
+  // One clip; each channel: node, "rotation"/"translation", times, values.
+  struct Kanal {
+    int simpul;
+    std::string jalur;
+    std::vector<float> waktu, nilai;
+  };
+  void animasi(const std::string& nama, const std::vector<Kanal>& kanal) {
+    tinygltf::Animation a;
+    a.name = nama;
+    for (const auto& k : kanal) {
+      tinygltf::AnimationSampler s;
+      s.input = akses(k.waktu, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_SCALAR, {k.waktu.front()}, {k.waktu.back()});
+      s.output = akses(k.nilai, TINYGLTF_COMPONENT_TYPE_FLOAT, k.jalur == "rotation" ? TINYGLTF_TYPE_VEC4 : TINYGLTF_TYPE_VEC3);
+      s.interpolation = "LINEAR";
+      a.samplers.push_back(s);
+      tinygltf::AnimationChannel c;
+      c.sampler = static_cast<int>(a.samplers.size()) - 1;
+      c.target_node = k.simpul;
+      c.target_path = k.jalur;
+      a.channels.push_back(c);
+    }
+    m.animations.push_back(a);
+  }
+
+  bool tulis(const std::filesystem::path& jalur) {
+    std::filesystem::create_directories(jalur.parent_path());
+    tinygltf::TinyGLTF w;
+    w.SetImageWriter(nullptr, nullptr);
+    if (m.buffers[0].data.empty()) m.buffers.clear();  // a glTF buffer may not be empty  // images beside the file are written by the test itself
+    return w.WriteGltfSceneToFile(&m, jalur.string(), false, true, false, true);
+  }
+
+  tinygltf::Model m;
+};
+
+// A PNG of one colour (w × h), for colour maps.
+inline std::vector<unsigned char> png_warna(int w, int h, std::array<unsigned char, 4> c) {
+  std::vector<unsigned char> px;
+  for (int i = 0; i < w * h; ++i) px.insert(px.end(), c.begin(), c.end());
+  std::vector<unsigned char> keluar;
+  stbi_write_png_to_func([](void* ctx, void* data, int n) {
+    auto* v = static_cast<std::vector<unsigned char>*>(ctx);
+    v->insert(v->end(), static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + n);
+  }, &keluar, w, h, 4, px.data(), w * 4);
+  return keluar;
+}
+
+}  // namespace uji
