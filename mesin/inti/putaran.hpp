@@ -188,7 +188,11 @@ struct TungguOperasi {
       if (!s->h) return;
       s->hasil.emplace(std::forward<Args>(a)...);
       if (s->sedang_mulai) return;  // completed inside the starter: await_suspend resumes
-      std::exchange(s->h, {}).resume();
+      // Resume from the loop, never inside the completion handler: the task may well destroy or
+      // reuse the object whose callback is running right now.
+      boost::asio::post(Putaran::utama().io(), [s] {
+        if (s->h) std::exchange(s->h, {}).resume();
+      });
     });
     s->sedang_mulai = false;
     if (s->hasil) {
@@ -241,15 +245,26 @@ struct TungguLatar {
 // the single value, or a tuple. If the task is destroyed first, the completion is dropped.
 //   auto [ec, n] = co_await tunggu_operasi<boost::system::error_code, std::size_t>(
 //       [&](auto selesai) { socket.async_read_some(buf, selesai); });
+//
+// GCC 12 destroys non-trivially-destructible temporaries of a co_await expression twice (a lambda
+// with by-value captures, an aggregate built in place). Starters must therefore capture by
+// reference only: name anything else in a local first. The assertion keeps that from slipping.
 template <class... Args, class Pemula>
 auto tunggu_operasi(Pemula pemula) {
+  static_assert(std::is_trivially_destructible_v<Pemula>,
+                "capture by reference only in a co_await expression (GCC 12 destroys such temporaries twice)");
   return rinci::TungguOperasi<Pemula, Args...>(std::move(pemula));
 }
 
-// Runs `kerja` on a background thread and resumes on the loop thread with its result.
+// Runs `kerja` on a background thread and resumes on the loop thread with its result (not void).
+// It takes a named callable (an lvalue, moved from): a temporary with captures in a co_await
+// expression would be destroyed twice by GCC 12 (see tunggu_operasi).
+//   auto baca = [jalur] { return muat(jalur); };
+//   auto data = co_await tunggu_latar(baca);
 template <class F>
-auto tunggu_latar(F kerja) {
-  using T = std::invoke_result_t<F>;
+auto tunggu_latar(F& kerja) {
+  using T = std::invoke_result_t<F&>;
+  static_assert(!std::is_void_v<T>, "background work hands back a result");
   return rinci::TungguLatar<T>(std::function<T()>(std::move(kerja)));
 }
 

@@ -226,6 +226,32 @@ TEST(Tunggu, OperasiYangPemiliknyaPergiTidakDilanjutkan) {
   EXPECT_FALSE(dilanjutkan);
 }
 
+// A callback API whose object the resumed task destroys: resuming inside the callback would run
+// the rest of the task on the stack of a function that is being destroyed.
+struct SumberPanggilan {
+  std::function<void(std::string)> panggil;
+  std::string sisa = "data yang masih dibaca sesudah panggilan";
+  void picu() {
+    panggil("hasil");
+    sisa += ".";  // the object must still be alive here
+  }
+};
+
+TEST(Tunggu, OperasiDilanjutkanSesudahPenanganSelesai) {
+  Putaran p;
+  Lingkup l;
+  auto sumber = std::make_unique<SumberPanggilan>();
+  std::string hasil;
+  l.jalankan([](std::unique_ptr<SumberPanggilan>& s, std::string& h) -> Tugas<> {
+    h = co_await tunggu_operasi<std::string>([&](auto selesai) { s->panggil = selesai; });
+    s.reset();
+  }(sumber, hasil));
+  boost::asio::post(p.io(), [&] { sumber->picu(); });
+  p.bingkai_sekali(BINGKAI);
+  EXPECT_EQ(hasil, "hasil");
+  EXPECT_FALSE(sumber);
+}
+
 TEST(Tunggu, OperasiYangSelesaiSeketika) {
   Putaran p;
   Lingkup l;
@@ -243,10 +269,12 @@ TEST(Tunggu, KerjaLatarKembaliKeUtasUtama) {
   std::thread::id utas_kerja;
   int hasil = 0;
   l.jalankan([](int& h, std::thread::id& uk, std::thread::id utas) -> Tugas<> {
-    h = co_await tunggu_latar([&uk] {
+    std::string teks(40, 'x');  // a capture that owns memory
+    auto kerja = [&uk, teks] {
       uk = std::this_thread::get_id();
-      return 41 + 1;
-    });
+      return static_cast<int>(teks.size()) + 2;
+    };
+    h = co_await tunggu_latar(kerja);
     EXPECT_EQ(std::this_thread::get_id(), utas);
   }(hasil, utas_kerja, utas));
   for (int i = 0; i < 500 && hasil == 0; ++i) {
