@@ -61,10 +61,18 @@ const std::array<const char*, 4> Isi::TEKSTUR = {"kayu", "marmer", "karpet", "ke
 mesin::DuniaFisika* Isi::fisika = nullptr;
 
 std::map<std::string, Isi::Sumber>& Isi::_cache() {
-  static std::map<std::string, Sumber> c;
+  // Never destroyed: the window may close after static destruction has begun, and it empties
+  // the cache then.
+  static auto& c = *new std::map<std::string, Sumber>;
+  static bool terdaftar = false;
   // The entries hold engine resources: they must go before the window's managers do.
-  static const bool terdaftar = (mesin::shader::saat_tutup([] { c.clear(); }), true);
-  (void)terdaftar;
+  if (!terdaftar) {
+    terdaftar = true;
+    mesin::shader::saat_tutup([] {
+      c.clear();
+      terdaftar = false;
+    });
+  }
   return c;
 }
 
@@ -152,7 +160,7 @@ mesin::Simpul* Isi::taruh(mesin::Simpul& induk, const std::string& nama, const O
   if (padat) {
     const Ogre::AxisAlignedBox b = ukuran(*prop);
     if (b.getSize().length() > 0.01f) {
-      auto* badan = induk.tambah<BadanProp>(prop->nama() + "_badan", b.getSize());
+      auto* badan = induk.tambah<BadanProp>("badan " + nama, b.getSize());
       badan->atur_posisi(b.getCenter());
       if (fisika) {
         badan->id = fisika->tambah_kotak(b.getSize());

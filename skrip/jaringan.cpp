@@ -1,6 +1,7 @@
 #include "skrip/jaringan.hpp"
 
 #include <cmath>
+#include <tuple>
 
 #include "mesin/inti/putaran.hpp"
 #include "mesin/inti/setelan.hpp"
@@ -85,9 +86,13 @@ mesin::Tugas<bool> Jaringan::mulai(std::string nama, json avatar, std::string id
                                           Konfig::CA_FILE());
 
   if (!session || session->habis()) {
-    auto [galat, sesi] = co_await mesin::tunggu_operasi<std::string, jar::Sesi>(
-        [&, id = id_perangkat(id_khusus)](auto selesai) { client->masuk_perangkat(id, selesai); });
+    const std::string id = id_perangkat(id_khusus);
+    // (Plain reference captures only: GCC 12 mishandles temporaries with destructors in co_await.)
+    std::tuple<std::string, jar::Sesi> hasil =
+        co_await mesin::tunggu_operasi<std::string, jar::Sesi>([&](auto selesai) { client->masuk_perangkat(id, selesai); });
     if (terputus()) co_return false;
+    std::string& galat = std::get<0>(hasil);
+    jar::Sesi& sesi = std::get<1>(hasil);
     if (!galat.empty()) {
       pesan_galat = "Sign-in failed: " + galat;
       session.reset();
@@ -113,9 +118,11 @@ mesin::Tugas<bool> Jaringan::mulai(std::string nama, json avatar, std::string id
     co_return false;
   }
 
-  auto [galat_rpc, balasan] = co_await mesin::tunggu_operasi<std::string, std::string>(
+  std::tuple<std::string, std::string> hasil_rpc = co_await mesin::tunggu_operasi<std::string, std::string>(
       [&](auto selesai) { s->rpc("dunia_gabung", "{}", selesai); });
   if (terputus()) co_return false;
+  const std::string& galat_rpc = std::get<0>(hasil_rpc);
+  const std::string& balasan = std::get<1>(hasil_rpc);
   if (!galat_rpc.empty()) {
     pesan_galat = "Server not ready: " + galat_rpc;
     co_return false;

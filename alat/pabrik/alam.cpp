@@ -43,7 +43,7 @@ Model rumput() {
   for (int i = 0; i < 16; ++i) {
     const float a = acak.antara(0, 2 * PI), r = acak.antara(0, 0.18f);
     const float h = acak.antara(0.35f, 0.65f), condong = acak.antara(0.1f, 0.25f);
-    const Vek3 kaki = arah_yaw(a) * r;
+    const Vek3 kaki = arah_yaw(a) * r + Vek3{0, 0.035f * condong, 0};  // the tilted base's rim stays above the floor
     const Vek3 arah = g::satuan(arah_yaw(a) * condong + Vek3{0, 1, 0});
     m.bentuk(g::silinder(0, 0.035f, h, 4, 1, false, false),
              {.posisi = kaki + arah * (h / 2), .rotasi = dari_atas_ke(arah), .skala = {1, 1, 0.35f}},
@@ -85,7 +85,7 @@ constexpr Pohon POHON[] = {
     {"tree_detailed", 3.0f, 0.26f, Tajuk::rimbun, 1.6f, 9, 0, Warna::LUMUT},
     {"tree_fat", 1.6f, 0.32f, Tajuk::bulat, 2.3f, 3, 0, Warna::DAUN},
     {"tree_oak", 2.4f, 0.36f, Tajuk::rimbun, 2.4f, 7, 0, Warna::ZAITUN},
-    {"tree_palmBend", 5.0f, 0.17f, Tajuk::palem, 2.0f, 7, 1.6f, Warna::PALEM},
+    {"tree_palmBend", 4.6f, 0.17f, Tajuk::palem, 2.0f, 7, 1.6f, Warna::PALEM},
     {"tree_palmDetailedTall", 7.0f, 0.19f, Tajuk::palem, 2.4f, 10, 0.5f, Warna::PALEM},
     {"tree_palmTall", 6.6f, 0.18f, Tajuk::palem, 2.2f, 7, 0.25f, Warna::DAUN},
     {"tree_pineRoundA", 1.4f, 0.22f, Tajuk::cemara, 1.6f, 3, 0, Warna::PINUS},
@@ -116,7 +116,8 @@ Model pohon(const Pohon& p, std::uint32_t benih) {
     case Tajuk::palem: {
       // A ringed trunk leaning along a curve toward +X.
       const int ruas = 8;
-      Vek3 sebelum{};
+      m.kerucut({}, p.r_batang * 1.5f, p.r_batang * 1.2f, 0.3f, Warna::BATANG, 7);  // root flare
+      Vek3 sebelum{0, 0.15f, 0};
       for (int i = 1; i <= ruas; ++i) {
         const float t = float(i) / ruas;
         const Vek3 q{p.lengkung * t * t, H * t, 0};

@@ -227,7 +227,7 @@ Model mesin_tiket() {
   m.panel({0, 1.45f, 0.171f}, 0.4f, 0.2f, Warna::NEON_HIJAU, Bahan::nyala);
   m.panel({0, 1.1f, 0.226f}, 0.3f, 0.16f, Warna::LAYAR, Bahan::nyala);
   m.balok({0, 0.75f, 0.225f}, {0.3f, 0.04f, 0.04f}, Warna::HITAM);          // ticket slot
-  m.bentuk(prisma({{0, 0}, {0.12f, 0}, {0.12f, 0.02f}}, -0.04f, 0.04f),   // a strip of tickets coming out
+  m.bentuk(prisma({{0, 0}, {0.06f, 0}, {0.06f, 0.02f}}, -0.04f, 0.04f),   // a strip of tickets coming out
            {.posisi = {-0.06f, 0.7f, 0.25f}, .rotasi = g::rotasi_sumbu({0, 1, 0}, -PI / 2)}, Warna::MERAH_MUDA);
   m.balok({0.12f, 0.95f, 0.225f}, {0.08f, 0.1f, 0.03f}, Warna::EMAS);      // card reader
   return m;

@@ -76,7 +76,8 @@ void deret_buku(Model& m, Vek3 kiri, float lebar, float tinggi_maks, float dalam
 
 void roda(Model& m, Vek3 pusat, float r, float lebar, Warna ban, Warna velg) {
   const g::Rotasi sumbu_x = g::rotasi_sumbu({0, 0, 1}, PI / 2);
-  m.bentuk(g::silinder(r, r, lebar, 14, 1), {.posisi = pusat, .rotasi = sumbu_x}, ban);
+  // 16 sides put a vertex straight down, so the tyre touches the floor exactly.
+  m.bentuk(g::silinder(r, r, lebar, 16, 1), {.posisi = pusat, .rotasi = sumbu_x}, ban);
   const float sisi = pusat.x < 0 ? -1.0f : 1.0f;
   m.bentuk(g::silinder(r * 0.6f, r * 0.6f, 0.02f, 10, 1),
            {.posisi = pusat + Vek3{sisi * lebar / 2, 0, 0}, .rotasi = sumbu_x}, velg);

@@ -38,7 +38,7 @@ constexpr Gedung GEDUNG[] = {
     {"building-m", 16, 12, 26, Gaya::bertingkat, Warna::ABU_MUDA, Warna::MERAH},
     {"building-n", 12, 10, 10.5f, Gaya::toko, Warna::UNGU_MUDA, Warna::KAIN_ORANYE},
     {"building-skyscraper-a", 13, 13, 38, Gaya::menara_kaca, Warna::KACA_GEDUNG, Warna::ABU_MUDA},
-    {"building-skyscraper-b", 12, 12, 34, Gaya::menara_sirip, Warna::PUTIH, Warna::BIRU_MUDA},
+    {"building-skyscraper-b", 12, 12, 34, Gaya::menara_sirip, Warna::KACA_GEDUNG, Warna::PUTIH},
     {"building-skyscraper-c", 13, 13, 40, Gaya::menara_bulat, Warna::KACA_GEDUNG, Warna::KROM},
     {"building-skyscraper-d", 14, 14, 36, Gaya::menara_bertingkat, Warna::ABU, Warna::LANGIT},
     {"building-skyscraper-e", 12, 12, 31, Gaya::menara_kaca, Warna::BIRU_TUA, Warna::NEON_BIRU},
@@ -168,6 +168,10 @@ Model gedung(const Gedung& d) {
       // Floor bands wrap the glass; fins run up the faces.
       for (float y = 5.0f + TINGGI_LANTAI; y < H - 3.5f; y += TINGGI_LANTAI)
         m.balok({0, y, 0}, {W - 0.8f, 0.25f, D - 0.8f}, d.aksen);
+      Jendela j{.lebar = 0, .tinggi = 0, .kaca_x = 2.0f, .kaca_y = 2.4f, .jarak_x = 2.4f,
+                .jarak_y = TINGGI_LANTAI, .y0 = 6.6f, .kaca = d.badan, .nyala = 0.3f};
+      if (sirip) j.kaca = Warna::BIRU_MUDA;
+      jendela_keliling(m, {}, W - 0.9f, D - 0.9f, H - 3.5f, j, acak);
       if (sirip) {
         for (int i = -2; i <= 2; ++i)
           for (int s = 0; s < 4; ++s) {
@@ -178,10 +182,6 @@ Model gedung(const Gedung& d) {
                          std::cos(hadap) * jauh - std::sin(hadap) * geser};
             m.balok(p, {0.3f, H - 8.0f, 0.3f}, d.aksen, Bahan::cat, hadap);
           }
-      } else {
-        Jendela j{.lebar = 0, .tinggi = 0, .kaca_x = 2.0f, .kaca_y = 2.4f, .jarak_x = 2.4f,
-                  .jarak_y = TINGGI_LANTAI, .y0 = 6.6f, .kaca = d.badan, .nyala = 0.3f};
-        jendela_keliling(m, {}, W - 0.9f, D - 0.9f, H - 3.5f, j, acak);
       }
       m.balok({0, H - 3.0f, 0}, {W - 2.0f, 2.0f, D - 2.0f}, Warna::ABU_TUA);  // plant room
       m.balok({0, H - 1.0f, 0}, {W - 0.6f, 0.5f, D - 0.6f}, d.aksen, d.aksen == Warna::NEON_BIRU ? Bahan::nyala : Bahan::cat);
@@ -192,8 +192,16 @@ Model gedung(const Gedung& d) {
       const float r = W / 2;
       m.tabung({}, r + 0.6f, 5.0f, Warna::BETON, 16);
       m.tabung({0, 5.0f, 0}, r, H - 10.0f, d.badan, 16);
-      for (float y = 5.0f + TINGGI_LANTAI; y < H - 5.0f; y += TINGGI_LANTAI)
+      for (float y = 5.0f + TINGGI_LANTAI; y < H - 5.0f; y += TINGGI_LANTAI) {
         m.tabung({0, y, 0}, r + 0.15f, 0.3f, d.aksen, 16);
+        // Lit rooms here and there round the glass.
+        for (int k = 0; k < 16; ++k) {
+          if (acak.antara(0, 1) > 0.3f) continue;
+          const float a = (k + 0.5f) * 2 * PI / 16;
+          m.panel({std::sin(a) * (r + 0.02f), y - TINGGI_LANTAI / 2 + 0.1f, std::cos(a) * (r + 0.02f)}, 2.2f, 2.0f,
+                  Warna::LAMPU, Bahan::nyala, a);
+        }
+      }
       m.balok({0, 0, r + 0.3f}, {4.0f, 4.0f, 0.8f}, Warna::KACA, Bahan::kaca);
       m.kerucut({0, H - 5.0f, 0}, r, r * 0.5f, 3.0f, d.aksen, 16);
       m.kerucut({0, H - 2.0f, 0}, 0.5f, 0.05f, 2.0f, Warna::KROM, 6);

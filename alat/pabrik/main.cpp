@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -53,6 +54,16 @@ bool tulis(const fs::path& jalur, const std::vector<unsigned char>& isi) {
   return true;
 }
 
+// The avatar writer owns the carried box (the figure holds it), so with that writer in the build
+// the catalogue leaves the file to it rather than writing it twice per run.
+bool ditulis_karakter([[maybe_unused]] std::string_view folder, [[maybe_unused]] std::string_view model) {
+#ifdef TELVIRA_PABRIK_KARAKTER
+  return folder == "furnitur" && model == "cardboardBoxClosed";
+#else
+  return false;
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -68,8 +79,9 @@ int main(int argc, char** argv) {
     const fs::path dir = akar / "aset" / folder.nama;
     ok = tulis(dir / "Textures" / "colormap.png", palet) && ok;
     for (const auto& model : folder.buat()) {
-      ok = tulis(dir / (model.nama() + ".glb"), pabrik::glb_model(model)) && ok;
       ++jumlah;
+      if (ditulis_karakter(folder.nama, model.nama())) continue;
+      ok = tulis(dir / (model.nama() + ".glb"), pabrik::glb_model(model)) && ok;
     }
   }
 #ifdef TELVIRA_PABRIK_KARAKTER

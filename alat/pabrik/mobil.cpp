@@ -27,7 +27,7 @@ struct Profil {
 };
 
 constexpr Profil MOBIL[] = {
-    {"hatchback-sports", 3.9f, 1.78f, 0.33f, 2.45f, 0.25f, 0.78f, 0.92f, 1.38f, -1.9f, -1.55f, 0.1f, 0.75f,
+    {"hatchback-sports", 3.9f, 1.78f, 0.33f, 2.45f, 0.25f, 0.78f, 0.92f, 1.38f, -1.85f, -1.2f, 0.1f, 0.75f,
      Warna::ORANYE, Tambahan::sport},
     {"police", 4.5f, 1.82f, 0.34f, 2.7f, 0.28f, 0.8f, 0.95f, 1.45f, -1.5f, -1.05f, 0.55f, 1.1f, Warna::PUTIH,
      Tambahan::polisi},

@@ -88,7 +88,7 @@ Model stan_buah() {
       const Warna w = buah[(t * 3 + c) % 6];
       for (int i = 0; i < 9; ++i) {
         const Vek3 lokal{-0.13f + (i % 3) * 0.13f, 0.1f + acak.antara(0, 0.02f), -0.11f + (i / 3) * 0.11f};
-        m.bola(Vek3{x, y + 0.06f, z} + g::putar(miring, lokal), {0.055f, 0.055f, 0.055f}, w, 8, 4);
+        m.bola(Vek3{x, y + 0.06f, z} + g::putar(miring, lokal), {0.055f, 0.055f, 0.055f}, w, 6, 4);
       }
     }
   }

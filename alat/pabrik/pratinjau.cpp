@@ -139,15 +139,22 @@ int main(int argc, char** argv) {
     for (const auto& mesh : m.meshes)
       for (const auto& prim : mesh.primitives) {
         const auto pos = baca<V>(m, prim.attributes.at("POSITION"));
-        const auto uv = baca<std::array<float, 2>>(m, prim.attributes.at("TEXCOORD_0"));
+        const auto ada_uv = prim.attributes.find("TEXCOORD_0");
+        const auto uv = ada_uv != prim.attributes.end() ? baca<std::array<float, 2>>(m, ada_uv->second)
+                                                        : std::vector<std::array<float, 2>>(pos.size());
         const auto idx = baca_indeks(m, prim.indices);
         const auto& bahan = m.materials[std::size_t(prim.material)];
-        const auto& gbr = m.images[0];
-        const float alfa = float(bahan.pbrMetallicRoughness.baseColorFactor[3]);
-        const bool nyala = bahan.emissiveTexture.index >= 0;
+        const auto& faktor = bahan.pbrMetallicRoughness.baseColorFactor;
+        const int tekstur = bahan.pbrMetallicRoughness.baseColorTexture.index;
+        const tinygltf::Image* gambar_warna =
+            tekstur >= 0 ? &m.images[std::size_t(m.textures[std::size_t(tekstur)].source)] : nullptr;
+        const float alfa = float(faktor[3]);
+        const bool nyala = bahan.emissiveTexture.index >= 0 || bahan.emissiveFactor[0] > 0;
         for (std::size_t k = 0; k + 2 < idx.size(); k += 3) {
-          Segitiga t{{pos[idx[k]], pos[idx[k + 1]], pos[idx[k + 2]]}, {255, 0, 255}, alfa, nyala};
-          if (!gbr.image.empty()) {
+          Segitiga t{{pos[idx[k]], pos[idx[k + 1]], pos[idx[k + 2]]},
+                     {float(faktor[0]) * 255, float(faktor[1]) * 255, float(faktor[2]) * 255}, alfa, nyala};
+          if (gambar_warna && !gambar_warna->image.empty()) {
+            const auto& gbr = *gambar_warna;
             const auto u = uv[idx[k]];
             const int px = std::clamp(int(u[0] * gbr.width), 0, gbr.width - 1);
             const int py = std::clamp(int(u[1] * gbr.height), 0, gbr.height - 1);

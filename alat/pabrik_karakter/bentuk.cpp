@@ -12,8 +12,9 @@ namespace {
 float super(float c, float p) { return std::copysign(std::pow(std::abs(c), 2.0f / p), c); }
 
 void tambah_ikatan(Jala& j, const Ikatan& ik) {
-  j.sendi.push_back({static_cast<std::uint8_t>(ik.tulang[0].first), static_cast<std::uint8_t>(ik.tulang[1].first), 0,
-                     0});
+  // A slot without weight names joint 0, as glTF asks.
+  auto sendi = [](const std::pair<int, float>& t) { return static_cast<std::uint8_t>(t.second > 0 ? t.first : 0); };
+  j.sendi.push_back({sendi(ik.tulang[0]), sendi(ik.tulang[1]), 0, 0});
   j.bobot.push_back({ik.tulang[0].second, ik.tulang[1].second, 0, 0});
 }
 
@@ -90,7 +91,7 @@ Jala buat_elipsoid(const Elipsoid& e) {
   // Fans at the poles: their uv rows are the poles' own.
   if (kutub_atas || kutub_bawah) {
     std::uint32_t k = j.jumlah();
-    if (kutub_bawah) j.uv[2 * (k - 1) + 1] = (e.wilayah.y0 + (e.wilayah.y1 - e.wilayah.y0)) / e.sisi, --k;
+    if (kutub_bawah) j.uv[2 * (k - 1) + 1] = e.wilayah.y1 / e.sisi, --k;
     if (kutub_atas) j.uv[2 * (k - 1) + 1] = e.wilayah.y0 / e.sisi;
   }
   // Shells and ellipsoids: faces look away from the centre.

@@ -54,9 +54,9 @@ Klip diam() {
 
 // Opposite arm and leg swing; each knee folds while its leg swings through, the body dips at double support.
 Klip jalan() {
-  return {"walk", true, cuplik(0.8f, 16, [](float p) {
+  return {"walk", true, cuplik(0.72f, 16, [](float p) {
             const float f = 2 * PI * p, s = std::sin(f), c = std::cos(f);
-            const float paha = 25 * s;  // left thigh forward angle; the right one mirrors it
+            const float paha = 28 * s;  // left thigh forward angle; the right one mirrors it
             const float lutut_kiri = 5 + 50 * positif(c) * positif(c), lutut_kanan = 5 + 50 * positif(-c) * positif(-c);
             Pose o;
             o.angkat = {0, 0.05f * std::cos(2 * f) - 0.02f, 0};
@@ -80,7 +80,7 @@ Klip jalan() {
 // Longer strides with a forward lean, arms bent near 90 degrees; the hips rise while both feet are off
 // the ground (the flight phase between the two stances).
 Klip lari() {
-  return {"run", true, cuplik(0.6f, 12, [](float p) {
+  return {"run", true, cuplik(0.56f, 14, [](float p) {
             const float f = 2 * PI * p, s = std::sin(f), c = std::cos(f);
             const float paha_kiri = 12 + 40 * s, paha_kanan = 12 - 40 * s;
             const float lutut_kiri = 15 + 90 * std::pow(positif(c), 1.5f);
@@ -159,8 +159,8 @@ Klip presentasi() {
   return {"interactStanding", true, cuplik(2.0f, 20, [](float p) {
             const float sapu = 0.5f - 0.5f * std::cos(2 * PI * p);
             Pose o;
-            o.putar[R_ARM] = lengan_kanan(58 - 12 * sapu, -55 + 5 * sapu, -10 - 25 * sapu);
-            o.putar[R_FOREARM] = RX(-20 - 10 * (1 - sapu));
+            o.putar[R_ARM] = lengan_kanan(42 - 12 * sapu, -50 + 5 * sapu, -10 - 30 * sapu);
+            o.putar[R_FOREARM] = RX(-25 - 15 * (1 - sapu));
             o.putar[R_HAND] = RX(-15);
             o.putar[L_ARM] = lengan_kiri(72, -10);
             o.putar[L_FOREARM] = RX(-25);

@@ -240,8 +240,15 @@ bool tulis_satu(const std::filesystem::path& jalur, const std::string& nama, con
   Glb g;
   std::vector<int> id;
   for (const auto& b : bahan) id.push_back(g.bahan(b.nama, b.warna, b.kasar, true));
+  // Rigid: the figure hangs them on the head bone, so they carry no joints of their own.
+  std::vector<Jala> kaku;
+  for (const auto& p : potongan) {
+    kaku.push_back(p.jala);
+    kaku.back().sendi.clear();
+    kaku.back().bobot.clear();
+  }
   std::vector<std::pair<const Jala*, int>> bagian;
-  for (const auto& p : potongan) bagian.push_back({&p.jala, id[p.bahan]});
+  for (std::size_t i = 0; i < potongan.size(); ++i) bagian.push_back({&kaku[i], id[potongan[i].bahan]});
   g.simpul(nama, -1, {}, {}, g.mesh(nama, bagian));
   return tulis_berkas(jalur, g.bita());
 }

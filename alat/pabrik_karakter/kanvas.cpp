@@ -165,6 +165,8 @@ void Kanvas::segitiga(float ax, float ay, float bx, float by, float cx, float cy
             w);
 }
 
+bool Kanvas::ada_huruf() { return huruf().siap; }
+
 float Kanvas::lebar_teks(const std::string& isi, float tinggi) const {
   const Huruf& h = huruf();
   if (!h.siap) return 0;
@@ -209,9 +211,10 @@ void Kanvas::setiap(const std::function<Warna(int, int, Warna)>& fn) {
     for (int x = 0; x < _w; ++x) taruh(x, y, fn(x, y, ambil(x, y)));
 }
 
-std::vector<unsigned char> Kanvas::png() const {
-  std::vector<unsigned char> px = bita8(_px, 4), out;
-  stbi_write_png_to_func(tulis_ke, &out, _w, _h, 4, px.data(), _w * 4);
+std::vector<unsigned char> Kanvas::png(bool alfa) const {
+  const int saluran = alfa ? 4 : 3;
+  std::vector<unsigned char> px = bita8(_px, saluran), out;
+  stbi_write_png_to_func(tulis_ke, &out, _w, _h, saluran, px.data(), _w * saluran);
   return out;
 }
 

@@ -34,13 +34,14 @@ class Kanvas {
   // Text with its baseline's centre (rata = 0.5) or left end (rata = 0) at (x, y); tinggi in pixels.
   bool teks(const std::string& isi, float x, float y, float tinggi, Warna w, float rata = 0.5f);
   float lebar_teks(const std::string& isi, float tinggi) const;
+  static bool ada_huruf();  // the typeface that text is drawn in could be read
   // Drawing stays inside this box until the next call (the whole picture by default).
   void klip(float x0, float y0, float x1, float y1);
   void tanpa_klip() { klip(0, 0, float(_w), float(_h)); }
   // Per-pixel function over the whole picture.
   void setiap(const std::function<Warna(int, int, Warna)>& fn);
 
-  std::vector<unsigned char> png() const;
+  std::vector<unsigned char> png(bool alfa = true) const;  // without alpha for opaque pictures
   std::vector<unsigned char> jpeg(int mutu = 90) const;
 
  private:

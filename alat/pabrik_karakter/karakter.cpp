@@ -6,6 +6,7 @@
 
 #include "gerak.hpp"
 #include "glb.hpp"
+#include "kanvas.hpp"
 #include "kerangka.hpp"
 #include "pakaian.hpp"
 #include "tekstur.hpp"
@@ -83,6 +84,7 @@ bool tulis_klip(const std::filesystem::path& akar, const Klip& klip) {
 }  // namespace
 
 bool tulis_karakter(const std::filesystem::path& akar) {
+  if (!Kanvas::ada_huruf()) return false;  // the numbers on the kits need it
   bool ok = tulis_model(akar);
   for (const auto& k : semua_klip()) ok = tulis_klip(akar, k) && ok;
   ok = tulis_pakaian(akar) && ok;
@@ -92,6 +94,7 @@ bool tulis_karakter(const std::filesystem::path& akar) {
 }
 
 bool tulis_tekstur(const std::filesystem::path& akar) {
+  if (!Kanvas::ada_huruf()) return false;  // the box prints' names need it
   bool ok = tulis_lantai(akar);
   ok = tulis_logo(akar) && ok;
   ok = tulis_cetak_kardus(akar) && ok;

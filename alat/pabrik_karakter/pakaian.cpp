@@ -389,11 +389,6 @@ void lukis(Kanvas& kv, const Gaya& g) {
       break;
     }
   }
-  // A little weave noise so the cloth does not look like plastic.
-  kv.setiap([&](int x, int y, Warna w) {
-    float n = derau(x * 0.5f, y * 0.5f, 256, 256, 7) - 0.5f;
-    return kali(w, 1.0f + 0.06f * n);
-  });
 }
 
 }  // namespace
@@ -403,7 +398,7 @@ bool tulis_pakaian(const std::filesystem::path& akar) {
   for (const auto& g : GAYA) {
     Kanvas k{static_cast<int>(SISI_KULIT), static_cast<int>(SISI_KULIT)};
     lukis(k, g);
-    ok = tulis_berkas(akar / "aset/karakter/Skins" / (std::string(g.stem) + ".png"), k.png()) && ok;
+    ok = tulis_berkas(akar / "aset/karakter/Skins" / (std::string(g.stem) + ".png"), k.png(false)) && ok;
   }
   return ok;
 }

@@ -16,7 +16,7 @@ constexpr int SISI_LANTAI = 512;
 
 Kanvas kayu() {
   Kanvas k(SISI_LANTAI, SISI_LANTAI);
-  const int baris = 8, papan_per_baris = 2;
+  const int baris = 16, papan_per_baris = 4;  // about 0.3 m by 1.25 m planks at the floors' usual scale
   const float tinggi = float(SISI_LANTAI) / baris;
   k.setiap([&](int x, int y, Warna) {
     const int b = y / int(tinggi);
@@ -117,7 +117,6 @@ Kanvas emblem(int sisi, bool garis_luar) {
   k.kotak(c - 12 * s, c - 80 * s, c + 12 * s, c + 120 * s, hex("#b11e22", 0.35f), 6 * s);  // window line
   orbit(14 * s, putih, false);
   k.lingkaran(c + 150 * s, c + 72 * s, 20 * s, hex("#4ff0ff"));
-  k.lingkaran(c + 150 * s, c + 72 * s, 20 * s, hex("#ffffff", 0.0f));
   return k;
 }
 
@@ -129,7 +128,7 @@ struct Cetak {
 };
 
 const std::vector<Cetak> CETAK = {
-    {"telvira", "TELVIRA", "#d82429", 1}, {"zema", "ZEMA", "#d9961a", 2},
+    {"telvira", "TELVIRA", "#d82429", 1}, {"zema", "ZEMA", "#a8670c", 2},
     {"kilat", "KILAT", "#2f6fde", 3},     {"nusantara", "NUSANTARA", "#1f9d4a", 4},
     {"segar", "SEGAR", "#f07a14", 5},     {"bintang", "BINTANG", "#1f2f57", 6},
     {"ombak", "OMBAK", "#1fa7a0", 7},     {"rimba", "RIMBA", "#3b5a25", 8},
@@ -258,7 +257,7 @@ bool tulis_logo(const std::filesystem::path& akar) {
 bool tulis_cetak_kardus(const std::filesystem::path& akar) {
   bool ok = true;
   for (const auto& c : CETAK)
-    ok = tulis_berkas(akar / "aset/gudang" / ("kardus-" + std::string(c.nama) + ".png"), cetak_kardus(c).png()) && ok;
+    ok = tulis_berkas(akar / "aset/gudang" / ("kardus-" + std::string(c.nama) + ".png"), cetak_kardus(c).png(false)) && ok;
   return ok;
 }
 

@@ -11,12 +11,14 @@
 #include <set>
 
 #include "mesin/aset/jalur_aset.hpp"
+#include "mesin/grafis/shader.hpp"
 
 namespace mesin {
 
 namespace {
-std::mutex kunci_kenal;
-std::set<std::string> kenal;
+// Never destroyed: the window's shutdown may empty it during static destruction.
+std::mutex& kunci_kenal = *new std::mutex;
+std::set<std::string>& kenal = *new std::set<std::string>;
 
 const std::string& grup() { return Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME; }
 }  // namespace
@@ -69,12 +71,25 @@ Ogre::TexturePtr cari_tekstur(const std::string& kunci) {
 
 Ogre::TexturePtr buat_tekstur(const DataGambar& g) {
   if (auto ada = cari_tekstur(g.kunci)) return ada;
+  static bool terdaftar = false;
+  if (!terdaftar) {
+    terdaftar = true;
+    // Names made under one window mean nothing to the next.
+    shader::saat_tutup([] {
+      lupakan_tekstur();
+      terdaftar = false;
+    });
+  }
   if (g.rgba.empty() || g.lebar <= 0 || g.tinggi <= 0) return {};
   Ogre::Image img;
   // The image only borrows the pixels; loadImage copies them into the texture.
   img.loadDynamicImage(const_cast<std::uint8_t*>(g.rgba.data()), g.lebar, g.tinggi, 1, Ogre::PF_BYTE_RGBA);
-  auto t = Ogre::TextureManager::getSingleton().loadImage(g.kunci, grup(), img, Ogre::TEX_TYPE_2D,
-                                                           Ogre::MIP_DEFAULT);
+  Ogre::TexturePtr t;
+  try {
+    t = Ogre::TextureManager::getSingleton().loadImage(g.kunci, grup(), img, Ogre::TEX_TYPE_2D, Ogre::MIP_DEFAULT);
+  } catch (const std::exception&) {
+    return {};
+  }
   std::lock_guard lk(kunci_kenal);
   kenal.insert(g.kunci);
   return t;

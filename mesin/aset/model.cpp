@@ -26,11 +26,11 @@ std::string nama_unik(const std::string& jalur, const char* jenis, std::size_t i
   return jalur + "#" + jenis + std::to_string(i) + "." + std::to_string(nomor++);
 }
 
-std::string stem(const std::string& jalur) {
+// The file's name: the instance's root is named after it, and never like a node inside the file
+// (the avatar's file and its body mesh are both "characterMedium").
+std::string nama_berkas(const std::string& jalur) {
   auto a = jalur.find_last_of('/');
-  std::string s = a == std::string::npos ? jalur : jalur.substr(a + 1);
-  auto t = s.find_last_of('.');
-  return t == std::string::npos ? s : s.substr(0, t);
+  return a == std::string::npos ? jalur : jalur.substr(a + 1);
 }
 
 Ogre::MaterialPtr bahan_untuk(const DataModel& d, const DataPrimitif& p) {
@@ -67,37 +67,45 @@ Ogre::MeshPtr buat_mesh(const DataModel& d, std::size_t i, const Ogre::SkeletonP
     sub->useSharedVertices = false;
     sub->vertexData = OGRE_NEW VertexData();
     sub->vertexData->vertexCount = n;
+    // Positions and normals in a buffer of their own: software skinning rewrites that buffer with
+    // a discarding lock each frame, which would lose anything else stored beside them.
     VertexDeclaration* decl = sub->vertexData->vertexDeclaration;
-    std::size_t off = 0;
-    off += decl->addElement(0, off, VET_FLOAT3, VES_POSITION).getSize();
-    off += decl->addElement(0, off, VET_FLOAT3, VES_NORMAL).getSize();
+    decl->addElement(0, 0, VET_FLOAT3, VES_POSITION);
+    decl->addElement(0, 12, VET_FLOAT3, VES_NORMAL);
     const bool ada_uv = !p.uv.empty();
     const bool ada_warna = !p.warna.empty();
-    if (ada_uv) off += decl->addElement(0, off, VET_FLOAT2, VES_TEXTURE_COORDINATES, 0).getSize();
-    if (ada_warna) off += decl->addElement(0, off, VET_UBYTE4_NORM, VES_DIFFUSE).getSize();
-    const std::size_t lebar = off;
-    std::vector<unsigned char> isi(lebar * n);
+    std::size_t lebar1 = 0;
+    if (ada_uv) lebar1 += decl->addElement(1, lebar1, VET_FLOAT2, VES_TEXTURE_COORDINATES, 0).getSize();
+    if (ada_warna) lebar1 += decl->addElement(1, lebar1, VET_UBYTE4_NORM, VES_DIFFUSE).getSize();
+    std::vector<float> isi0(n * 6);
+    std::vector<unsigned char> isi1(lebar1 * n);
     for (std::size_t v = 0; v < n; ++v) {
-      unsigned char* o = isi.data() + v * lebar;
-      float pos[3] = {p.posisi[v * 3], p.posisi[v * 3 + 1], p.posisi[v * 3 + 2]};
-      float nor[3] = {0, 1, 0};
-      if (!p.normal.empty()) std::memcpy(nor, &p.normal[v * 3], 12);
-      std::memcpy(o, pos, 12);
-      std::memcpy(o + 12, nor, 12);
-      std::size_t k = 24;
+      float* o = &isi0[v * 6];
+      std::memcpy(o, &p.posisi[v * 3], 12);
+      if (!p.normal.empty())
+        std::memcpy(o + 3, &p.normal[v * 3], 12);
+      else
+        o[3] = 0, o[4] = 1, o[5] = 0;
+      batas.merge(Vector3(o[0], o[1], o[2]));
+      unsigned char* o1 = isi1.data() + v * lebar1;
+      std::size_t k = 0;
       if (ada_uv) {
-        std::memcpy(o + k, &p.uv[v * 2], 8);
+        std::memcpy(o1, &p.uv[v * 2], 8);
         k += 8;
       }
-      if (ada_warna) {
+      if (ada_warna)
         for (int c = 0; c < 4; ++c)
-          o[k + c] = static_cast<unsigned char>(std::clamp(p.warna[v * 4 + c], 0.0f, 1.0f) * 255.0f + 0.5f);
-      }
-      batas.merge(Vector3(pos[0], pos[1], pos[2]));
+          o1[k + c] = static_cast<unsigned char>(std::clamp(p.warna[v * 4 + c], 0.0f, 1.0f) * 255.0f + 0.5f);
     }
-    auto vb = HardwareBufferManager::getSingleton().createVertexBuffer(lebar, n, HardwareBuffer::HBU_STATIC_WRITE_ONLY);
-    vb->writeData(0, isi.size(), isi.data(), true);
-    sub->vertexData->vertexBufferBinding->setBinding(0, vb);
+    auto& hbm = HardwareBufferManager::getSingleton();
+    auto vb0 = hbm.createVertexBuffer(24, n, HardwareBuffer::HBU_STATIC_WRITE_ONLY);
+    vb0->writeData(0, isi0.size() * 4, isi0.data(), true);
+    sub->vertexData->vertexBufferBinding->setBinding(0, vb0);
+    if (lebar1) {
+      auto vb1 = hbm.createVertexBuffer(lebar1, n, HardwareBuffer::HBU_STATIC_WRITE_ONLY);
+      vb1->writeData(0, isi1.size(), isi1.data(), true);
+      sub->vertexData->vertexBufferBinding->setBinding(1, vb1);
+    }
 
     const bool pendek = n < 65536;
     auto ib = HardwareBufferManager::getSingleton().createIndexBuffer(
@@ -136,7 +144,7 @@ Ogre::MeshPtr buat_mesh(const DataModel& d, std::size_t i, const Ogre::SkeletonP
     const Vector3 tambah = b.getSize() * 0.25f;
     b.setExtents(b.getMinimum() - tambah, b.getMaximum() + tambah);
   }
-  mesh->_setBounds(b);
+  mesh->_setBounds(b, false);
   mesh->_setBoundingSphereRadius(std::max(b.getMaximum().length(), b.getMinimum().length()));
   if (kerangka) {
     mesh->_notifySkeleton(const_cast<Ogre::SkeletonPtr&>(kerangka));
@@ -188,7 +196,7 @@ Ogre::SkeletonPtr buat_kerangka(const DataModel& d, std::size_t k) {
 std::shared_ptr<Model> Model::buat(const DataModel& d, std::string& galat) {
   std::shared_ptr<Model> m(new Model());
   m->_jalur = d.jalur;
-  m->_nama = stem(d.jalur);
+  m->_nama = nama_berkas(d.jalur);
   m->_simpul = d.simpul;
   m->_akar = d.akar;
   m->_klip = d.klip;

@@ -59,7 +59,7 @@ class Model {
   // The rest-pose bounds of all meshes in the model's frame (empty for a model without meshes).
   const Ogre::AxisAlignedBox& batas() const { return _batas; }
 
-  // A new instance under `induk`: a node named after the file (its stem) holding the file's scene.
+  // A new instance under `induk`: a node named after the file ("meja.glb") holding the file's scene.
   Simpul* buat_instansi(Simpul& induk) const;
 
  private:

@@ -1,6 +1,7 @@
 #include "mesin/aset/pemuat.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <map>
 
@@ -27,17 +28,23 @@ struct Mentah {
   std::string galat;
 };
 
+// The worker's result and its finished flag: the flag is set (release) after the result is written,
+// so the main thread sees the file as decoded at its very next poll, not a loop turn later.
+struct Kiriman {
+  Mentah mentah;
+  std::atomic<bool> siap{false};
+};
+
 struct Entri {
   Pemuat::Status status = Pemuat::Status::SEDANG;
-  bool terurai = false;  // the worker finished; resources are made at the next poll
-  std::shared_ptr<Mentah> mentah;
+  std::shared_ptr<Kiriman> kiriman;  // read by the main thread only once `siap` is set
   std::shared_ptr<Aset> hasil;
   std::string galat;
 };
 
 // Main thread only: workers write into their own `Mentah`, handed over by the loop.
 std::map<std::string, Entri>& daftar() {
-  static std::map<std::string, Entri> d;
+  static auto& d = *new std::map<std::string, Entri>;
   return d;
 }
 
@@ -101,13 +108,14 @@ std::size_t Pemuat::jumlah() { return daftar().size(); }
 bool Pemuat::minta(const std::string& jalur) {
   auto& d = daftar();
   if (d.count(jalur)) return false;
-  auto mentah = std::make_shared<Mentah>();
-  d[jalur].mentah = mentah;
-  Putaran::utama().kerja_latar([jalur, mentah] { *mentah = urai(jalur); },
-                               [jalur, mentah] {
-                                 auto it = daftar().find(jalur);
-                                 if (it != daftar().end() && it->second.mentah == mentah) it->second.terurai = true;
-                               });
+  auto k = std::make_shared<Kiriman>();
+  d[jalur].kiriman = k;
+  Putaran::utama().kerja_latar(
+      [jalur, k] {
+        k->mentah = urai(jalur);
+        k->siap.store(true, std::memory_order_release);
+      },
+      [] {});
   return true;
 }
 
@@ -116,9 +124,9 @@ Pemuat::Status Pemuat::status(const std::string& jalur) {
   auto it = d.find(jalur);
   if (it == d.end()) return Status::TIDAK_DIMINTA;
   Entri& e = it->second;
-  if (e.status == Status::SEDANG && e.terurai) {
-    e.hasil = jadikan(jalur, *e.mentah, e.galat);
-    e.mentah.reset();
+  if (e.status == Status::SEDANG && e.kiriman->siap.load(std::memory_order_acquire)) {
+    e.hasil = jadikan(jalur, e.kiriman->mentah, e.galat);
+    e.kiriman.reset();
     e.status = e.hasil ? Status::SELESAI : Status::GAGAL;
   }
   return e.status;

@@ -1,6 +1,7 @@
 #include "mesin/grafis/bahan.hpp"
 
 #include <Ogre.h>
+#include <RTShaderSystem/OgreShaderGenerator.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -75,7 +76,10 @@ std::string SpesBahan::kunci() const {
 Ogre::MaterialPtr Bahan::buat(const SpesBahan& s, const std::string& nama) {
   using namespace Ogre;
   auto& mm = MaterialManager::getSingleton();
-  if (mm.resourceExists(nama, RGN_DEFAULT)) mm.remove(nama, RGN_DEFAULT);
+  if (auto lama = mm.getByName(nama, RGN_DEFAULT)) {
+    if (auto* sg = RTShader::ShaderGenerator::getSingletonPtr()) sg->removeAllShaderBasedTechniques(lama->getName(), lama->getGroup());
+    mm.remove(lama);
+  }
   MaterialPtr m = mm.create(nama, RGN_DEFAULT);
   Pass* p = m->getTechnique(0)->getPass(0);
   const ColourValue a = s.albedo;

@@ -105,7 +105,7 @@ Ogre::MeshPtr buat_mesh_ogre(const std::string& nama, const geometri::Mesh& d, c
 
   AxisAlignedBox bb(Vector3(d.batas.min.x, d.batas.min.y, d.batas.min.z), Vector3(d.batas.max.x, d.batas.max.y, d.batas.max.z));
   if (n == 0) bb = AxisAlignedBox(Vector3::ZERO, Vector3::ZERO);
-  mesh->_setBounds(bb);
+  mesh->_setBounds(bb, false);
   mesh->_setBoundingSphereRadius(std::max(bb.getMinimum().length(), bb.getMaximum().length()));
   mesh->load();
   return mesh;

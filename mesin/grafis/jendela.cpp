@@ -196,6 +196,22 @@ void Jendela::_siapkan_imgui() {
   Ogre::OverlayManager::getSingleton().addOverlay(_imgui);  // owned by the overlay manager now
 }
 
+std::size_t Jendela::jumlah_draw() const {
+  if (!_siap) return 0;
+  std::size_t n = 0;
+  auto it = _root->getRenderSystem()->getRenderTargetIterator();
+  while (it.hasMoreElements()) n += it.getNext()->getStatistics().batchCount;
+  return n;
+}
+
+std::size_t Jendela::jumlah_segitiga() const {
+  if (!_siap) return 0;
+  std::size_t n = 0;
+  auto it = _root->getRenderSystem()->getRenderTargetIterator();
+  while (it.hasMoreElements()) n += it.getNext()->getStatistics().triangleCount;
+  return n;
+}
+
 ImFont* Jendela::font_ui(float piksel) const {
   ImFont* terbaik = nullptr;
   float beda = 1e9f;

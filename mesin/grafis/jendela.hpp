@@ -80,6 +80,10 @@ class Jendela : public Tampilan {
   Ogre::RenderWindow* jendela_ogre() { return _rw; }
   SDL_Window* sdl() { return _sdl; }
 
+  // Draw calls of the last frame over every render target (window, views, shadow maps, post passes).
+  std::size_t jumlah_draw() const;
+  std::size_t jumlah_segitiga() const;
+
   // Interface fonts (DejaVu Sans, with the punctuation the city uses), nearest size in pixels.
   ImFont* font_ui(float piksel) const;
 

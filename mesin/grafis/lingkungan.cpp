@@ -113,11 +113,19 @@ vec3 kurva(vec3 x) {
   return ((x * (A * x + C * B) + D * E) / (x * (A * x + B) + D * F)) - E / F;
 }
 void main() {
-  vec3 c = texture(adegan, uv).rgb * eksposur;
-  if (filmic > 0.5) c = kurva(max(c, vec3(0.0))) / kurva(vec3(putih));
+  vec3 c = max(texture(adegan, uv).rgb * eksposur, vec3(0.0));
+  float m = max(c.r, max(c.g, c.b));
+  if (filmic > 0.5) {
+    // Per channel below white; past it the curve is applied to the largest channel and the colour
+    // scaled with it, so bright emissive colours keep their hue instead of fading to a pale tint.
+    vec3 tiap = kurva(c) / kurva(vec3(putih));
+    vec3 rona = c * (kurva(vec3(m)).r / kurva(vec3(putih)).r) / max(m, 1e-4);
+    c = mix(tiap, rona, clamp(m - 1.0, 0.0, 1.0));
+  }
+  m = max(c.r, max(c.g, c.b));
+  if (m > 1.0) c = c / m;
+  c += texture(cahaya, uv).rgb * kekuatan;
   c = clamp(c, 0.0, 1.0);
-  vec3 g = clamp(texture(cahaya, uv).rgb * kekuatan, 0.0, 1.0);
-  c = vec3(1.0) - (vec3(1.0) - c) * (vec3(1.0) - g);
   warna_keluar = vec4(c, 1.0);
 }
 )";
@@ -140,6 +148,7 @@ compositor Telvira/Pasca
             pass render_quad
             {
                 material Telvira/Pasca/Terang
+                identifier 2
                 input 0 adegan
             }
         }
@@ -161,12 +170,31 @@ compositor Telvira/Pasca
                 input 0 kabur
             }
         }
+        target kabur
+        {
+            input none
+            pass render_quad
+            {
+                material Telvira/Pasca/KaburH2
+                input 0 terang
+            }
+        }
+        target terang
+        {
+            input none
+            pass render_quad
+            {
+                material Telvira/Pasca/KaburV2
+                input 0 kabur
+            }
+        }
         target_output
         {
             input none
             pass render_quad
             {
                 material Telvira/Pasca/Akhir
+                identifier 1
                 input 0 adegan
                 input 1 terang
             }
@@ -203,7 +231,8 @@ void siapkan_program() {
     prm->setNamedConstant("ambang", 1.0f);
   });
   shader::program("telvira/fs_kabur", GPT_FRAGMENT_PROGRAM, FS_KABUR);
-  for (auto [nama, arah] : {std::pair{"Telvira/Pasca/KaburH", Vector4(1, 0, 0, 0)}, {"Telvira/Pasca/KaburV", Vector4(0, 1, 0, 0)}})
+  for (auto [nama, arah] : {std::pair{"Telvira/Pasca/KaburH", Vector4(1, 0, 0, 0)}, {"Telvira/Pasca/KaburV", Vector4(0, 1, 0, 0)},
+                            {"Telvira/Pasca/KaburH2", Vector4(2.5f, 0, 0, 0)}, {"Telvira/Pasca/KaburV2", Vector4(0, 2.5f, 0, 0)}})
     shader::bahan(nama, "telvira/vs_quad", "telvira/fs_kabur", [&](Pass* p) {
       quad_pass(p);
       unit(p, "sumber");
@@ -238,6 +267,23 @@ void siapkan_program() {
 }
 
 }  // namespace
+
+// The compositor works on its own copies of the materials: values reach them each frame here.
+struct Lingkungan::Pendengar : Ogre::CompositorInstance::Listener {
+  Lingkungan* l;
+  explicit Pendengar(Lingkungan* l) : l(l) {}
+  void notifyMaterialRender(Ogre::uint32 id, Ogre::MaterialPtr& m) override {
+    auto prm = m->getTechnique(0)->getPass(0)->getFragmentProgramParameters();
+    if (id == 1) {
+      prm->setNamedConstant("filmic", l->_filmic ? 1.0f : 0.0f);
+      prm->setNamedConstant("eksposur", l->_eksposur);
+      prm->setNamedConstant("putih", l->_putih);
+      prm->setNamedConstant("kekuatan", l->_glow ? l->_kekuatan : 0.0f);
+    } else if (id == 2) {
+      prm->setNamedConstant("ambang", l->_ambang);
+    }
+  }
+};
 
 Lingkungan::Lingkungan(Ruang& ruang) : _ruang(&ruang) { siapkan_program(); }
 
@@ -379,27 +425,20 @@ void Lingkungan::_segarkan_pasca() {
   auto& cm = CompositorManager::getSingleton();
   const bool perlu = _filmic || _glow;
   if (perlu && _pasca.empty()) {
-    if (!cm.addCompositor(_vp, "Telvira/Pasca")) {
+    auto* ci = cm.addCompositor(_vp, "Telvira/Pasca");
+    if (!ci) {
       Sistem::log("lingkungan: pasca-proses tidak tersedia");
       return;
     }
     _pasca = "Telvira/Pasca";
+    if (!_pendengar) _pendengar = std::make_unique<Pendengar>(this);
+    ci->addListener(_pendengar.get());
     cm.setCompositorEnabled(_vp, _pasca, true);
   } else if (!perlu && !_pasca.empty()) {
     cm.removeCompositor(_vp, _pasca);
     _pasca.clear();
     return;
   }
-  if (_pasca.empty()) return;
-  auto set = [](const char* bahan, const char* nama, float v) {
-    auto m = MaterialManager::getSingleton().getByName(bahan, RGN_INTERNAL);
-    m->getTechnique(0)->getPass(0)->getFragmentProgramParameters()->setNamedConstant(nama, v);
-  };
-  set("Telvira/Pasca/Akhir", "filmic", _filmic ? 1.0f : 0.0f);
-  set("Telvira/Pasca/Akhir", "eksposur", _eksposur);
-  set("Telvira/Pasca/Akhir", "putih", _putih);
-  set("Telvira/Pasca/Akhir", "kekuatan", _glow ? _kekuatan : 0.0f);
-  set("Telvira/Pasca/Terang", "ambang", _ambang);
 }
 
 void Lingkungan::_sebelum_gambar() {

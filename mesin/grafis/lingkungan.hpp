@@ -5,6 +5,7 @@
 #include <OgreColourValue.h>
 #include <OgreVector.h>
 
+#include <memory>
 #include <string>
 
 #include "mesin/grafis/simpul.hpp"
@@ -47,7 +48,7 @@ class Lingkungan {
 
   // Filmic tone mapping with exposure and white point, and glow of colours above the threshold.
   void atur_tonemap(bool filmic, float eksposur = 1.0f, float putih = 1.0f);
-  void atur_glow(bool nyala, float ambang = 1.0f, float kekuatan = 0.8f);
+  void atur_glow(bool nyala, float ambang = 0.9f, float kekuatan = 0.7f);
   bool filmic() const { return _filmic; }
 
   // Called when the world is attached to a viewport.
@@ -67,8 +68,10 @@ class Lingkungan {
   bool _filmic = false;
   float _eksposur = 1, _putih = 1;
   bool _glow = false;
-  float _ambang = 1, _kekuatan = 0.8f;
+  float _ambang = 0.9f, _kekuatan = 0.7f;
   std::string _pasca;  // compositor name on the viewport, empty when none
+  struct Pendengar;
+  std::unique_ptr<Pendengar> _pendengar;
 };
 
 // A point light with a range and an energy.

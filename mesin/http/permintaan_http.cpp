@@ -168,7 +168,11 @@ struct PermintaanHttp::Sesi : std::enable_shared_from_this<PermintaanHttp::Sesi>
     polos.reset();
     aman.reset();
     if (url.tls) {
-      aman.emplace(io, konteks->ctx);
+      try {
+        aman.emplace(io, konteks->ctx);
+      } catch (...) {  // OpenSSL could not make the connection object
+        return gagal(HasilHttp::gagal_tls);
+      }
       if (!siapkan_tls()) return gagal(HasilHttp::gagal_tls);
     } else {
       polos.emplace(io);
@@ -221,6 +225,7 @@ struct PermintaanHttp::Sesi : std::enable_shared_from_this<PermintaanHttp::Sesi>
     parser.emplace();
     parser->header_limit(BATAS_HEADER);
     parser->body_limit(opsi.batas_isi);
+    if (pesan.metode == "HEAD") parser->skip(true);  // its Content-Length describes a body never sent
     // The header first: Beast 1.74's eager parse (async_read) loses the body-limit error that a
     // Content-Length over the cap raises, so the declared length is checked here.
     dengan_aliran([&](auto& a) {
@@ -364,7 +369,11 @@ bool PermintaanHttp::kirim(PesanHttp pesan, Selesai selesai) {
   s->pesan = std::move(pesan);
   _sesi = s;
   ++_nomor;
-  s->mulai();
+  try {
+    s->mulai();
+  } catch (...) {
+    s->tunda(HasilHttp::permintaan_salah);
+  }
   return true;
 }
 

@@ -87,7 +87,10 @@ void Klien::_kirim(std::string metode, std::string jalur, std::string token, std
       log(TingkatLog::galat, std::string("permintaan gagal: ") + teks_hasil(j.hasil));
       return selesai(teks_hasil(j.hasil), 0, "");
     }
-    if (j.status != 200) return selesai(pesan_dari(j.isi, j.status), j.status, std::move(j.isi));
+    if (j.status != 200) {
+      std::string pesan = pesan_dari(j.isi, j.status);
+      return selesai(std::move(pesan), j.status, std::move(j.isi));
+    }
     selesai("", j.status, std::move(j.isi));
   });
 }

@@ -12,6 +12,7 @@
 
 #include "bantu_aset.hpp"
 #include "mesin/aset/data_model.hpp"
+#include "mesin/aset/ikut_tulang.hpp"
 #include "mesin/aset/klip.hpp"
 #include "mesin/aset/pemuat.hpp"
 #include "mesin/grafis/lingkungan.hpp"
@@ -160,7 +161,7 @@ TEST_F(Pemuat_, InstansiBerbagiMeshDanPunyaKerangkaSendiri) {
   Simpul* s1 = a->model->buat_instansi(akar);
   Simpul* s2 = a->model->buat_instansi(akar);
   ASSERT_TRUE(s1 && s2);
-  EXPECT_EQ(s1->nama(), "tokoh");
+  EXPECT_EQ(s1->nama(), "tokoh.glb");
   ASSERT_TRUE(s1->cari("Root"));
   EXPECT_EQ(s1->cari("Root")->induk(), s1);
   EXPECT_EQ(s1->cari("Hips"), nullptr);  // bones are not nodes
@@ -246,6 +247,33 @@ TEST_F(Pemuat_, ModelTergambarDenganWarnaTeksturnya) {
   EXPECT_GT(hijau, 200);
   t->hapus();
   m->hapus();
+  uji::bingkai();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Pemuat_, SimpulIkutTulangMengikutiPoseBerjalan) {
+  auto a = muat("aset/uji/tokoh.glb");
+  ASSERT_TRUE(a && a->model);
+  auto* inst = a->model->buat_instansi(uji::jendela().ruang().akar());
+  auto* badan = inst->cari("characterMedium");
+  auto* e = entitas(*badan);
+  auto* kepala = badan->tambah<IkutTulang>(e, "Head");
+  auto* salah = badan->tambah<IkutTulang>(e, "TidakAda");
+  EXPECT_TRUE(kepala->sah());
+  EXPECT_FALSE(salah->sah());
+  // At rest the head bone sits 2 m up, in Root's frame (0.5 m over on X).
+  EXPECT_TRUE(dekat(kepala->posisi_dunia(), Vector3(0.5f, 2, 0)));
+  // The clip at its end: hips up 0.2 m, spine turned 90° about Z, so the head swings toward -X.
+  auto* st = e->getAnimationState("idle");
+  st->setEnabled(true);
+  st->setLoop(false);
+  st->setTimePosition(1.0f);
+  uji::bingkai();
+  EXPECT_TRUE(dekat(kepala->posisi_dunia(), Vector3(0.5f - 0.5f, 1.7f, 0), 1e-3f)) << kepala->posisi_dunia();
+  inst->hapus();
   uji::bingkai();
 }
 

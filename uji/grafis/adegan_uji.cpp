@@ -1,10 +1,6 @@
 // The reference scene: a glowing ring, a glass pane, a label and a box casting a shadow, in the
 // city's environment. The picture is kept in data/ as the reference.
-#include <OgreHardwarePixelBuffer.h>
-#include <OgreSceneManager.h>
-#include <OgreTexture.h>
 #include <stb_image.h>
-#include <stb_image_write.h>
 
 #include <cmath>
 #include <filesystem>
@@ -12,6 +8,7 @@
 #include "bantu.hpp"
 #include "mesin/grafis/bahan.hpp"
 #include "mesin/grafis/jala.hpp"
+#include "mesin/grafis/label.hpp"
 #include "mesin/grafis/lingkungan.hpp"
 
 using namespace mesin;
@@ -74,28 +71,44 @@ TEST(Adegan, GambarAcuanCincinKacaLabelBayangan) {
   kaca.cull = Cull::tidak;
   kaca.nyala = 0.2f;
   auto* pane = akar->tambah<Jala>(bentuk::kotak({2.0f, 1.6f, 0.05f}), Bahan::buat(kaca, "uji/kaca"));
-  pane->atur_posisi({0.4f, 0.8f, 1.6f});
+  pane->atur_posisi({-2.4f, 0.8f, 1.4f});
+  pane->atur_yaw(0.5f);
 
-  r.kamera().atur_posisi({0, 2.6f, 6.5f});
-  r.kamera().lihat_ke({0, 0.6f, 0});
+  SpesLabel sl;
+  sl.teks = "Telvira · Hub — L8 •";
+  sl.ukuran_font = 40;
+  sl.garis = 6;
+  sl.warna_garis = warna("#10162a");
+  sl.hadap = Hadap::kamera;
+  auto* label = akar->tambah<Label>(sl);
+  label->atur_posisi({-1.2f, 1.7f, 0});
+  r.kamera().atur_posisi({-1.5f, 3.6f, 6.0f});
+  r.kamera().lihat_ke({0.3f, 0.3f, -0.6f});
   uji::bingkai(3);
-  const std::string png = std::string(TELVIRA_DATA_UJI) + "/acuan_adegan.png";
-  if (std::getenv("TELVIRA_UJI_SIMPAN")) ASSERT_TRUE(j.tangkap_png("/tmp/acuan_adegan.png"));
-  if (std::getenv("TELVIRA_UJI_BAYANGAN")) {
-    auto t = r.sm()->getShadowTexture(0);
-    std::vector<float> d(t->getWidth() * t->getHeight());
-    Ogre::PixelBox pb(t->getWidth(), t->getHeight(), 1, Ogre::PF_FLOAT32_R, d.data());
-    t->getBuffer()->blitToMemory(pb);
-    float mn = 1e9, mx = -1e9;
-    for (float v : d) mn = std::min(mn, v), mx = std::max(mx, v);
-    std::printf("bayangan %ux%u min %f max %f\n", t->getWidth(), t->getHeight(), mn, mx);
-    std::vector<unsigned char> g(d.size());
-    for (std::size_t i = 0; i < d.size(); ++i) g[i] = static_cast<unsigned char>(std::clamp((d[i] - mn) / std::max(1e-6f, mx - mn), 0.0f, 1.0f) * 255);
-    stbi_write_png("/tmp/bayangan.png", t->getWidth(), t->getHeight(), 1, g.data(), t->getWidth());
-  }
+  const std::string acuan = std::string(TELVIRA_DATA_UJI) + "/acuan_adegan.png";
   std::vector<std::uint8_t> px;
   int w = 0, h = 0;
   ASSERT_TRUE(j.tangkap_rgb(px, w, h));
+  if (std::getenv("TELVIRA_UJI_TULIS_ACUAN")) ASSERT_TRUE(j.tangkap_png(acuan));
+  int aw = 0, ah = 0, an = 0;
+  unsigned char* ref = stbi_load(acuan.c_str(), &aw, &ah, &an, 3);
+  ASSERT_NE(ref, nullptr) << "reference picture missing: " << acuan;
+  ASSERT_EQ(aw, w);
+  ASSERT_EQ(ah, h);
+  // Same scene, same picture, up to rasteriser rounding.
+  double beda = 0;
+  for (std::size_t i = 0; i < px.size(); ++i) beda += std::abs(static_cast<int>(px[i]) - static_cast<int>(ref[i]));
+  stbi_image_free(ref);
+  EXPECT_LT(beda / px.size(), 4.0);
+  // The glowing ring is blue and brighter than anything lit around it; the box's shadow is darker
+  // than open ground beside it.
+  auto piksel = [&](int x, int y) { return &px[(static_cast<std::size_t>(y) * w + x) * 3]; };
+  auto terang = [&](int x, int y) { return piksel(x, y)[0] + piksel(x, y)[1] + piksel(x, y)[2]; };
+  const auto* biru = piksel(238, 145);
+  EXPECT_GT(biru[2], 230);
+  EXPECT_GT(biru[2], biru[0] + 80);
+  EXPECT_GT(terang(238, 145), terang(250, 120) + 100);
+  EXPECT_LT(terang(150, 125), terang(250, 120) - 120);  // in the box's shadow
   akar->hapus();
   uji::bingkai();
 }

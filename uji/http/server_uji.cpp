@@ -215,6 +215,7 @@ ServerUji::~ServerUji() {
   error_code ec;
   _inti->penerima.close(ec);
   for (auto& t : _inti->penutup) t();
+  _inti->tahan.clear();  // they hold the core: let the cycle go
 }
 
 unsigned short ServerUji::port() const { return _inti->penerima.local_endpoint().port(); }

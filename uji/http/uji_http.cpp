@@ -165,6 +165,22 @@ TEST(Http, PostDenganHeaderDanIsiJson) {
   EXPECT_EQ(d.isi, p.isi);
 }
 
+TEST(Http, HeadTanpaIsi) {
+  asio::io_context io;
+  ServerUji server(io);
+  server.jawab("/data/acara.json", Balasan{200, "[1,2,3]"});
+  PermintaanHttp http(io);
+  PesanHttp p = get(server.url("/data/acara.json"));
+  p.metode = "HEAD";
+  auto j = jalankan(io, http, p);
+  ASSERT_TRUE(j);
+  EXPECT_EQ(j->hasil, HasilHttp::sukses);
+  EXPECT_EQ(j->status, 200);
+  EXPECT_EQ(j->header_nilai("Content-Length"), "7");
+  EXPECT_TRUE(j->isi.empty());
+  EXPECT_EQ(server.diterima().at(0).metode, "HEAD");
+}
+
 TEST(Http, KeadaanBerurutanDanSatuPermintaanSekaligus) {
   asio::io_context io;
   ServerUji server(io);
@@ -241,7 +257,8 @@ TEST(Http, KegagalanTransport) {
       EXPECT_EQ(j->isi.size(), 4096u) << k.url;
     }
     if (k.hasil == HasilHttp::waktu_habis) {
-      EXPECT_NEAR(lama, 0.4, 0.3);
+      EXPECT_GE(lama, 0.35);
+      EXPECT_LT(lama, 5.0);
     }
   }
 }

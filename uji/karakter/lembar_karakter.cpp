@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -19,6 +20,7 @@
 
 #include "alat/pabrik_karakter/kanvas.hpp"
 #include "alat/pabrik_karakter/karakter.hpp"
+#include "alat/pabrik_karakter/gerak.hpp"
 #include "alat/pabrik_karakter/kerangka.hpp"
 
 using namespace pabrik::karakter;
@@ -67,7 +69,7 @@ struct Segitiga {
 };
 
 // Bone rotations and the hips' position of a clip at time t (linear keys, spherical for rotations).
-struct Pose {
+struct PoseKlip {
   std::array<Q, JUMLAH_TULANG> r{};
   V3 hips = TULANG[HIPS].posisi;
 };
@@ -80,8 +82,8 @@ Q slerp(Q a, Q b, float t) {
   return {a.x * ka + b.x * kb, a.y * ka + b.y * kb, a.z * ka + b.z * kb, a.w * ka + b.w * kb};
 }
 
-Pose sampel(const tinygltf::Model& klip, float t) {
-  Pose p;
+PoseKlip sampel(const tinygltf::Model& klip, float t) {
+  PoseKlip p;
   const auto& a = klip.animations[0];
   for (const auto& c : a.channels) {
     const int b = indeks_tulang(klip.nodes[c.target_node].name);
@@ -107,7 +109,7 @@ struct Sendi {
   V3 t;
 };
 
-std::array<Sendi, JUMLAH_TULANG> global(const Pose& p) {
+std::array<Sendi, JUMLAH_TULANG> global(const PoseKlip& p) {
   std::array<Sendi, JUMLAH_TULANG> g{};
   for (int b = 0; b < JUMLAH_TULANG; ++b) {
     const int i = TULANG[b].induk;
@@ -127,7 +129,7 @@ Warna linear_ke_srgb(const std::vector<double>& f) {
 
 // Triangles of a posed figure in the model frame.
 void kumpulkan(const tinygltf::Model& model, const Gambar& kulit, const std::vector<const tinygltf::Model*>& hiasan,
-               const Pose& pose, std::vector<Segitiga>& out) {
+               const PoseKlip& pose, std::vector<Segitiga>& out) {
   const auto g = global(pose);
   const auto& prim = model.meshes[0].primitives[0];
   const auto pos = akses<float>(model, prim.attributes.at("POSITION"));
@@ -216,15 +218,57 @@ void gambar(Kanvas& k, std::vector<float>& z, int x0, int y0, int sel, float yaw
   }
 }
 
+// The pictures: each floor texture tiled 2 x 2 (a seam would show as a cross), the logos on a dark and
+// a light ground, the nine box prints.
+bool lembar_tekstur(const fs::path& akar, const char* keluar) {
+  Kanvas k(1600, 1000, hex("#7d8696"));
+  const char* lantai[] = {"kayu", "marmer", "karpet", "keramik"};
+  for (int i = 0; i < 4; ++i) {
+    Gambar g = muat_gambar(akar / "aset/tekstur" / (std::string(lantai[i]) + ".jpg"));
+    for (int y = 0; y < 380; ++y)
+      for (int x = 0; x < 380; ++x) k.taruh(10 + i * 395 + x, 10 + y, g.ambil(std::fmod(x / 190.0f, 1.0f), std::fmod(y / 190.0f, 1.0f)));
+  }
+  const char* logo[] = {"merek/logo.png", "aset/merek/telvira-logo.png"};
+  for (int i = 0; i < 2; ++i) {
+    int w, h, n;
+    unsigned char* px = stbi_load((akar / logo[i]).c_str(), &w, &h, &n, 4);
+    if (!px) return false;
+    for (int y = 0; y < 250; ++y)
+      for (int x = 0; x < 250; ++x) {
+        const unsigned char* p = px + ((y * h / 250) * w + x * w / 250) * 4;
+        const int ox = 10 + i * 520, oy = 400;
+        k.taruh(ox + x, oy + y, hex("#1f2638"));
+        k.taruh(ox + 260 + x, oy + y, hex("#ffffff"));
+        Warna c{p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+        k.lapis(ox + x, oy + y, c);
+        k.lapis(ox + 260 + x, oy + y, c);
+      }
+    stbi_image_free(px);
+  }
+  const char* kardus[] = {"telvira", "zema", "kilat", "nusantara", "segar", "bintang", "ombak", "rimba", "polos"};
+  for (int i = 0; i < 9; ++i) {
+    Gambar g = muat_gambar(akar / "aset/gudang" / ("kardus-" + std::string(kardus[i]) + ".png"));
+    for (int y = 0; y < 170; ++y)
+      for (int x = 0; x < 170; ++x) k.taruh(10 + i * 176 + x, 670 + y, g.ambil(x / 170.0f, y / 170.0f));
+  }
+  const auto png = k.png();
+  std::FILE* f = std::fopen(keluar, "wb");
+  if (!f) return false;
+  std::fwrite(png.data(), 1, png.size(), f);
+  std::fclose(f);
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: lembar_karakter <packaged tree> <out.png>\n");
+  if (argc < 3 || argc > 5) {
+    std::fprintf(stderr, "usage: lembar_karakter <packaged tree> <out.png> [first row, rows | tekstur]\n");
     return 2;
   }
   const fs::path akar = argv[1];
-  if (!pabrik::tulis_karakter(akar)) return 1;  // brings the tree up to date first
+  if (!pabrik::tulis_karakter(akar) || !pabrik::tulis_tekstur(akar)) return 1;  // brings the tree up to date first
+  if (argc == 4) return lembar_tekstur(akar, argv[2]) ? 0 : 1;
   const fs::path dir = akar / "aset/karakter";
   tinygltf::Model model;
   if (!muat(dir / "Models/characterMedium.glb", model)) return 1;
@@ -243,7 +287,7 @@ int main(int argc, char** argv) {
   for (std::size_t i = 0; i < klip.size(); ++i) muat(dir / "Animations" / (klip_stem[i] + ".glb"), klip[i]);
 
   const int sel = 200, kolom = 9;
-  const int baris = 2 + 1 + int(klip.size());
+  const int baris = 2 + 1 + int(klip.size()) + 1;
   Kanvas k(sel * kolom, sel * baris, hex("#e9edf3"));
   std::vector<float> z(std::size_t(k.lebar()) * k.tinggi(), -1e9f);
   // Rows 1-2: outfits, rest pose from the front (with an accessory on every other figure).
@@ -251,7 +295,7 @@ int main(int argc, char** argv) {
     std::vector<Segitiga> tri;
     std::vector<const tinygltf::Model*> h;
     if (i % 2 == 1) h.push_back(&hiasan[1 + (i / 2) % 8]);
-    kumpulkan(model, kulit[i], h, Pose{}, tri);
+    kumpulkan(model, kulit[i], h, PoseKlip{}, tri);
     gambar(k, z, (i % kolom) * sel, (i / kolom) * sel, sel, 0, tri);
     k.teks(kulit_stem[i], (i % kolom) * sel + sel / 2.0f, (i / kolom) * sel + 14.0f, 12, hex("#1f2638"));
   }
@@ -279,7 +323,70 @@ int main(int argc, char** argv) {
       k.teks(label, i * sel + sel / 2.0f, y0 + 14.0f, 12, hex("#1f2638"));
     }
   }
-  const auto png = k.png();
+  // Last row: the seven key poses the figure builds over idle, as the figure computes them, from
+  // three-quarters; "bawa" with the carried box where the figure holds it.
+  {
+    tinygltf::Model kardus;
+    muat(akar / "aset/furnitur/cardboardBoxClosed.glb", kardus);
+    auto gabung = [](std::initializer_list<std::pair<int, Q>> a, Pose dasar = {}) {
+      for (const auto& [b, q] : a) dasar.putar[b] = q;
+      return dasar;
+    };
+    const Pose duduk_kaki = gabung({{L_UPLEG, RX(-88)}, {R_UPLEG, RX(-88)}, {L_LEG, RX(88)}, {R_LEG, RX(88)}});
+    const Pose turun = gabung({{L_ARM, RZ(-70)}, {R_ARM, RZ(70)}});
+    auto dengan = [](Pose a, const Pose& b) {
+      for (int i = 0; i < JUMLAH_TULANG; ++i)
+        if (std::abs(b.putar[i].w) < 0.999999f) a.putar[i] = b.putar[i];
+      return a;
+    };
+    const std::vector<std::pair<std::string, Pose>> pose = {
+        {"duduk", dengan(dengan(duduk_kaki, turun), gabung({{L_FOREARM, RX(-30)}, {R_FOREARM, RX(-30)}}))},
+        {"ketik", dengan(duduk_kaki, gabung({{L_ARM, RX(-35) * RZ(-70)}, {R_ARM, RX(-35) * RZ(70)}, {L_FOREARM, RX(-51)},
+                                             {R_FOREARM, RX(-59)}, {HEAD, RX(8)}}))},
+        {"telepon", dengan(turun, gabung({{R_ARM, RX(-20) * RZ(70)}, {R_FOREARM, RX(-150)}, {HEAD, RZ(-8)}}))},
+        {"bawa", dengan(turun, gabung({{L_ARM, RX(-45) * RZ(-70)}, {R_ARM, RX(-45) * RZ(70)}, {L_FOREARM, RX(-40)},
+                                       {R_FOREARM, RX(-40)}}))},
+        {"lambai", dengan(turun, gabung({{R_ARM, RZ(-60)}, {R_FOREARM, RZ(-25)}}))},
+        {"diskusi", dengan(turun, gabung({{L_FOREARM, RX(-80)}, {R_FOREARM, RX(-20)}, {HEAD, RY(10)}}))},
+        {"joget", gabung({{SPINE, RZ(12)}, {L_ARM, RZ(-20)}, {R_ARM, RZ(60)}, {L_FOREARM, RX(-70)}, {R_FOREARM, RX(-70)},
+                          {HEAD, RZ(-8)}})},
+    };
+    const int y0 = (baris - 1) * sel;
+    for (std::size_t i = 0; i < pose.size(); ++i) {
+      PoseKlip p;
+      p.r = rotasi_lokal(pose[i].second);
+      std::vector<Segitiga> tri;
+      kumpulkan(model, kulit[(i * 7 + 2) % 18], {}, p, tri);
+      if (pose[i].first == "bawa")
+        for (const auto& pr : kardus.meshes[0].primitives) {
+          // The figure holds the box at (-0.23, 0.95, -0.45), scale 2.2, in its own frame, which is the
+          // model's turned by pi and scaled by 2 (the model stands at 0.5 inside the figure).
+          const auto hp = akses<float>(kardus, pr.attributes.at("POSITION"));
+          const auto hn = akses<float>(kardus, pr.attributes.at("NORMAL"));
+          const auto hi = akses<unsigned short>(kardus, pr.indices);
+          const Warna w = linear_ke_srgb(kardus.materials[pr.material].pbrMetallicRoughness.baseColorFactor);
+          for (std::size_t t = 0; t < hi.size(); t += 3) {
+            Segitiga s;
+            for (int c = 0; c < 3; ++c) {
+              const unsigned j = hi[t + c];
+              s.p[c] = V3{0.46f - 4.4f * hp[3 * j], 1.9f + 4.4f * hp[3 * j + 1], 0.9f - 4.4f * hp[3 * j + 2]};
+              s.n[c] = V3{-hn[3 * j], hn[3 * j + 1], -hn[3 * j + 2]};
+            }
+            s.tekstur = nullptr;
+            s.warna = w;
+            tri.push_back(s);
+          }
+        }
+      gambar(k, z, int(i) * sel, y0, sel, 35, tri);
+      k.teks(pose[i].first, i * sel + sel / 2.0f, y0 + 14.0f, 12, hex("#1f2638"));
+    }
+  }
+  // Optionally only some rows, to look at them closely.
+  const int dari = argc == 5 ? std::atoi(argv[3]) : 0, jumlah = argc == 5 ? std::atoi(argv[4]) : baris;
+  Kanvas potong(k.lebar(), sel * jumlah);
+  for (int y = 0; y < potong.tinggi(); ++y)
+    for (int x = 0; x < k.lebar(); ++x) potong.taruh(x, y, k.ambil(x, y + dari * sel));
+  const auto png = potong.png();
   std::FILE* f = std::fopen(argv[2], "wb");
   if (!f) return 1;
   std::fwrite(png.data(), 1, png.size(), f);

@@ -1,0 +1,191 @@
+// A synthetic city: 3,000 static pieces (boxes, cylinders, spheres, rings) in 40 materials, some
+// emissive, some glass, on a 240 m ground, sun with shadows over 45 m, filmic tone mapping and
+// glow, at 1280x720. Reports the build time (pieces made and batched), the median frame time of
+// 100 frames and the draw calls per frame.
+//   xvfb-run -s "-screen 0 1280x720x24" ./bench_grafis
+//   LP_NUM_THREADS=2 xvfb-run -s "-screen 0 1280x720x24" ./bench_grafis
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "mesin/grafis/bahan.hpp"
+#include "mesin/grafis/gabungan.hpp"
+#include "mesin/grafis/jendela.hpp"
+#include "mesin/grafis/label.hpp"
+#include "mesin/grafis/lingkungan.hpp"
+#include "mesin/grafis/ruang.hpp"
+
+using namespace mesin;
+using Ogre::Vector3;
+
+namespace {
+
+constexpr int POTONGAN = 3000;
+constexpr int BAHAN = 40;
+
+Jendela& jendela() {
+  static std::unique_ptr<Jendela> j = [] {
+    SetelanJendela s;
+    s.lebar = 1280;
+    s.tinggi = 720;
+    s.judul = "bench kota";
+    return std::make_unique<Jendela>(s);
+  }();
+  return *j;
+}
+
+void lingkungan(Ruang& r) {
+  auto& l = r.lingkungan();
+  l.atur_langit({warna("#1b2b5e"), warna("#e99a63"), warna("#c98a6a"), warna("#1a1f2e")});
+  l.atur_ambien(warna("#c3cbe6"), 0.75f);
+  l.atur_tonemap(true);
+  l.atur_glow(true);
+  Matahari m;
+  m.pitch = Ogre::Degree(-38).valueRadians();
+  m.yaw = Ogre::Degree(-55).valueRadians();
+  m.warna = warna("#ffd9b3");
+  m.energi = 1.25f;
+  l.atur_matahari(m);
+}
+
+std::vector<Ogre::MaterialPtr> bahan_kota() {
+  std::vector<Ogre::MaterialPtr> b;
+  std::mt19937 acak(7);
+  std::uniform_real_distribution<float> u(0.1f, 0.95f);
+  for (int i = 0; i < BAHAN; ++i) {
+    SpesBahan s;
+    s.albedo = Ogre::ColourValue(u(acak), u(acak), u(acak));
+    s.kekasaran = 0.9f;
+    if (i % 5 == 1) s.nyala = 2.0f;  // glowing strips and rings
+    if (i % 8 == 3) {                // glass
+      s.albedo.a = 0.3f;
+      s.transparan = true;
+      s.cull = Cull::tidak;
+      s.nyala = 0.2f;
+    }
+    b.push_back(Bahan::ambil(s));
+  }
+  return b;
+}
+
+// The city: pieces scattered over 220 x 220 m, denser toward the centre like the tower's plaza.
+Simpul* bangun_kota(Ruang& r, const std::vector<Ogre::MaterialPtr>& bahan) {
+  auto* kota = r.akar().tambah<Simpul>("kota");
+  SpesBahan tanah;
+  tanah.albedo = warna("#4f8a46");
+  kota->tambah<Jala>(bentuk::bidang(240, 240), Bahan::ambil(tanah));
+  std::mt19937 acak(42);
+  std::uniform_real_distribution<float> u(0, 1);
+  for (int i = 0; i < POTONGAN; ++i) {
+    const float rr = 110 * std::sqrt(u(acak)), a = 2 * Ogre::Math::PI * u(acak);
+    const Vector3 p(rr * std::cos(a), 0, rr * std::sin(a));
+    const auto& m = bahan[i % BAHAN];
+    Jala* j = nullptr;
+    switch (i % 4) {
+      case 0: {
+        const Vector3 uk(0.5f + 4 * u(acak), 0.3f + 6 * u(acak), 0.5f + 4 * u(acak));
+        j = kota->tambah<Jala>(bentuk::kotak(uk), m);
+        j->atur_posisi(p + Vector3(0, uk.y / 2, 0));
+        break;
+      }
+      case 1: {
+        const float t = 0.5f + 5 * u(acak);
+        j = kota->tambah<Jala>(bentuk::silinder(0.3f + u(acak), 0.3f + u(acak), t, 24), m);
+        j->atur_posisi(p + Vector3(0, t / 2, 0));
+        break;
+      }
+      case 2:
+        j = kota->tambah<Jala>(bentuk::bola(0.4f + u(acak), 16, 8), m);
+        j->atur_posisi(p + Vector3(0, 1, 0));
+        break;
+      default:
+        j = kota->tambah<Jala>(bentuk::torus(1 + 2 * u(acak), 0.08f, 64, 6), m);
+        j->atur_posisi(p + Vector3(0, 0.1f, 0));
+        j->atur_skala({1, 0.15f, 1});
+        break;
+    }
+    j->atur_yaw(2 * Ogre::Math::PI * u(acak));
+  }
+  return kota;
+}
+
+void kamera_kota(Ruang& r) {
+  r.kamera().atur_posisi({0, 1.7f + 4, 30});
+  r.kamera().lihat_ke({0, 2, 0});
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+void BM_BangunKota(benchmark::State& state) {
+  auto& j = jendela();
+  if (!j.siap()) {
+    state.SkipWithError("no window");
+    return;
+  }
+  lingkungan(j.ruang());
+  const auto bahan = bahan_kota();
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    auto* kota = bangun_kota(j.ruang(), bahan);
+    const auto h = Gabungan::gabung(*kota, 80);
+    const auto t1 = std::chrono::steady_clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    state.counters["kelompok"] = static_cast<double>(h.kelompok);
+    kota->hapus();
+    j.bingkai(1.0 / 60);
+  }
+}
+BENCHMARK(BM_BangunKota)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// Frame time and draws, batched in cells of the given size in metres (a huge cell is one cell), or
+// with every piece drawn alone (0).
+void BM_BingkaiKota(benchmark::State& state) {
+  auto& j = jendela();
+  if (!j.siap()) {
+    state.SkipWithError("no window");
+    return;
+  }
+  auto& r = j.ruang();
+  lingkungan(r);
+  auto* kota = bangun_kota(r, bahan_kota());
+  if (state.range(0)) Gabungan::gabung(*kota, static_cast<float>(state.range(0)));
+  kamera_kota(r);
+  for (int i = 0; i < 5; ++i) j.bingkai(1.0 / 60);  // shaders compiled, caches warm
+  std::vector<double> waktu;
+  std::size_t draw = 0, segitiga = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < 100; ++i) {
+      // The camera turns slowly so the shadow camera and culling work every frame.
+      r.kamera().atur_posisi({30 * std::sin(i * 0.01f), 5.7f, 30 * std::cos(i * 0.01f)});
+      r.kamera().lihat_ke({0, 2, 0});
+      const auto t0 = std::chrono::steady_clock::now();
+      j.bingkai(1.0 / 60);
+      const auto t1 = std::chrono::steady_clock::now();
+      waktu.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+      draw = j.jumlah_draw();
+      segitiga = j.jumlah_segitiga();
+    }
+    state.SetIterationTime(median(waktu) / 1000.0);
+  }
+  state.counters["median_ms"] = median(waktu);
+  state.counters["draw"] = static_cast<double>(draw);
+  state.counters["segitiga"] = static_cast<double>(segitiga);
+  const char* lp = std::getenv("LP_NUM_THREADS");
+  state.SetLabel(lp ? std::string("LP_NUM_THREADS=") + lp : "default rasteriser threads");
+  kota->hapus();
+  j.bingkai(1.0 / 60);
+}
+BENCHMARK(BM_BingkaiKota)->Arg(80)->Arg(10000)->Arg(0)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,66 @@
+#pragma once
+// Fewer draws: static batching merges pieces that never move into one mesh per material (per cell
+// of the ground), and instanced meshes draw many copies of one shape, each with its own transform
+// and colour, as one mesh.
+#include <OgreColourValue.h>
+#include <OgreMaterial.h>
+#include <OgreQuaternion.h>
+#include <OgreVector.h>
+
+#include <cstddef>
+#include <vector>
+
+#include "mesin/grafis/jala.hpp"
+#include "mesin/grafis/simpul.hpp"
+
+namespace mesin {
+
+struct HasilGabung {
+  std::size_t potongan = 0;  // pieces merged
+  std::size_t kelompok = 0;  // draws they became (material x cell)
+};
+
+class Gabungan {
+ public:
+  // Merges every static, visible mesh piece under `akar` (not dynamic, with no dynamic ancestor
+  // below `akar`) into batches kept in a child of `akar`. The pieces stay in the tree, so their
+  // transforms can be read and they can be removed, but they are no longer drawn themselves.
+  // `sel` is the cell size in metres along X and Z; 0 makes one cell.
+  static HasilGabung gabung(Simpul& akar, float sel = 0.0f);
+};
+
+// Many copies of one shape in one draw, each with a transform and a colour (which multiplies the
+// material's albedo).
+class Instans : public Simpul {
+ public:
+  Instans(Ruang& ruang, BentukPtr bentuk, Ogre::MaterialPtr bahan);
+
+  int tambah(const Ogre::Vector3& pos, const Ogre::Quaternion& rot = Ogre::Quaternion::IDENTITY,
+             const Ogre::Vector3& skala = Ogre::Vector3::UNIT_SCALE,
+             const Ogre::ColourValue& warna = Ogre::ColourValue::White);
+  void atur(int i, const Ogre::Vector3& pos, const Ogre::Quaternion& rot, const Ogre::Vector3& skala);
+  void atur_warna(int i, const Ogre::ColourValue& warna);
+  void kosongkan();
+  int jumlah() const { return static_cast<int>(_isi.size()); }
+  // Rebuilds the mesh now if anything changed (also done before every frame is drawn).
+  void segarkan();
+
+  void _proses(double dt) override;
+
+ private:
+  struct Satu {
+    Ogre::Vector3 pos;
+    Ogre::Quaternion rot;
+    Ogre::Vector3 skala;
+    Ogre::ColourValue warna;
+  };
+  BentukPtr _bentuk;
+  Ogre::MaterialPtr _bahan;
+  Ogre::ColourValue _albedo = Ogre::ColourValue::White;
+  std::vector<Satu> _isi;
+  BentukPtr _gabungan;
+  Ogre::MovableObject* _entitas = nullptr;
+  bool _kotor = true;
+};
+
+}  // namespace mesin

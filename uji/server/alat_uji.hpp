@@ -1,0 +1,245 @@
+#pragma once
+// Test helpers: a real server in-process on its own thread (loopback, free port), and a small
+// synchronous protocol client that speaks the wire format directly.
+#include <chrono>
+#include <deque>
+#include <filesystem>
+#include <future>
+#include <optional>
+#include <random>
+#include <string>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "mesin/inti/asio.hpp"
+#include "mesin/jaringan/protokol.hpp"
+#include "server/catatan.hpp"
+#include "server/server.hpp"
+
+namespace uji {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+namespace websocket = beast::websocket;
+using tcp = asio::ip::tcp;
+using json = nlohmann::json;
+
+inline std::filesystem::path folder_sementara(const std::string& awalan) {
+  std::random_device rd;
+  auto p = std::filesystem::temp_directory_path() / (awalan + "-" + std::to_string(rd()) + std::to_string(rd()));
+  std::filesystem::create_directories(p);
+  return p;
+}
+
+class ServerUji {
+public:
+  explicit ServerUji(server::Pengaturan p = {}) : _p(std::move(p)) {
+    if (_p.folder.empty()) _p.folder = folder_sementara("telvira-server-uji");
+    _p.port = 0;
+    _p.senyap = true;
+    mulai();
+  }
+  ~ServerUji() {
+    hentikan();
+    std::error_code ec;
+    std::filesystem::remove_all(_p.folder, ec);
+  }
+  template <class F>
+  auto di_server(F f) {
+    std::packaged_task<decltype(f())()> tugas(std::move(f));
+    auto hasil = tugas.get_future();
+    asio::post(_io, [&tugas] { tugas(); });
+    return hasil.get();
+  }
+  // (Re)starts on the same port after the first start.
+  bool mulai() {
+    _io.restart();
+    _srv = std::make_unique<server::Server>(_io, _p);
+    if (!_srv->mulai()) return false;
+    _p.port = _srv->port();
+    _t = std::thread([this] { _io.run(); });
+    return true;
+  }
+  void hentikan() {
+    if (!_t.joinable()) return;
+    di_server([this] { _srv->hentikan(); });
+    _t.join();
+    _srv.reset();
+  }
+  std::uint16_t port() const { return _p.port; }
+  const server::Pengaturan& pengaturan() const { return _p; }
+  server::Server& srv() { return *_srv; }
+  std::string rahasia() { return di_server([this] { return _srv->rahasia(); }); }
+
+private:
+  server::Pengaturan _p;
+  asio::io_context _io{1};
+  std::unique_ptr<server::Server> _srv;
+  std::thread _t;
+};
+
+struct JawabanUji {
+  int status = 0;
+  json isi;
+  std::string mentah;
+};
+
+inline JawabanUji http_uji(std::uint16_t port, http::verb metode, const std::string& target, const std::string& isi = "",
+                           const std::string& token = "") {
+  JawabanUji j;
+  asio::io_context io;
+  beast::tcp_stream s(io);
+  boost::system::error_code ec;
+  s.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port), ec);
+  if (ec) return j;
+  http::request<http::string_body> req{metode, target, 11};
+  req.set(http::field::host, "127.0.0.1");
+  if (!token.empty()) req.set(http::field::authorization, "Bearer " + token);
+  req.body() = isi;
+  req.prepare_payload();
+  http::write(s, req, ec);
+  beast::flat_buffer buf;
+  http::response<http::string_body> res;
+  http::read(s, buf, res, ec);
+  if (ec) return j;
+  j.status = res.result_int();
+  j.mentah = res.body();
+  j.isi = json::parse(j.mentah, nullptr, false);
+  return j;
+}
+
+inline const char* KUNCI_UJI = "5f1c8e2a9b7d4036a1e4c7b92d6f0a38";
+
+struct SesiUji {
+  std::string token, id;
+};
+
+inline std::optional<SesiUji> masuk_uji(std::uint16_t port, const std::string& id, const std::string& kunci = KUNCI_UJI) {
+  auto j = http_uji(port, http::verb::post, mesin::jaringan::JALUR_MASUK, json{{"kunci", kunci}, {"id", id}}.dump());
+  if (j.status != 200) return std::nullopt;
+  return SesiUji{j.isi["token"], j.isi["id_pengguna"]};
+}
+
+struct PesanUji {
+  json kepala;
+  std::string isi;
+  json data() const { return json::parse(isi, nullptr, false); }
+  int op() const { return kepala.value("o", 0); }
+};
+
+// A realtime socket with one read always pending; `pompa` runs it for a while.
+class WsUji {
+public:
+  bool buka(std::uint16_t port, const std::string& token, int* status = nullptr) {
+    boost::system::error_code ec;
+    beast::get_lowest_layer(_ws).connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port), ec);
+    if (ec) return false;
+    _ws.set_option(websocket::stream_base::decorator([token](websocket::request_type& r) {
+      if (!token.empty()) r.set(http::field::authorization, "Bearer " + token);
+    }));
+    websocket::response_type res;
+    _ws.handshake(res, "127.0.0.1", mesin::jaringan::JALUR_SOKET, ec);
+    if (status) *status = res.result_int();
+    if (ec) return false;
+    _ws.text(true);
+    _baca();
+    return true;
+  }
+  bool kirim_mentah(const std::string& m) {
+    boost::system::error_code ec;
+    _ws.write(asio::buffer(m), ec);
+    return !ec;
+  }
+  bool kirim_op(const std::string& match, int op, const std::string& isi) {
+    return kirim_mentah(json{{"k", "op"}, {"m", match}, {"o", op}}.dump() + "\n" + isi);
+  }
+  // Joins the world through the real calls; the match id, or "" on failure.
+  std::string gabung_dunia() {
+    kirim_mentah(R"({"k":"rpc","n":1,"id":"dunia_gabung"})" "\n{}");
+    auto b = tunggu([](const PesanUji& p) { return p.kepala.value("n", 0) == 1; });
+    if (!b || b->kepala.value("k", "") != "balas") return "";
+    std::string m = b->data().value("match_id", "");
+    kirim_mentah(json{{"k", "gabung"}, {"n", 2}, {"m", m}}.dump() + "\n");
+    auto g = tunggu([](const PesanUji& p) { return p.kepala.value("n", 0) == 2; });
+    return g && g->kepala.value("k", "") == "balas" ? m : "";
+  }
+  // Runs until a message matching `cocok` arrives (earlier ones stay queued) or time runs out.
+  template <class F>
+  std::optional<PesanUji> tunggu(F cocok, double detik = 3.0) {
+    auto batas = std::chrono::steady_clock::now() + std::chrono::duration<double>(detik);
+    for (;;) {
+      for (auto it = _masuk.begin(); it != _masuk.end(); ++it)
+        if (cocok(*it)) {
+          PesanUji p = std::move(*it);
+          _masuk.erase(it);
+          return p;
+        }
+      auto kini = std::chrono::steady_clock::now();
+      if (kini >= batas || _tutup) return std::nullopt;
+      _io.run_one_for(std::chrono::duration_cast<std::chrono::milliseconds>(batas - kini) + std::chrono::milliseconds(1));
+    }
+  }
+  std::optional<PesanUji> tunggu_op(int op, double detik = 3.0) {
+    return tunggu([op](const PesanUji& p) { return p.kepala.value("k", "") == "op" && p.op() == op; }, detik);
+  }
+  // Everything that arrives within `detik`.
+  std::deque<PesanUji> kumpulkan(double detik) {
+    pompa(detik);
+    return std::exchange(_masuk, {});
+  }
+  void pompa(double detik) {
+    auto batas = std::chrono::steady_clock::now() + std::chrono::duration<double>(detik);
+    while (std::chrono::steady_clock::now() < batas && !_tutup)
+      _io.run_one_for(std::chrono::milliseconds(5));
+  }
+  bool tertutup() const { return _tutup; }
+  void tutup() {
+    boost::system::error_code ec;
+    beast::get_lowest_layer(_ws).close();
+    (void)ec;
+  }
+
+private:
+  void _baca() {
+    _ws.async_read(_buf, [this](boost::system::error_code ec, std::size_t) {
+      if (ec) {
+        _tutup = true;
+        return;
+      }
+      std::string s = beast::buffers_to_string(_buf.data());
+      _buf.clear();
+      auto nl = s.find('\n');
+      PesanUji p;
+      p.kepala = json::parse(s.substr(0, nl), nullptr, false);
+      p.isi = nl == std::string::npos ? "" : s.substr(nl + 1);
+      _masuk.push_back(std::move(p));
+      _baca();
+    });
+  }
+  asio::io_context _io;
+  websocket::stream<beast::tcp_stream> _ws{_io};
+  beast::flat_buffer _buf;
+  std::deque<PesanUji> _masuk;
+  bool _tutup = false;
+};
+
+// A signed-in, joined player.
+struct PemainUji {
+  SesiUji sesi;
+  WsUji ws;
+  std::string match;
+  bool siap(std::uint16_t port, const std::string& id_perangkat, const std::string& nama = "") {
+    auto s = masuk_uji(port, id_perangkat);
+    if (!s) return false;
+    sesi = *s;
+    if (!nama.empty())
+      http_uji(port, http::verb::put, mesin::jaringan::JALUR_AKUN, json{{"nama", nama}}.dump(), sesi.token);
+    if (!ws.buka(port, sesi.token)) return false;
+    match = ws.gabung_dunia();
+    return !match.empty();
+  }
+};
+
+}  // namespace uji

@@ -1,0 +1,267 @@
+// The game server through its real endpoints on loopback.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+
+#include "server/token.hpp"
+#include "server/validasi.hpp"
+#include "uji/server/alat_uji.hpp"
+
+namespace {
+
+using namespace uji;
+namespace jar = mesin::jaringan;
+
+TEST(Token, BentukTandaDanKedaluwarsa) {
+  const std::string rahasia(64, 'r');
+  const std::string t = server::buat_token(rahasia, "abc123", 2000);
+  std::string palsu = t;
+  palsu.back() = palsu.back() == '0' ? '1' : '0';
+  struct Kasus {
+    std::string token;
+    std::int64_t kini;
+    server::HasilToken hasil;
+  } kasus[] = {
+      {t, 1000, server::HasilToken::sah},
+      {t, 2000, server::HasilToken::kedaluwarsa},
+      {palsu, 1000, server::HasilToken::palsu},
+      {server::buat_token("rahasia-lain-yang-panjang-sekali-xx", "abc123", 2000), 1000, server::HasilToken::palsu},
+      {"abc123.2000", 1000, server::HasilToken::rusak},
+      {"", 1000, server::HasilToken::rusak},
+      {"ABC.2000." + std::string(64, 'a'), 1000, server::HasilToken::rusak},
+  };
+  for (auto& k : kasus) {
+    server::IsiToken isi;
+    EXPECT_EQ(server::periksa_token(rahasia, k.token, k.kini, &isi), k.hasil) << k.token;
+  }
+}
+
+TEST(Validasi, TeksDirapikan) {
+  struct Kasus {
+    std::string masuk, keluar;
+    std::size_t maks;
+  } kasus[] = {
+      {"  Budi  ", "Budi", 20},
+      {"Bu\x01" "di\n\t", "Budi", 20},
+      {"abcdefghijklmnopqrstuvwxyz", "abcdefghijklmnopqrst", 20},
+      {"   ", "", 20},
+      {"\xff\xfeok", "ok", 20},
+      {"\xc3\xa9\xc3\xa9\xc3\xa9", "\xc3\xa9\xc3\xa9", 2},  // cut by characters, not bytes
+      {"a \xc2\x85 b", "a  b", 20},                          // C1 control removed
+  };
+  for (auto& k : kasus) EXPECT_EQ(server::rapikan_teks(k.masuk, k.maks), k.keluar) << k.masuk;
+}
+
+TEST(Validasi, GerakDanAvatar) {
+  auto g = server::baca_gerak(json::parse(R"({"p":[1000,-2,3.5],"r":7.0,"a":"terbang"})"));
+  ASSERT_TRUE(g.p);
+  EXPECT_EQ((*g.p)[0], 95.0);
+  EXPECT_NEAR(*g.r, 7.0 - 2 * M_PI, 1e-9);
+  EXPECT_EQ(*g.a, "diam");
+  EXPECT_TRUE(server::baca_gerak(json::parse(R"({"p":[1,2],"r":"x","a":5})")).kosong());
+  EXPECT_TRUE(server::baca_gerak(json::parse(R"([1,2,3])")).kosong());
+  EXPECT_FALSE(server::baca_gerak(json{{"p", {1.0, 2.0, INFINITY}}, {"r", NAN}}).p);
+  EXPECT_TRUE(json::parse(R"({"p":[1,2,1e400]})", nullptr, false).is_discarded());  // never reaches the checks
+  auto av = server::baca_avatar(json::parse(R"({"pakaian":99.0,"rambut":-3,"topi":2.7,"tas":"x"})"));
+  ASSERT_TRUE(av);
+  EXPECT_EQ(*av, (std::array<int, 6>{17, 0, 0, 2, 0, 0}));
+  EXPECT_FALSE(server::baca_avatar(json::array()));
+}
+
+TEST(Server, MasukPerangkat) {
+  ServerUji s;
+  auto a = http_uji(s.port(), http::verb::post, jar::JALUR_MASUK, json{{"kunci", KUNCI_UJI}, {"id", "perangkat-01"}}.dump());
+  ASSERT_EQ(a.status, 200);
+  EXPECT_TRUE(a.isi["baru"].get<bool>());
+  auto b = http_uji(s.port(), http::verb::post, jar::JALUR_MASUK, json{{"kunci", KUNCI_UJI}, {"id", "perangkat-01"}}.dump());
+  ASSERT_EQ(b.status, 200);
+  EXPECT_FALSE(b.isi["baru"].get<bool>());
+  EXPECT_EQ(a.isi["id_pengguna"], b.isi["id_pengguna"]);
+  EXPECT_GT(b.isi["kedaluwarsa"].get<std::int64_t>(), std::time(nullptr));
+
+  struct Kasus {
+    std::string isi;
+    int status;
+  } kasus[] = {
+      {json{{"kunci", "0000000000000000000000000000000"}, {"id", "perangkat-02"}}.dump(), 401},
+      {json{{"id", "perangkat-02"}}.dump(), 400},
+      {json{{"kunci", KUNCI_UJI}, {"id", "123456789"}}.dump(), 400},                 // 9 characters
+      {json{{"kunci", KUNCI_UJI}, {"id", "1234567890"}}.dump(), 200},                // 10
+      {json{{"kunci", KUNCI_UJI}, {"id", std::string(128, 'x')}}.dump(), 200},
+      {json{{"kunci", KUNCI_UJI}, {"id", std::string(129, 'x')}}.dump(), 400},
+      {json{{"kunci", KUNCI_UJI}, {"id", "perangkat dengan spasi"}}.dump(), 400},
+      {"bukan json", 400},
+  };
+  for (auto& k : kasus) EXPECT_EQ(http_uji(s.port(), http::verb::post, jar::JALUR_MASUK, k.isi).status, k.status) << k.isi;
+}
+
+TEST(Server, NamaDanSesiDitolak) {
+  ServerUji s;
+  auto sesi = masuk_uji(s.port(), "perangkat-nama");
+  ASSERT_TRUE(sesi);
+  auto ok = http_uji(s.port(), http::verb::put, jar::JALUR_AKUN, json{{"nama", "  Sari\x07 Dewi  "}}.dump(), sesi->token);
+  EXPECT_EQ(ok.status, 200);
+  EXPECT_EQ(ok.isi["nama"], "Sari Dewi");
+  EXPECT_EQ(http_uji(s.port(), http::verb::put, jar::JALUR_AKUN, json{{"nama", "   "}}.dump(), sesi->token).status, 400);
+
+  std::string palsu = sesi->token;
+  palsu.back() = palsu.back() == 'a' ? 'b' : 'a';
+  const std::string kedaluwarsa = server::buat_token(s.rahasia(), sesi->id, std::time(nullptr) - 1);
+  for (const std::string& t : {palsu, kedaluwarsa, std::string("")}) {
+    EXPECT_EQ(http_uji(s.port(), http::verb::put, jar::JALUR_AKUN, json{{"nama", "X"}}.dump(), t).status, 401);
+    WsUji ws;
+    int status = 0;
+    EXPECT_FALSE(ws.buka(s.port(), t, &status));
+  }
+  WsUji ws;
+  EXPECT_TRUE(ws.buka(s.port(), sesi->token));
+}
+
+TEST(Server, BerkasAcara) {
+  ServerUji s;
+  const auto berkas = s.pengaturan().folder / "acara.json";
+  EXPECT_EQ(http_uji(s.port(), http::verb::get, "/data/acara.json?t=1").mentah, "[]");
+  {
+    std::ofstream(berkas) << R"([{"judul":"Expo"}])";
+  }
+  EXPECT_EQ(http_uji(s.port(), http::verb::get, "/data/acara.json?t=2").isi[0]["judul"], "Expo");
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  {
+    std::ofstream(berkas) << R"([{"judul":"Job Fair"},{"judul":"B"}])";
+  }
+  EXPECT_EQ(http_uji(s.port(), http::verb::get, "/data/acara.json?t=3").isi.size(), 2u);
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  {
+    std::ofstream(berkas) << "[rusak";
+  }
+  EXPECT_EQ(http_uji(s.port(), http::verb::get, "/data/acara.json?t=4").isi.size(), 2u);  // last good document
+  EXPECT_EQ(http_uji(s.port(), http::verb::get, "/tidak/ada").status, 404);
+}
+
+TEST(Server, DuaPemainLewatRelay) {
+  ServerUji s;
+  PemainUji a, b;
+  ASSERT_TRUE(a.siap(s.port(), "perangkat-aaa", "Ani"));
+  ASSERT_TRUE(b.siap(s.port(), "perangkat-bbb", "Budi"));
+  EXPECT_EQ(a.match, b.match);
+
+  // The joiner sees A in full; A hears that B joined.
+  auto snap = b.ws.tunggu_op(2);
+  ASSERT_TRUE(snap);
+  ASSERT_EQ(snap->data().size(), 1u);
+  EXPECT_EQ(snap->data()[0]["id"], a.sesi.id);
+  EXPECT_EQ(snap->data()[0]["nama"], "Ani");
+  EXPECT_EQ(snap->data()[0]["p"].size(), 3u);
+  auto masuk = a.ws.tunggu_op(5);
+  ASSERT_TRUE(masuk);
+  EXPECT_EQ(masuk->data()["id"], b.sesi.id);
+  EXPECT_EQ(masuk->data()["nama"], "Budi");
+
+  // Wardrobe goes to the others, clamped.
+  b.ws.kirim_op(b.match, 3, R"({"pakaian":99,"rambut":2,"kacamata":0,"topi":1,"tas":0,"jenggot":0})");
+  auto av = a.ws.tunggu_op(3);
+  ASSERT_TRUE(av);
+  EXPECT_EQ(av->data()["id"], b.sesi.id);
+  EXPECT_EQ(av->data()["av"]["pakaian"], 17);
+
+  // Movement arrives as a partial record; the mover does not get its own.
+  a.ws.kirim_op(a.match, 1, R"({"p":[1.5,0,-2],"r":0.5,"a":"jalan","id":"palsu","nama":"palsu"})");
+  auto gerak = b.ws.tunggu_op(2);
+  ASSERT_TRUE(gerak);
+  auto rec = gerak->data()[0];
+  EXPECT_EQ(rec["id"], a.sesi.id);
+  EXPECT_FALSE(rec.contains("nama"));
+  EXPECT_EQ(rec["p"], json::parse("[1.5,0.0,-2.0]"));
+  EXPECT_EQ(rec["a"], "jalan");
+  EXPECT_FALSE(a.ws.tunggu_op(2, 0.3));
+
+  // Chat is echoed to the sender too, with the stored name.
+  a.ws.kirim_op(a.match, 4, R"({"t":"  halo semua  "})");
+  for (WsUji* w : {&a.ws, &b.ws}) {
+    auto c = w->tunggu_op(4);
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->data(), (json{{"id", a.sesi.id}, {"nama", "Ani"}, {"t", "halo semua"}}));
+  }
+
+  // Leaving tells the others.
+  b.ws.tutup();
+  auto keluar = a.ws.tunggu_op(6);
+  ASSERT_TRUE(keluar);
+  EXPECT_EQ(keluar->data()["id"], b.sesi.id);
+}
+
+TEST(Server, PesanBesarDanBanjirDibuang) {
+  ServerUji s;
+  PemainUji a, b;
+  ASSERT_TRUE(a.siap(s.port(), "perangkat-besar", "A"));
+  ASSERT_TRUE(b.siap(s.port(), "perangkat-lain", "B"));
+  a.ws.kumpulkan(0.2);
+  b.ws.kumpulkan(0.2);
+
+  // An oversized message is dropped; the socket stays usable.
+  a.ws.kirim_op(a.match, 4, json{{"t", std::string(5000, 'x')}}.dump());
+  a.ws.kirim_op(a.match, 4, R"({"t":"setelah"})");
+  auto c = b.ws.tunggu_op(4);
+  ASSERT_TRUE(c);
+  EXPECT_EQ(c->data()["t"], "setelah");
+
+  // Chat flood: at most 5 in 10 s (one already used).
+  for (int i = 0; i < 20; ++i) a.ws.kirim_op(a.match, 4, json{{"t", "banjir " + std::to_string(i)}}.dump());
+  // Movement flood: at most 30 a second are taken.
+  for (int i = 0; i < 300; ++i) a.ws.kirim_op(a.match, 1, json{{"p", {i * 0.01, 0, 0}}, {"r", 0}, {"a", "lari"}}.dump());
+  auto semua = b.ws.kumpulkan(0.6);
+  int chat = 0;
+  double x_akhir = -1;
+  for (auto& p : semua) {
+    if (p.op() == 4) ++chat;
+    if (p.op() == 2) x_akhir = p.data()[0]["p"][0].get<double>();
+  }
+  EXPECT_EQ(chat, 4);
+  EXPECT_NEAR(x_akhir, 0.29, 1e-9);  // the 30th movement was the last one taken
+  EXPECT_FALSE(a.ws.tertutup());
+
+  // Bad payloads change nothing and break nobody.
+  for (const char* rusak : {"{", "[]", R"({"p":[1,2]})", R"({"p":["a",1,2]})", "null", ""})
+    a.ws.kirim_op(a.match, 3, rusak);
+  a.ws.kirim_op("match-lain", 4, R"({"t":"salah match"})");
+  EXPECT_FALSE(b.ws.tunggu_op(3, 0.3));
+  EXPECT_EQ(s.di_server([&] { return s.srv().jumlah_pemain(); }), 2u);
+}
+
+TEST(Server, SocketGandaPenggunaSama) {
+  ServerUji s;
+  PemainUji a1, a2, b;
+  ASSERT_TRUE(b.siap(s.port(), "perangkat-bbb", "B"));
+  ASSERT_TRUE(a1.siap(s.port(), "perangkat-aaa", "A"));
+  ASSERT_TRUE(a2.siap(s.port(), "perangkat-aaa", "A"));  // the same user again: the new socket wins
+  a1.ws.pompa(0.3);
+  EXPECT_TRUE(a1.ws.tertutup());
+  EXPECT_EQ(s.di_server([&] { return s.srv().jumlah_pemain(); }), 2u);
+}
+
+TEST(Server, MenolakTanpaTlsDiLuarLoopback) {
+  server::Pengaturan p;
+  p.folder = folder_sementara("telvira-server-tls");
+  p.alamat = "0.0.0.0";
+  p.port = 0;
+  p.senyap = true;
+  asio::io_context io;
+  server::Server srv(io, p);
+  EXPECT_FALSE(srv.mulai());
+  std::filesystem::remove_all(p.folder);
+}
+
+TEST(Server, PengaturanBarisPerintah) {
+  server::Pengaturan p;
+  std::string galat;
+  ASSERT_TRUE(server::baca_pengaturan({"--data=/tmp/x", "--port=9000", "--kunci=0123456789abcdef0123"}, p, galat)) << galat;
+  EXPECT_EQ(p.port, 9000);
+  EXPECT_EQ(p.folder, "/tmp/x");
+  EXPECT_FALSE(server::baca_pengaturan({"--port=70000"}, p, galat));
+  EXPECT_FALSE(server::baca_pengaturan({"--kunci=pendek"}, p, galat));
+  EXPECT_FALSE(server::baca_pengaturan({"--tidak-ada=1"}, p, galat));
+  EXPECT_FALSE(server::baca_pengaturan({"--sertifikat=a.pem"}, p, galat));
+}
+
+}  // namespace
