@@ -1,5 +1,7 @@
 #include "mesin/inti/setelan.hpp"
 
+#include "mesin/inti/utf8.hpp"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -112,24 +114,6 @@ class Pembaca {
     while (_i < _s.size() && (_s[_i] == ' ' || _s[_i] == '\t' || _s[_i] == '\n' || _s[_i] == '\r')) ++_i;
   }
 
-  static void tambah_utf8(std::string& k, std::uint32_t cp) {
-    if (cp < 0x80) {
-      k += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      k += static_cast<char>(0xC0 | (cp >> 6));
-      k += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-      k += static_cast<char>(0xE0 | (cp >> 12));
-      k += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      k += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      k += static_cast<char>(0xF0 | (cp >> 18));
-      k += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-      k += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      k += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-  }
-
   std::optional<std::string> teks() {
     ++_i;  // opening quote
     std::string k;
@@ -155,7 +139,7 @@ class Pembaca {
           auto [p, ec] = std::from_chars(_s.data() + _i, _s.data() + _i + 4, cp, 16);
           if (ec != std::errc() || p != _s.data() + _i + 4) return std::nullopt;
           _i += 4;
-          tambah_utf8(k, cp);
+          utf8::tambah(k, cp);
           break;
         }
         default: return std::nullopt;
