@@ -12,7 +12,6 @@ namespace server {
 namespace {
 
 using json = nlohmann::json;
-constexpr auto DETAK = std::chrono::milliseconds(100);
 constexpr std::size_t GERAK_PER_DETIK = 30;
 constexpr std::size_t CHAT_PER_10_DETIK = 5;
 
@@ -30,7 +29,8 @@ std::string tulis(const json& j) { return j.dump(-1, ' ', false, json::error_han
 
 }  // namespace
 
-Dunia::Dunia(boost::asio::io_context& io) : _io(io), _jam(io), _id("dunia-" + acak_hex(6)) {}
+Dunia::Dunia(boost::asio::io_context& io, std::chrono::milliseconds detak)
+    : _io(io), _jam(io), _detak_ms(detak), _id("dunia-" + acak_hex(6)) {}
 
 std::string Dunia::_kepala(int op) const {
   return tulis(json{{"k", "op"}, {"m", _id}, {"o", op}}) + "\n";
@@ -137,7 +137,7 @@ void Dunia::hentikan() {
 }
 
 void Dunia::_jadwal() {
-  _jam.expires_after(DETAK);
+  _jam.expires_after(_detak_ms);
   _jam.async_wait([this](boost::system::error_code ec) {
     if (ec || !_jalan) return;
     _detak();
@@ -175,7 +175,7 @@ void Dunia::_detak() {
   _berubah.clear();
   buf->push_back(']');
   if (letak.empty()) return;
-  const std::size_t n = buf->size(), kepala_akhir = letak.front().awal - 1;  // index of '['
+  const std::size_t n = buf->size();
   std::shared_ptr<const std::string> data = std::move(buf);
   std::unordered_map<const Penyalur*, std::size_t> milik;
   milik.reserve(letak.size());
@@ -198,7 +198,6 @@ void Dunia::_detak() {
         k.potong[1] = {n - 1, n};                     // "]"
       }
     }
-    (void)kepala_akhir;
     a.soket->kirim(std::move(k));
   }
 }

@@ -37,7 +37,7 @@ public:
 
 class Dunia {
 public:
-  explicit Dunia(boost::asio::io_context& io);
+  Dunia(boost::asio::io_context& io, std::chrono::milliseconds detak = std::chrono::milliseconds(100));
   const std::string& id() const { return _id; }
 
   // Adds (or replaces: one socket per user) the member and sends the welcome/joined messages.
@@ -72,6 +72,7 @@ private:
 
   boost::asio::io_context& _io;
   boost::asio::steady_timer _jam;
+  std::chrono::milliseconds _detak_ms;
   std::string _id;
   std::unordered_map<std::string, Anggota> _anggota;
   std::vector<std::string> _berubah;  // members with changes since the last tick, in order of change

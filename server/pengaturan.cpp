@@ -45,6 +45,8 @@ bool terapkan(Pengaturan& p, const std::string& nama, const std::string& nilai, 
   else if (nama == "kunci-tls") p.kunci_tls = nilai;
   else if (nama == "umur-sesi") {
     if (!angka(nilai, p.umur_sesi) || p.umur_sesi < 1) return galat = "umur-sesi tidak sah: " + nilai, false;
+  } else if (nama == "detak-ms") {
+    if (!angka(nilai, p.detak_ms) || p.detak_ms < 10 || p.detak_ms > 1000) return galat = "detak-ms harus 10-1000", false;
   } else if (nama == "tanpa-tls") p.izinkan_tanpa_tls = nilai != "0" && nilai != "false";
   else if (nama == "senyap") p.senyap = nilai != "0" && nilai != "false";
   else return galat = "opsi tidak dikenal: " + nama, false;
@@ -102,6 +104,7 @@ std::string bantuan() {
          "  --acara=FILE        event feed JSON served at /data/acara.json; default FOLDER/acara.json\n"
          "  --sertifikat=PEM --kunci-tls=PEM   serve HTTPS/WSS\n"
          "  --umur-sesi=S       session lifetime in seconds; default 86400\n"
+         "  --detak-ms=MS       relay period for movement lists; default 100 (10 a second)\n"
          "  --tanpa-tls         allow plain HTTP on a non-loopback address (behind a TLS proxy)\n"
          "  --senyap            log refusals and errors only\n"
          "  --setelan=FILE      read \"key = value\" lines with the same keys first\n";

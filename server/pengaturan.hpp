@@ -17,6 +17,7 @@ struct Pengaturan {
   std::filesystem::path sertifikat, kunci_tls;  // both set: serve HTTPS/WSS
   std::int64_t umur_sesi = 24 * 3600;  // seconds
   bool izinkan_tanpa_tls = false;      // plain HTTP on a non-loopback address (behind a TLS proxy)
+  int detak_ms = 100;                  // relay period: movement lists go out about 10 times a second
   bool senyap = false;
 };
 

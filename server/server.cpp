@@ -33,8 +33,10 @@ namespace jar = mesin::jaringan;
 
 namespace {
 
-constexpr std::size_t ANTREAN_MAKS = 256;              // messages waiting for one slow socket
-constexpr std::size_t ANTREAN_BYTE_MAKS = 4u << 20;     // bytes waiting for one slow socket
+// What may wait for one socket before it counts as too slow: a join storm of a full world is
+// two messages per player, and about 10 s of a crowded world's traffic fits in the bytes.
+constexpr std::size_t ANTREAN_MAKS = 4096;
+constexpr std::size_t ANTREAN_BYTE_MAKS = 4u << 20;
 constexpr std::size_t PESAN_PER_DETIK_MAKS = 60;        // any socket message, before its own limits
 
 std::int64_t kini_unix() {
@@ -137,7 +139,7 @@ struct Server::Inti : std::enable_shared_from_this<Server::Inti> {
   std::optional<std::string> balasan_gabung_uji;
   bool berhenti = false;
 
-  Inti(asio::io_context& io_, Pengaturan p_) : io(io_), p(std::move(p_)), dunia(io_), acceptor(io_) {}
+  Inti(asio::io_context& io_, Pengaturan p_) : io(io_), p(std::move(p_)), dunia(io_, std::chrono::milliseconds(p.detak_ms)), acceptor(io_) {}
 
   std::optional<IsiToken> periksa(std::string_view token, std::string_view dari) {
     IsiToken isi;
@@ -164,7 +166,7 @@ struct Server::Inti : std::enable_shared_from_this<Server::Inti> {
     std::string_view target = req.target();
     std::string_view jalur = target.substr(0, target.find('?'));
 
-    if (jalur == jar::JALUR_ACARA && (req.method() == http::verb::get || req.method() == http::verb::head))
+    if (jalur == jar::JALUR_ACARA && req.method() == http::verb::get)
       return balas(http::status::ok, acara->isi());
 
     if (jalur == jar::JALUR_MASUK && req.method() == http::verb::post) {
@@ -230,6 +232,7 @@ public:
     beast::get_lowest_layer(_ws).expires_never();
     _ws.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
     _ws.text(true);
+    _ws.auto_fragment(false);  // one frame, one send per message: a crowded snapshot is ~40 KB
     _ws.read_message_max(0);  // we bound messages ourselves, so an oversized one is dropped, not fatal
     boost::system::error_code ec;
     co_await _ws.async_accept(req, asio::redirect_error(asio::use_awaitable, ec));
@@ -240,7 +243,12 @@ public:
     std::deque<std::chrono::steady_clock::time_point> riwayat;
     while (!_tutup) {
       co_await _ws.async_read_some(buf, jar::PESAN_SOKET_MAKS + 1, asio::redirect_error(asio::use_awaitable, ec));
-      if (ec) break;
+      if (ec) {
+        if (ec != websocket::error::closed && ec != asio::error::eof && ec != asio::error::operation_aborted &&
+            ec != asio::error::connection_reset && !_putus)
+          catat_tolak("soket diputus karena pelanggaran protokol", _id + ": " + ec.message());
+        break;
+      }
       if (buf.size() > jar::PESAN_SOKET_MAKS) {
         kebesaran = true;
         buf.clear();

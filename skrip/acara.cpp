@@ -1,8 +1,12 @@
 #include "skrip/acara.hpp"
 
+#include <locale.h>
+#include <wctype.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 #include "mesin/inti/sistem.hpp"
 #include "skrip/konfig.hpp"
@@ -31,6 +35,45 @@ std::string potong_karakter(std::string_view s, std::size_t n) {
 
 namespace {
 
+// The UTF-8 sequence that starts `s` (not empty): its code point and length, length 0 when it is
+// malformed (a stray or missing continuation byte, an overlong form, a surrogate, beyond U+10FFFF).
+std::pair<char32_t, std::size_t> urai_utf8(std::string_view s) {
+  const auto c = static_cast<unsigned char>(s[0]);
+  if (c < 0x80) return {c, 1};
+  std::size_t n = 0;
+  char32_t cp = 0, terkecil = 0;
+  if ((c & 0xE0) == 0xC0) n = 2, cp = c & 0x1F, terkecil = 0x80;
+  else if ((c & 0xF0) == 0xE0) n = 3, cp = c & 0x0F, terkecil = 0x800;
+  else if ((c & 0xF8) == 0xF0) n = 4, cp = c & 0x07, terkecil = 0x10000;
+  else return {0, 0};
+  if (s.size() < n) return {0, 0};
+  for (std::size_t i = 1; i < n; ++i) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    if ((b & 0xC0) != 0x80) return {0, 0};
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  if (cp < terkecil || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return {0, 0};
+  return {cp, n};
+}
+
+void tambah_utf8(std::string& keluar, char32_t cp) {
+  if (cp < 0x80) {
+    keluar += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    keluar += static_cast<char>(0xC0 | (cp >> 6));
+    keluar += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    keluar += static_cast<char>(0xE0 | (cp >> 12));
+    keluar += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    keluar += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    keluar += static_cast<char>(0xF0 | (cp >> 18));
+    keluar += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    keluar += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    keluar += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
 const json* medan(const json& objek, const char* kunci) {
   if (!objek.is_object()) return nullptr;
   auto it = objek.find(kunci);
@@ -48,6 +91,44 @@ std::string teks_angka(double v) {
 
 }  // namespace
 
+std::string utf8_sah(std::string_view s) {
+  std::string hasil;
+  hasil.reserve(s.size());
+  while (!s.empty()) {
+    auto [cp, n] = urai_utf8(s);
+    if (n == 0) {
+      hasil += "\xEF\xBF\xBD";  // U+FFFD in place of the one bad byte
+      n = 1;
+    } else {
+      hasil.append(s.data(), n);
+    }
+    s.remove_prefix(n);
+  }
+  return hasil;
+}
+
+std::string kapital(std::string_view s) {
+  // Case mapping beyond ASCII from the C library's Unicode tables, independent of the user's locale.
+  static const locale_t unicode = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
+  std::string hasil;
+  hasil.reserve(s.size());
+  while (!s.empty()) {
+    auto [cp, n] = urai_utf8(s);
+    if (n == 0) {
+      hasil += s.front();  // not ours to repair here
+      n = 1;
+    } else if (cp >= 'a' && cp <= 'z') {
+      hasil += static_cast<char>(cp - 'a' + 'A');
+    } else if (cp >= 0x80 && unicode) {
+      tambah_utf8(hasil, static_cast<char32_t>(towupper_l(static_cast<wint_t>(cp), unicode)));
+    } else {
+      hasil.append(s.data(), n);
+    }
+    s.remove_prefix(n);
+  }
+  return hasil;
+}
+
 std::optional<std::string> teks(const json& objek, const char* kunci) {
   const json* v = medan(objek, kunci);
   if (!v) return std::nullopt;
@@ -64,8 +145,9 @@ std::optional<double> angka(const json& objek, const char* kunci) {
   if (v->is_number()) return v->get<double>();
   if (!v->is_string()) return std::nullopt;
   std::string t = rapikan(v->get_ref<const std::string&>());
+  if (t.empty()) return std::nullopt;  // an empty field takes its default, like an absent one
   std::string_view sv = t;
-  if (!sv.empty() && sv.front() == '+') sv.remove_prefix(1);
+  if (sv.front() == '+') sv.remove_prefix(1);
   double d = 0;
   auto [akhir, ec] = std::from_chars(sv.data(), sv.data() + sv.size(), d);
   if (sv.empty() || ec != std::errc() || akhir != sv.data() + sv.size() || !std::isfinite(d)) return 0.0;
@@ -142,7 +224,10 @@ DataAcara DataAcara::baca(const json& objek) {
   DataAcara a;
   if (!objek.is_object()) return a;
   a.id = teks(objek, "id").value_or("");
-  a.judul = teks(objek, "judul").value_or("");
+  if (auto judul = teks(objek, "judul")) {
+    a.judul = std::move(*judul);
+    a.judul_ada = true;
+  }
   a.mulai = teks(objek, "mulai").value_or("");
   a.meet = teks(objek, "meet").value_or("");
   a.mode = teks(objek, "mode").value_or("");
@@ -159,7 +244,7 @@ DataAcara DataAcara::baca(const json& objek) {
 std::string DataAcara::ruang_dasar() const { return id.empty() ? RUANG_BAWAAN : AWALAN_RUANG + id; }
 std::string DataAcara::judul_label() const { return judul.empty() ? "No active event" : judul; }
 std::string DataAcara::judul_panggung() const { return "Stage · " + (judul.empty() ? std::string("Event Hall") : judul); }
-std::string DataAcara::judul_kios() const { return judul.empty() ? "Event" : judul; }
+std::string DataAcara::judul_kios() const { return judul.empty() && !judul_ada ? "Event" : judul; }
 std::string DataAcara::mulai_singkat() const { return baca_acara::potong_karakter(mulai, 10); }
 
 std::string DataAcara::tautan_meet() const {
@@ -169,12 +254,7 @@ std::string DataAcara::tautan_meet() const {
   return t;
 }
 
-std::string DataAcara::mode_kapital() const {
-  std::string m = mode;
-  for (char& c : m)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return m;
-}
+std::string DataAcara::mode_kapital() const { return baca_acara::kapital(mode); }
 
 // ---------------------------------------------------------------------------------------------
 
@@ -205,7 +285,7 @@ void Acara::_selesai(const mesin::JawabanHttp& jawaban) {
   if (!jawaban.sukses() || jawaban.status != 200) return;
   json data;
   try {
-    data = json::parse(jawaban.isi, nullptr, /*allow_exceptions=*/false);
+    data = json::parse(baca_acara::utf8_sah(jawaban.isi), nullptr, /*allow_exceptions=*/false);
   } catch (...) {
     return;
   }

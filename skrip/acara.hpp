@@ -46,6 +46,7 @@ struct DataAcara {
   // Text fields as read, "" when absent.
   std::string id;
   std::string judul;
+  bool judul_ada = false;  // the feed gave a "judul", even an empty one (the kiosk tells them apart)
   std::string mulai;
   std::string meet;
   std::string mode;
@@ -60,13 +61,13 @@ struct DataAcara {
   std::string judul_label() const;
   // The stage zone's title: "Stage · " + the title, or "Stage · Event Hall".
   std::string judul_panggung() const;
-  // The kiosk's caption: "Event" when the title is empty.
+  // The kiosk's caption: "Event" when the event has no title; a title given empty stays empty.
   std::string judul_kios() const;
   // The first 10 characters of the start, for the agenda.
   std::string mulai_singkat() const;
   // The stage's meeting link, trimmed; "" when there is none usable.
   std::string tautan_meet() const;
-  // The attendance mode in capitals, "" when absent.
+  // The attendance mode in capitals (accented letters too), "" when absent.
   std::string mode_kapital() const;
 };
 
@@ -107,13 +108,18 @@ namespace baca_acara {
 // A string unchanged, a number as its decimal text (9 and 9.0 read "9"); absent, null or any
 // other kind: nothing.
 std::optional<std::string> teks(const nlohmann::json& objek, const char* kunci);
-// A number unchanged, a numeric text as its number, any other text 0; absent, null or any other
-// kind: nothing.
+// A number unchanged, a numeric text as its number, any other text 0; absent, null, empty (or
+// blank) text or any other kind: nothing.
 std::optional<double> angka(const nlohmann::json& objek, const char* kunci);
 // White space trimmed at both ends.
 std::string rapikan(std::string_view s);
 // The first n characters of UTF-8 text, never cutting a character in half.
 std::string potong_karakter(std::string_view s, std::size_t n);
+// UTF-8 text in capitals.
+std::string kapital(std::string_view s);
+// Bytes read as UTF-8 text: every malformed sequence becomes U+FFFD, so one bad byte in a bio does
+// not cost the whole document.
+std::string utf8_sah(std::string_view s);
 }  // namespace baca_acara
 
 }  // namespace skrip

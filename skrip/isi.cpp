@@ -107,6 +107,10 @@ mesin::Tugas<int> Isi::muat_jalur(std::vector<std::string> daftar) {
   _diminta = static_cast<int>(daftar.size());
   _dimuat = 0;
   _sedang = true;
+  // Also when the load is abandoned (its owner destroyed on a scene reload).
+  struct Selesai {
+    ~Selesai() { _sedang = false; }
+  } selesai;
   for (const auto& j : daftar) {
     if (!_cache().count(j)) {
       mesin::Pemuat::minta(j);  // false when another load already has it in flight: wait for it all the same
@@ -124,7 +128,6 @@ mesin::Tugas<int> Isi::muat_jalur(std::vector<std::string> daftar) {
     }
     ++_dimuat;
   }
-  _sedang = false;
   co_return gagal;
 }
 

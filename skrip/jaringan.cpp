@@ -115,6 +115,9 @@ mesin::Tugas<bool> Jaringan::mulai(std::string nama, json avatar, std::string id
   if (terputus()) co_return false;
   if (!galat.empty()) {
     pesan_galat = "Cannot connect to the server.";
+    // A session the server no longer accepts (its secret changed) would fail every reconnect
+    // until it expired: sign in afresh next time instead.
+    if (galat == jar::GALAT_SESI_DITOLAK) session.reset();
     co_return false;
   }
 

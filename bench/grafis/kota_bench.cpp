@@ -1,4 +1,5 @@
-// A synthetic city: 3,000 static pieces (boxes, cylinders, spheres, rings) in 40 materials, some
+// A synthetic city: 3,000 static pieces (half boxes, a third cylinders, some spheres and flat rings)
+// in 40 materials, some
 // emissive, some glass, on a 240 m ground, sun with shadows over 45 m, filmic tone mapping and
 // glow, at 1280x720. Reports the build time (pieces made and batched), the median frame time of
 // 100 frames and the draw calls per frame.
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "mesin/grafis/bahan.hpp"
@@ -40,13 +42,14 @@ Jendela& jendela() {
   return *j;
 }
 
-void lingkungan(Ruang& r) {
+void lingkungan(Ruang& r, bool bayangan = true, bool pasca = true) {
   auto& l = r.lingkungan();
   l.atur_langit({warna("#1b2b5e"), warna("#e99a63"), warna("#c98a6a"), warna("#1a1f2e")});
   l.atur_ambien(warna("#c3cbe6"), 0.75f);
-  l.atur_tonemap(true);
-  l.atur_glow(true);
+  l.atur_tonemap(pasca);
+  l.atur_glow(pasca);
   Matahari m;
+  m.bayangan = bayangan;
   m.pitch = Ogre::Degree(-38).valueRadians();
   m.yaw = Ogre::Degree(-55).valueRadians();
   m.warna = warna("#ffd9b3");
@@ -87,7 +90,9 @@ Simpul* bangun_kota(Ruang& r, const std::vector<Ogre::MaterialPtr>& bahan) {
     const Vector3 p(rr * std::cos(a), 0, rr * std::sin(a));
     const auto& m = bahan[i % BAHAN];
     Jala* j = nullptr;
-    switch (i % 4) {
+    // Mostly boxes and cylinders, some spheres, a few flat glowing rings: the city's mix.
+    const int jenis = i % 20 < 10 ? 0 : i % 20 < 17 ? 1 : i % 20 < 19 ? 2 : 3;
+    switch (jenis) {
       case 0: {
         const Vector3 uk(0.5f + 4 * u(acak), 0.3f + 6 * u(acak), 0.5f + 4 * u(acak));
         j = kota->tambah<Jala>(bentuk::kotak(uk), m);
@@ -136,7 +141,7 @@ void BM_BangunKota(benchmark::State& state) {
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
     auto* kota = bangun_kota(j.ruang(), bahan);
-    const auto h = Gabungan::gabung(*kota, 80);
+    const auto h = Gabungan::gabung(*kota);
     const auto t1 = std::chrono::steady_clock::now();
     state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
     state.counters["kelompok"] = static_cast<double>(h.kelompok);
@@ -146,8 +151,8 @@ void BM_BangunKota(benchmark::State& state) {
 }
 BENCHMARK(BM_BangunKota)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// Frame time and draws, batched in cells of the given size in metres (a huge cell is one cell), or
-// with every piece drawn alone (0).
+// Frame time and draws: batched in cells of the given size in metres (0: one cell, one draw per
+// material), or with every piece drawn alone (-1).
 void BM_BingkaiKota(benchmark::State& state) {
   auto& j = jendela();
   if (!j.siap()) {
@@ -155,9 +160,10 @@ void BM_BingkaiKota(benchmark::State& state) {
     return;
   }
   auto& r = j.ruang();
-  lingkungan(r);
+  // Second argument: 1 leaves shadows out, 2 leaves post-processing out (to see what costs what).
+  lingkungan(r, !(state.range(1) & 1), !(state.range(1) & 2));
   auto* kota = bangun_kota(r, bahan_kota());
-  if (state.range(0)) Gabungan::gabung(*kota, static_cast<float>(state.range(0)));
+  if (state.range(0) >= 0) Gabungan::gabung(*kota, static_cast<float>(state.range(0)));
   kamera_kota(r);
   for (int i = 0; i < 5; ++i) j.bingkai(1.0 / 60);  // shaders compiled, caches warm
   std::vector<double> waktu;
@@ -181,10 +187,13 @@ void BM_BingkaiKota(benchmark::State& state) {
   state.counters["segitiga"] = static_cast<double>(segitiga);
   const char* lp = std::getenv("LP_NUM_THREADS");
   state.SetLabel(lp ? std::string("LP_NUM_THREADS=") + lp : "default rasteriser threads");
+  // TELVIRA_BENCH_GAMBAR=folder keeps a picture of each variant, to look at what was measured.
+  if (const char* dir = std::getenv("TELVIRA_BENCH_GAMBAR"))
+    j.tangkap_png(std::string(dir) + "/kota_" + std::to_string(state.range(0)) + "_" + std::to_string(state.range(1)) + ".png");
   kota->hapus();
   j.bingkai(1.0 / 60);
 }
-BENCHMARK(BM_BingkaiKota)->Arg(80)->Arg(10000)->Arg(0)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BingkaiKota)->Args({0, 0})->Args({120, 0})->Args({-1, 0})->Args({0, 2})->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

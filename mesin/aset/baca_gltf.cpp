@@ -386,7 +386,6 @@ std::shared_ptr<DataModel> urai(const std::string& jalur, const std::vector<unsi
   tinygltf::Model m;
   std::string warn;
   bool ok = false;
-  const std::string dasar;  // external buffers are not used by our files; images are resolved by us
   try {
     const bool biner = bita.size() >= 4 && std::memcmp(bita.data(), "glTF", 4) == 0;
     auto berkas = JalurAset::berkas(jalur);

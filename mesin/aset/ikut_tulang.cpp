@@ -30,6 +30,4 @@ void IkutTulang::ikuti() {
   atur_skala(_tulang->_getDerivedScale());
 }
 
-void IkutTulang::_proses(double dt) { Simpul::_proses(dt); }
-
 }  // namespace mesin

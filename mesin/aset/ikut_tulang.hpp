@@ -21,7 +21,6 @@ class IkutTulang : public Simpul {
   const std::string& nama_tulang() const;
   // Takes the bone's pose now (also done every frame).
   void ikuti();
-  void _proses(double dt) override;
 
  private:
   Ogre::Entity* _entitas;

@@ -1,6 +1,7 @@
 #include "mesin/grafis/gabungan.hpp"
 
 #include <Ogre.h>
+#include <RTShaderSystem/OgreShaderGenerator.h>
 
 #include <cmath>
 #include <map>
@@ -41,17 +42,9 @@ HasilGabung Gabungan::gabung(Simpul& akar, float sel) {
     if (sb && sb->triplanar) uv_dunia(d, akar.transform_dunia() * m, sb->skala_triplanar);
     ubah_data(d, m);
     d.tangen.clear();
-    // Plain opaque colours differ only in albedo: they share one batch whose vertices carry the
-    // colour, so a city of many colours still costs a few draws per cell.
+    // One batch per material. (Colours cannot travel per vertex here: the shadow receiver takes
+    // its ambient term from the material, so merged colours would wash out in shade.)
     Ogre::MaterialPtr mat = j->bahan();
-    if (sb && sb->tekstur.empty() && !sb->transparan && sb->nyala <= 0 && !sb->tanpa_cahaya && !sb->warna_titik &&
-        !sb->gunting && sb->albedo.a >= 1) {
-      SpesBahan bersama = *sb;
-      bersama.albedo = Ogre::ColourValue::White;
-      bersama.warna_titik = true;
-      mat = Bahan::ambil(bersama);
-      geometri::warnai(d, {sb->albedo.r, sb->albedo.g, sb->albedo.b, 1});
-    }
     auto& slot = sel_bahan[kunci][mat->getName()];
     slot.first = mat;
     if (slot.second.posisi.empty()) slot.second = std::move(d);
@@ -82,6 +75,16 @@ HasilGabung Gabungan::gabung(Simpul& akar, float sel) {
 }
 
 // --- Instans --------------------------------------------------------------------------------
+
+Instans::~Instans() {
+  if (_entitas) lepas_objek(_entitas);
+  _entitas = nullptr;
+  if (_bahan_sendiri) {
+    if (auto* sg = Ogre::RTShader::ShaderGenerator::getSingletonPtr())
+      sg->removeAllShaderBasedTechniques(_bahan_sendiri->getName(), _bahan_sendiri->getGroup());
+    Ogre::MaterialManager::getSingleton().remove(_bahan_sendiri);
+  }
+}
 
 Instans::Instans(Ruang& ruang, BentukPtr bentuk, Ogre::MaterialPtr bahan) : Simpul(ruang, "instans"), _bentuk(std::move(bentuk)) {
   // Per-instance colours travel as vertex colours, which the material must take as its albedo.
@@ -138,7 +141,15 @@ void Instans::segarkan() {
   geometri::hitung_batas(semua);
   _gabungan = bentuk::dari(std::move(semua));
   auto* e = ruang().sm()->createEntity(_gabungan->mesh);
-  e->setMaterial(_bahan);
+  // The shadow receiver takes its ambient term from the material, not the vertices: the mean
+  // instance colour keeps shaded instances near their own colours.
+  Ogre::ColourValue rata(0, 0, 0, 1);
+  for (auto& s : _isi) rata += s.warna * _albedo;
+  rata /= static_cast<float>(_isi.size());
+  rata.a = 1;
+  if (!_bahan_sendiri) _bahan_sendiri = Bahan::salin(_bahan);
+  _bahan_sendiri->getTechnique(0)->getPass(0)->setAmbient(rata);
+  e->setMaterial(_bahan_sendiri);
   pasang(e);
   _entitas = e;
 }

@@ -25,7 +25,8 @@ class Gabungan {
   // Merges every static, visible mesh piece under `akar` (not dynamic, with no dynamic ancestor
   // below `akar`) into batches kept in a child of `akar`. The pieces stay in the tree, so their
   // transforms can be read and they can be removed, but they are no longer drawn themselves.
-  // `sel` is the cell size in metres along X and Z; 0 makes one cell.
+  // `sel` is the cell size in metres along X and Z; 0 makes one cell (one draw per material, the
+  // fewest draws; cells let the camera cull distant ones at the price of more draws).
   static HasilGabung gabung(Simpul& akar, float sel = 0.0f);
 };
 
@@ -34,6 +35,7 @@ class Gabungan {
 class Instans : public Simpul {
  public:
   Instans(Ruang& ruang, BentukPtr bentuk, Ogre::MaterialPtr bahan);
+  ~Instans() override;
 
   int tambah(const Ogre::Vector3& pos, const Ogre::Quaternion& rot = Ogre::Quaternion::IDENTITY,
              const Ogre::Vector3& skala = Ogre::Vector3::UNIT_SCALE,
@@ -56,6 +58,7 @@ class Instans : public Simpul {
   };
   BentukPtr _bentuk;
   Ogre::MaterialPtr _bahan;
+  Ogre::MaterialPtr _bahan_sendiri;  // its own copy: the ambient term follows its instances
   Ogre::ColourValue _albedo = Ogre::ColourValue::White;
   std::vector<Satu> _isi;
   BentukPtr _gabungan;

@@ -157,8 +157,13 @@ void Jendela::_siapkan_rtss() {
   _rtss->resolver = std::make_unique<OgreBites::SGTechniqueResolverListener>(&sg);
   Ogre::MaterialManager::getSingleton().addListener(_rtss->resolver.get());
   // Per-pixel lighting for everything the generator shades.
-  Ogre::RTShader::RenderState* rs = sg.getRenderState(Ogre::RTShader::ShaderGenerator::DEFAULT_SCHEME_NAME);
-  rs->addTemplateSubRenderState(sg.createSubRenderState(Ogre::RTShader::PerPixelLighting::Type));
+  // Two schemes: the default one receives the sun's shadow map; worlds without shadows (offscreen
+  // previews) use the other, so their shaders never sample a shadow map they do not have.
+  for (const char* skema : {Ogre::RTShader::ShaderGenerator::DEFAULT_SCHEME_NAME.c_str(), SKEMA_TANPA_BAYANGAN}) {
+    sg.createScheme(skema);
+    Ogre::RTShader::RenderState* rs = sg.getRenderState(skema);
+    rs->addTemplateSubRenderState(sg.createSubRenderState(Ogre::RTShader::PerPixelLighting::Type));
+  }
 }
 
 void Jendela::_siapkan_imgui() {
@@ -200,7 +205,10 @@ std::size_t Jendela::jumlah_draw() const {
   if (!_siap) return 0;
   std::size_t n = 0;
   auto it = _root->getRenderSystem()->getRenderTargetIterator();
-  while (it.hasMoreElements()) n += it.getNext()->getStatistics().batchCount;
+  while (it.hasMoreElements()) {
+    auto* t = it.getNext();
+    n += t->getStatistics().batchCount;
+  }
   return n;
 }
 
@@ -377,9 +385,10 @@ bool Jendela::tangkap_rgb(std::vector<std::uint8_t>& piksel, int& lebar, int& ti
   lebar = static_cast<int>(_rw->getWidth());
   tinggi = static_cast<int>(_rw->getHeight());
   if (lebar <= 0 || tinggi <= 0) return false;
-  piksel.assign(static_cast<std::size_t>(lebar) * tinggi * 3, 0);
+  // Read as RGBA: the one format every render system (GLES2 included) reads back.
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(lebar) * tinggi * 4, 0);
   try {
-    Ogre::PixelBox kotak(lebar, tinggi, 1, Ogre::PF_BYTE_RGB, piksel.data());
+    Ogre::PixelBox kotak(lebar, tinggi, 1, Ogre::PF_BYTE_RGBA, rgba.data());
     // The front buffer of a swapped window is not readable everywhere (Xvfb gives nothing), so
     // the window's views are drawn once more, unchanged, into the back buffer and read there.
     _rw->update(false);
@@ -388,6 +397,9 @@ bool Jendela::tangkap_rgb(std::vector<std::uint8_t>& piksel, int& lebar, int& ti
     Sistem::log(std::string("tangkap gagal: ") + e.what());
     return false;
   }
+  piksel.resize(static_cast<std::size_t>(lebar) * tinggi * 3);
+  for (std::size_t i = 0, n = static_cast<std::size_t>(lebar) * tinggi; i < n; ++i)
+    for (int k = 0; k < 3; ++k) piksel[i * 3 + k] = rgba[i * 4 + k];
   return true;
 }
 

@@ -23,6 +23,9 @@ namespace mesin {
 
 class Ruang;
 
+// Material scheme of worlds without shadows.
+inline constexpr const char* SKEMA_TANPA_BAYANGAN = "TelviraTanpaBayangan";
+
 struct SetelanJendela {
   std::string judul = "Telvira";
   int lebar = 1280;

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "mesin/grafis/jendela.hpp"
 #include "mesin/grafis/ruang.hpp"
 #include "mesin/grafis/shader.hpp"
 #include "mesin/inti/sistem.hpp"
@@ -53,9 +54,11 @@ void main() {
   kedalaman = gl_Position.z / gl_Position.w * 0.5 + 0.5;
 }
 )";
+// The bias covers the receiver's precision: GLES shaders compare at medium precision.
 const char* FS_KASTER = R"(
+uniform float bias;
 in float kedalaman;
-void main() { warna_keluar = vec4(kedalaman + 0.00008, 0.0, 0.0, 1.0); }
+void main() { warna_keluar = vec4(kedalaman + bias, 0.0, 0.0, 1.0); }
 )";
 
 const char* VS_QUAD = R"(
@@ -259,7 +262,11 @@ void siapkan_program() {
   auto vsk = shader::program("telvira/vs_kaster", GPT_VERTEX_PROGRAM, VS_KASTER);
   vsk->getDefaultParameters()->setNamedAutoConstant("wvp", GpuProgramParameters::ACT_WORLDVIEWPROJ_MATRIX);
   shader::program("telvira/fs_kaster", GPT_FRAGMENT_PROGRAM, FS_KASTER);
-  shader::bahan("Telvira/Kaster", "telvira/vs_kaster", "telvira/fs_kaster", [](Pass* p) { p->setCullingMode(CULL_NONE); });
+  shader::bahan("Telvira/Kaster", "telvira/vs_kaster", "telvira/fs_kaster", [](Pass* p) {
+    // Front faces only: half the fill of a software rasteriser's shadow pass.
+    p->setCullingMode(CULL_CLOCKWISE);
+    p->getFragmentProgramParameters()->setNamedConstant("bias", shader::gles() ? 0.0015f : 0.00008f);
+  });
 
   auto vsl = shader::program("telvira/vs_langit", GPT_VERTEX_PROGRAM, VS_LANGIT);
   vsl->getDefaultParameters()->setNamedAutoConstant("wvp", GpuProgramParameters::ACT_WORLDVIEWPROJ_MATRIX);
@@ -365,6 +372,9 @@ void Lingkungan::atur_matahari(const Matahari& m) {
   _matahari->setDiffuseColour(c);
   _matahari->setSpecularColour(c * 0.5f);
   _matahari->setCastShadows(m.bayangan);
+  _bayangan = m.bayangan;
+  _segarkan_skema();
+  if (!m.bayangan) sm->setShadowTechnique(SHADOWTYPE_NONE);
   if (m.bayangan) {
     // One shadow map over the reach, not several splits: shadow passes dominate a software
     // rasteriser's frame.
@@ -379,18 +389,15 @@ void Lingkungan::atur_matahari(const Matahari& m) {
     sm->setShadowCameraSetup(ShadowCameraSetupPtr(new FocusedShadowCameraSetup()));
     auto& sg = RTShader::ShaderGenerator::getSingleton();
     RTShader::RenderState* rs = sg.getRenderState(RTShader::ShaderGenerator::DEFAULT_SCHEME_NAME);
-    bool ada = false;
-    for (auto* srs : rs->getTemplateSubRenderStateList())
-      if (srs->getType() == RTShader::IntegratedPSSM3::Type) {
-        auto* pssm = static_cast<RTShader::IntegratedPSSM3*>(srs);
-        pssm->setSplitPoints({0.05f, m.jarak_bayangan});
-        ada = true;
-      }
-    if (!ada) {
-      auto* pssm = static_cast<RTShader::IntegratedPSSM3*>(sg.createSubRenderState(RTShader::IntegratedPSSM3::Type));
-      pssm->setSplitPoints({0.05f, m.jarak_bayangan});
+    // One receiver state for the shadowed scheme, shared by every world that has a sun.
+    static RTShader::IntegratedPSSM3* pssm = nullptr;
+    static RTShader::ShaderGenerator* milik = nullptr;
+    if (!pssm || milik != &sg) {
+      pssm = static_cast<RTShader::IntegratedPSSM3*>(sg.createSubRenderState(RTShader::IntegratedPSSM3::Type));
       rs->addTemplateSubRenderState(pssm);
+      milik = &sg;
     }
+    pssm->setSplitPoints({0.05f, m.jarak_bayangan});
     sg.invalidateScheme(RTShader::ShaderGenerator::DEFAULT_SCHEME_NAME);
   }
 }
@@ -413,8 +420,13 @@ void Lingkungan::atur_glow(bool nyala, float ambang, float kekuatan) {
   _segarkan_pasca();
 }
 
+void Lingkungan::_segarkan_skema() {
+  if (_vp) _vp->setMaterialScheme(_bayangan ? Ogre::RTShader::ShaderGenerator::DEFAULT_SCHEME_NAME : SKEMA_TANPA_BAYANGAN);
+}
+
 void Lingkungan::_pasang_viewport(Ogre::Viewport* vp) {
   _vp = vp;
+  _segarkan_skema();
   _vp->setBackgroundColour(_latar);
   _segarkan_pasca();
 }

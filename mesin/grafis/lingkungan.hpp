@@ -57,6 +57,8 @@ class Lingkungan {
 
  private:
   void _segarkan_pasca();
+  void _segarkan_skema();
+  bool _bayangan = false;
   Ruang* _ruang;
   Ogre::Viewport* _vp = nullptr;
   Ogre::Light* _matahari = nullptr;

@@ -133,7 +133,9 @@ struct PermintaanHttp::Sesi : std::enable_shared_from_this<PermintaanHttp::Sesi>
       jam.async_wait([self = shared_from_this()](error_code ec) {
         if (ec || self->tamat) return;
         self->habis = true;
-        self->tutup_aliran();
+        // Finish now: a name lookup cannot be interrupted, and its handler would come only when
+        // the system resolver gives up, long after the time-out.
+        self->tamatkan(HasilHttp::waktu_habis);
       });
     }
     hop();

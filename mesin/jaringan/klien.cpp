@@ -279,7 +279,8 @@ struct Soket::Inti : std::enable_shared_from_this<Soket::Inti> {
     if (!((pakai_tls && port == "443") || (!pakai_tls && port == "80"))) h += ":" + port;
     w.async_handshake(h, JALUR_SOKET, [d = shared_from_this(), &w](boost::system::error_code ec) {
       if (d->keadaan != Keadaan::menyambung) return;
-      if (ec) return d->berakhir("handshake refused");
+      if (ec == websocket::error::upgrade_declined) return d->berakhir(GALAT_SESI_DITOLAK);
+      if (ec) return d->berakhir("handshake failed");
       d->jam_sambung.cancel();
       beast::get_lowest_layer(w).expires_never();
       w.set_option(websocket::stream_base::timeout::suggested(beast::role_type::client));

@@ -26,6 +26,9 @@ namespace mesin::jaringan {
 
 enum class TingkatLog { galat, peringatan, info };
 
+// The error of `Soket::sambung` when the server turned the session down (not a network failure).
+inline constexpr const char* GALAT_SESI_DITOLAK = "session refused";
+
 struct Sesi {
   std::string token;
   std::string id_pengguna;

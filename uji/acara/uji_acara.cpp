@@ -2,10 +2,14 @@
 // driven frame by frame through the loop.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+#include <netdb.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string_view>
 #include <thread>
 
 #include "mesin/inti/putaran.hpp"
@@ -13,6 +17,21 @@
 #include "skrip/acara.hpp"
 #include "skrip/konfig.hpp"
 #include "uji/http/server_uji.hpp"
+
+// The system's name lookup, except for one name that hangs the way a lookup behind an unreachable
+// DNS server does (nothing on this machine can make a real one hang).
+constexpr const char* NAMA_MACET = "dns-macet.invalid";
+constexpr auto LAMA_MACET = std::chrono::seconds(2);
+
+extern "C" int getaddrinfo(const char* nama, const char* layanan, const addrinfo* petunjuk, addrinfo** hasil) noexcept {
+  using Asli = int (*)(const char*, const char*, const addrinfo*, addrinfo**);
+  static const auto asli = reinterpret_cast<Asli>(dlsym(RTLD_NEXT, "getaddrinfo"));
+  if (nama && std::string_view(nama) == NAMA_MACET) {
+    std::this_thread::sleep_for(LAMA_MACET);
+    return EAI_AGAIN;
+  }
+  return asli ? asli(nama, layanan, petunjuk, hasil) : EAI_FAIL;
+}
 
 namespace {
 
@@ -81,7 +100,8 @@ TEST(AcaraTerapkan, MedanAcara) {
        "Job Fair", "Stage · Job Fair", "Job Fair", "", "HYBRID", "2026-12-30"},
       {R"({"id":9.0,"judul":12})", "metaverse-acara-9", "12", "Stage · 12", "12", "", "", ""},
       {R"({"id":9.5})", "metaverse-acara-9.5", "No active event", "Stage · Event Hall", "Event", "", "", ""},
-      {R"({"id":"","judul":""})", "metaverse-eventhall", "No active event", "Stage · Event Hall", "Event", "", "", ""},
+      // A title given empty is no title on the labels and the stage, but an empty caption at the kiosk.
+      {R"({"id":"","judul":""})", "metaverse-eventhall", "No active event", "Stage · Event Hall", "", "", "", ""},
       {R"({"id":"expo-2026","judul":true})", "metaverse-acara-expo-2026", "No active event", "Stage · Event Hall",
        "Event", "", "", ""},
       {R"({"meet":"  https://meet.telvira.id/r/abc \n"})", "metaverse-eventhall", "No active event",
@@ -98,6 +118,8 @@ TEST(AcaraTerapkan, MedanAcara) {
        "", "Sel, 30 De"},
       {R"({"mulai":"Jumat ☀☀☀☀☀☀"})", "metaverse-eventhall", "No active event", "Stage · Event Hall", "Event", "", "",
        "Jumat ☀☀☀☀"},
+      {R"({"mode":"présentiel ünd ĳ 2"})", "metaverse-eventhall", "No active event", "Stage · Event Hall", "Event", "",
+       "PRÉSENTIEL ÜND Ĳ 2", ""},
   };
   for (auto& k : kasus) {
     DataAcara a = DataAcara::baca(json::parse(k.objek));
@@ -131,7 +153,7 @@ TEST(AcaraTerapkan, MedanBooth) {
            {{"status", "locked"}, {"sponsor", nullptr}, {"x", nullptr}},                                // 6
            {{"sponsor", {{"nama", "Nusa"}, {"bio", bio300}, {"web", "nusa.id"}}}},                     // 7
            {{"sponsor", {{"nama", "Rasa"}, {"bio", bio_utf8}}}},                                       // 8
-           {{"id", ""}, {"nama", ""}, {"sponsor", "Acme"}},                                            // 9
+           {{"id", ""}, {"nama", ""}, {"sponsor", "Acme"}, {"x", ""}, {"y", " "}},                      // 9
        })}};
   struct Kasus {
     int nomor;
@@ -182,7 +204,8 @@ TEST(AcaraTerapkan, MedanBooth) {
 TEST(AcaraTerapkan, AturanTeksDanAngka) {
   using namespace skrip::baca_acara;
   const json o = json::parse(R"({"s":"abc","i":9,"n":-3,"f":9.0,"g":0.25,"b":true,"l":[1],"z":null,
-                                 "t":" 42 ","e":"4x","p":"+7","inf":"inf","u":18446744073709551615})");
+                                 "t":" 42 ","e":"4x","p":"+7","inf":"inf","u":18446744073709551615,
+                                 "kosong":"","spasi":"  ","plus":"+"})");
   EXPECT_EQ(teks(o, "s").value(), "abc");
   EXPECT_EQ(teks(o, "i").value(), "9");
   EXPECT_EQ(teks(o, "n").value(), "-3");
@@ -197,11 +220,17 @@ TEST(AcaraTerapkan, AturanTeksDanAngka) {
   EXPECT_EQ(angka(o, "s").value(), 0);
   EXPECT_EQ(angka(o, "e").value(), 0);
   EXPECT_EQ(angka(o, "inf").value(), 0);
-  for (const char* k : {"b", "l", "z", "tidak"}) EXPECT_FALSE(angka(o, k)) << k;
+  EXPECT_EQ(angka(o, "plus").value(), 0);
+  // Empty counts as absent, so the field's default applies.
+  for (const char* k : {"b", "l", "z", "tidak", "kosong", "spasi"}) EXPECT_FALSE(angka(o, k)) << k;
   EXPECT_EQ(potong_karakter("aé☀😀b", 4), "aé☀😀");
   EXPECT_EQ(potong_karakter("aé☀😀b", 3), "aé☀");
   EXPECT_EQ(potong_karakter("ab", 5), "ab");
   EXPECT_EQ(rapikan(" \t\r\n x y \n"), "x y");
+  EXPECT_EQ(utf8_sah("aé☀😀b"), "aé☀😀b");
+  EXPECT_EQ(utf8_sah("Caf\xe9!"), "Caf\uFFFD!") << "a Latin-1 byte";
+  EXPECT_EQ(utf8_sah("\xC0\xAFx\xED\xA0\x80\xF0\x9F\x98"), "\uFFFD\uFFFDx\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD")
+      << "overlong, surrogate, cut short";
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -232,12 +261,12 @@ class AcaraFeed : public ::testing::Test {
     ::setenv("TELVIRA_SKEMA", skema, 1);
     skrip::Konfig::muat_ulang();
   }
-  // Frames of no loop time, in real time, until `selesai` holds.
-  bool putar_sampai(const std::function<bool()>& selesai, double batas = 10) {
+  // Frames of `dt` loop time each (none by default), in real time, until `selesai` holds.
+  bool putar_sampai(const std::function<bool()>& selesai, double batas = 10, double dt = 0) {
     auto akhir = std::chrono::steady_clock::now() + std::chrono::duration<double>(batas);
     while (!selesai()) {
       if (std::chrono::steady_clock::now() > akhir) return false;
-      putaran.bingkai_sekali(0);
+      putaran.bingkai_sekali(dt);
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;
@@ -288,18 +317,25 @@ TEST_F(AcaraFeed, BentukDokumen) {
   std::string besar = "[";
   while (besar.size() <= (std::size_t{4} << 20)) besar += "{\"judul\":\"x\"},";
   besar += "{}]";
+  // Nested far deeper than any feed, still under the body cap: read without recursion trouble.
+  const std::size_t n = 400000;
+  const std::string dalam = std::string(n, '[') + std::string(n, ']');
+  const std::string bersarang = "[{\"judul\":\"dalam\",\"booth\":" + dalam + "}," + dalam + "]";
   struct Kasus {
     const char* nama;
     Balasan balasan;
     bool diterima;
     std::size_t jumlah;
+    std::string judul = "";  // of the first event, when accepted
   };
   const Kasus kasus[] = {
       {"larik kosong", Balasan{200, "[]"}, true, 0},
       {"dua objek dan satu teks", Balasan{200, R"([{"judul":"A"},{"judul":"B"},"x"])"}, true, 2},
       {"objek", Balasan{200, R"({"judul":"A"})"}, false, 0},
       {"bukan JSON", Balasan{200, "<html>oops</html>"}, false, 0},
-      {"UTF-8 rusak", Balasan{200, "[\"\xff\"]"}, false, 0},
+      // Read as UTF-8 text: a bad byte becomes U+FFFD and the document still counts.
+      {"UTF-8 rusak", Balasan{200, "[{\"judul\":\"Caf\xe9\"},\"\xff\"]"}, true, 1, "Caf\uFFFD"},
+      {"bersarang dalam", Balasan{200, bersarang}, true, 1, "dalam"},
       {"404", Balasan{404, R"([{"judul":"Z"}])"}, false, 0},
       {"500", Balasan{500, "[]"}, false, 0},
       {"di atas batas isi", Balasan{200, besar}, false, 0},
@@ -316,8 +352,12 @@ TEST_F(AcaraFeed, BentukDokumen) {
     EXPECT_DOUBLE_EQ(acara->sisa(), Acara::JEDA_ULANG);
     if (k.diterima) {
       EXPECT_EQ(pendengar->kali, 2);
-      EXPECT_EQ(acara->daftar.size(), k.jumlah);
+      ASSERT_EQ(acara->daftar.size(), k.jumlah);
       EXPECT_EQ(pendengar->jumlah, k.jumlah);
+      if (!k.judul.empty()) {
+        EXPECT_EQ(acara->daftar[0].judul, k.judul);
+        EXPECT_TRUE(acara->daftar[0].booth.empty());
+      }
     } else {
       EXPECT_EQ(pendengar->kali, 1) << "a failed fetch raises nothing";
       ASSERT_EQ(acara->daftar.size(), 1u) << "a failed fetch keeps the list";
@@ -353,18 +393,25 @@ TEST_F(AcaraFeed, IramaSetelahSetiapPenyelesaian) {
     auto terkirim = [&] { return server->jumlah() - awal; };
 
     EXPECT_DOUBLE_EQ(acara->sisa(), 0) << "nothing is scheduled before the first fetch";
+    // Loop time runs while a fetch is in flight, so that counting from the request instead of
+    // from the completion would show.
+    const double dt_terbang = 0.25;
     acara->muat();
     acara->muat();  // in flight: sends nothing
-    ASSERT_TRUE(putar_sampai([&] { return !acara->sedang_muat(); }));
+    ASSERT_TRUE(putar_sampai([&] { return !acara->sedang_muat(); }, 10, dt_terbang));
     acara->muat();
+    const double t_minta = putaran.waktu();
     acara->muat();  // the second call finds this one in flight
-    ASSERT_TRUE(putar_sampai([&] { return !acara->sedang_muat(); }));
+    ASSERT_TRUE(putar_sampai([&] { return !acara->sedang_muat(); }, 10, dt_terbang));
     EXPECT_EQ(terkirim(), k.tolak ? 0u : 2u);
 
-    // The completion just happened at loop time t: the next fetch starts in the frame that
-    // reaches t + 300, never earlier.
+    // The completion just happened at loop time t (in the last frame's poll, after that frame's
+    // countdown): the next fetch starts in the frame that reaches t + 300, never earlier.
     EXPECT_DOUBLE_EQ(acara->sisa(), Acara::JEDA_ULANG);
     const double t = putaran.waktu();
+    if (!k.tolak) {
+      EXPECT_GT(t, t_minta) << "the fetch took loop time";
+    }
     double mulai_lagi = -1;
     for (int i = 0; i < 700 && mulai_lagi < 0; ++i) {
       putaran.bingkai_sekali(0.5);
@@ -376,6 +423,18 @@ TEST_F(AcaraFeed, IramaSetelahSetiapPenyelesaian) {
     EXPECT_EQ(terkirim(), k.tolak ? 0u : 3u);
     EXPECT_DOUBLE_EQ(acara->sisa(), Acara::JEDA_ULANG);
   }
+}
+
+TEST_F(AcaraFeed, WaktuHabisSaatNamaTakTerjawab) {
+  // The time-out ends the fetch on time even while the name lookup still hangs.
+  arahkan("http", server->port(), NAMA_MACET);
+  buat_acara(0.3);
+  acara->muat();
+  const auto mulai = std::chrono::steady_clock::now();
+  ASSERT_TRUE(putar_sampai([&] { return !acara->sedang_muat(); }, 1.5));
+  EXPECT_LT(std::chrono::steady_clock::now() - mulai, LAMA_MACET - std::chrono::milliseconds(500));
+  EXPECT_DOUBLE_EQ(acara->sisa(), Acara::JEDA_ULANG) << "a time-out is a completion";
+  EXPECT_EQ(pendengar->kali, 0);
 }
 
 TEST_F(AcaraFeed, FeedDibuangBerhentiMengambil) {

@@ -84,12 +84,13 @@ class Paket : public ::testing::Test {
   static void SetUpTestSuite() {
     ada = std::filesystem::exists(JalurAset::akar() / MODEL_TOKOH);
     if (!ada) return;
-    jendela();
+    ASSERT_TRUE(jendela().siap()) << "no window";
     gagal_avatar = tunggu(Isi::muat_jalur(berkas_avatar()));
     gagal_katalog = tunggu(Isi::muat_semua());
   }
   void SetUp() override {
     if (!ada) GTEST_SKIP() << "no generated tree in " << JalurAset::akar();
+    ASSERT_TRUE(jendela().siap());
   }
   static inline bool ada = false;
   static inline int gagal_avatar = -1, gagal_katalog = -1;
@@ -245,7 +246,9 @@ TEST_F(Paket, LembarKontakAvatar) {
     std::string dipakai;
     for (const auto& n : klip->model->nama_klip())
       if (n.find("Targeting") == std::string::npos) dipakai = n;
-    if (!sk->hasAnimation(std::string("sheet_") + k)) ASSERT_TRUE(klip->model->pasang_klip(dipakai, *sk, std::string("sheet_") + k));
+    if (!sk->hasAnimation(std::string("sheet_") + k)) {
+      ASSERT_TRUE(klip->model->pasang_klip(dipakai, *sk, std::string("sheet_") + k));
+    }
   }
   const int kolom = 8;
   uji::Lembar lembar(kolom, 4, 160, 160);

@@ -27,11 +27,12 @@ namespace {
 class Pemuat_ : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    uji::jendela();
+    ASSERT_TRUE(uji::jendela().siap()) << "no window";
     akar = uji::folder_uji("telvira-uji-aset");
     ASSERT_TRUE(uji::tulis_pohon_uji(akar));
     JalurAset::ganti_akar(akar);
   }
+  void SetUp() override { ASSERT_TRUE(uji::jendela().siap()); }
   static void TearDownTestSuite() {
     JalurAset::ganti_akar({});
     std::filesystem::remove_all(akar);

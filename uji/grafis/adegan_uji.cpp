@@ -1,5 +1,8 @@
 // The reference scene: a glowing ring, a glass pane, a label and a box casting a shadow, in the
 // city's environment. The picture is kept in data/ as the reference.
+#include <OgreHardwarePixelBuffer.h>
+#include <OgreRenderTexture.h>
+#include <OgreTextureManager.h>
 #include <stb_image.h>
 
 #include <cmath>
@@ -89,7 +92,9 @@ TEST(Adegan, GambarAcuanCincinKacaLabelBayangan) {
   std::vector<std::uint8_t> px;
   int w = 0, h = 0;
   ASSERT_TRUE(j.tangkap_rgb(px, w, h));
-  if (std::getenv("TELVIRA_UJI_TULIS_ACUAN")) ASSERT_TRUE(j.tangkap_png(acuan));
+  if (std::getenv("TELVIRA_UJI_TULIS_ACUAN")) {
+    ASSERT_TRUE(j.tangkap_png(acuan));
+  }
   int aw = 0, ah = 0, an = 0;
   unsigned char* ref = stbi_load(acuan.c_str(), &aw, &ah, &an, 3);
   ASSERT_NE(ref, nullptr) << "reference picture missing: " << acuan;
@@ -111,4 +116,34 @@ TEST(Adegan, GambarAcuanCincinKacaLabelBayangan) {
   EXPECT_LT(terang(150, 125), terang(250, 120) - 120);  // in the box's shadow
   akar->hapus();
   uji::bingkai();
+}
+
+TEST(Adegan, LampuTitikDenganJangkauan) {
+  auto& j = uji::jendela();
+  ASSERT_TRUE(j.siap());
+  auto t = Ogre::TextureManager::getSingleton().createManual("uji/lampu", Ogre::RGN_DEFAULT, Ogre::TEX_TYPE_2D, 128, 128, 0,
+                                                            Ogre::PF_BYTE_RGBA, Ogre::TU_RENDERTARGET);
+  {
+  Ruang r(j, "uji_lampu");  // a world of its own: no sun, no ambient
+  r.lingkungan().atur_latar(Ogre::ColourValue::Black);
+  r.lingkungan().atur_ambien(Ogre::ColourValue::Black, 0);
+  SpesBahan s;
+  s.albedo = warna("#ffffff");
+  r.akar().tambah<Jala>(bentuk::bidang(40, 40), Bahan::ambil(s));
+  auto* lampu = r.akar().tambah<Lampu>(warna("#ffcc88"), 2.0f, 6.0f);
+  lampu->atur_posisi({0, 1.5f, 0});
+  r.kamera().atur_posisi({0, 12, 0.01f});
+  r.kamera().lihat_ke({0, 0, 0});
+  // Drawn into its own texture: the window keeps its world.
+  r.pasang_ke(t->getBuffer()->getRenderTarget());
+  uji::bingkai(2);
+  std::vector<std::uint8_t> px(128 * 128 * 4);
+  Ogre::PixelBox pb(128, 128, 1, Ogre::PF_BYTE_RGBA, px.data());
+  t->getBuffer()->blitToMemory(pb);
+  auto terang = [&](int x, int y) { return px[(y * 128 + x) * 4] + px[(y * 128 + x) * 4 + 1] + px[(y * 128 + x) * 4 + 2]; };
+  EXPECT_GT(terang(64, 64), 120);               // under the light
+  EXPECT_LT(terang(2, 2), terang(64, 64) / 8);  // beyond its range
+  EXPECT_GT(px[(64 * 128 + 64) * 4], px[(64 * 128 + 64) * 4 + 2]);  // warm colour
+  }
+  Ogre::TextureManager::getSingleton().remove(t);
 }

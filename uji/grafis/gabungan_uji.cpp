@@ -15,6 +15,7 @@ namespace {
 Ogre::MaterialPtr bahan_ke(int i) {
   SpesBahan s;
   s.albedo = Ogre::ColourValue(0.1f * (i % 10), 0.5f, 0.3f);
+  if (i == 3) s.nyala = 2.0f;
   return Bahan::ambil(s);
 }
 }  // namespace
@@ -23,15 +24,16 @@ TEST(Gabungan, BanyakPotonganMenjadiSatuPerBahan) {
   auto& r = uji::jendela().ruang();
   auto* kota = r.akar().tambah<Simpul>("kota");
   for (int i = 0; i < 200; ++i) {
-    auto* j = kota->tambah<Jala>(bentuk::kotak({1, 1 + i % 3, 1}), bahan_ke(i % 4));
+    auto* j = kota->tambah<Jala>(bentuk::kotak({1, 1.0f + i % 3, 1}), bahan_ke(i % 4));
     j->atur_posisi({static_cast<float>(i % 20) * 2, 0, -static_cast<float>(i / 20) * 2});
     j->atur_yaw(0.1f * i);
   }
   auto* pintu = kota->tambah<Jala>(bentuk::kotak({1, 2, 0.1f}), bahan_ke(0));
   pintu->atur_dinamis(true);  // moves: stays separate
   auto h = Gabungan::gabung(*kota);
+  uji::bingkai();
   EXPECT_EQ(h.potongan, 200u);
-  EXPECT_EQ(h.kelompok, 4u);
+  EXPECT_EQ(h.kelompok, 4u);  // one per material
   EXPECT_FALSE(pintu->sudah_digabung());
   // Pieces keep their places in the tree.
   EXPECT_TRUE(static_cast<Jala*>(kota->anak()[0].get())->sudah_digabung());

@@ -1,4 +1,5 @@
 #include <OgreSceneNode.h>
+#include <imgui.h>
 #include <stb_image.h>
 
 #include <cmath>
@@ -165,5 +166,24 @@ TEST(Simpul, PindahIndukMenjagaTransformLokal) {
   EXPECT_FALSE(b->pindah_ke(*c));  // no cycles
   a->hapus();
   b->hapus();
+  uji::bingkai();
+}
+
+TEST(Jendela, TangkapanMemuatAntarmuka) {
+  auto& j = uji::jendela();
+  ASSERT_TRUE(j.siap());
+  j.ruang().lingkungan().atur_latar(Ogre::ColourValue::Black);
+  uji::bingkai(2);  // the interface learns the screen size from a drawn frame
+  // One frame by hand: the interface draws between input and drawing.
+  j.masukan();
+  j.proses(1.0 / 60);
+  ImGui::GetForegroundDrawList()->AddRectFilled(ImVec2(100, 80), ImVec2(220, 160), IM_COL32(255, 0, 0, 255));
+  j.gambar();
+  std::vector<std::uint8_t> px;
+  int w = 0, h = 0;
+  ASSERT_TRUE(j.tangkap_rgb(px, w, h));
+  const auto* p = &px[(static_cast<std::size_t>(120) * w + 160) * 3];
+  EXPECT_GT(p[0], 200);
+  EXPECT_LT(p[1], 40);
   uji::bingkai();
 }

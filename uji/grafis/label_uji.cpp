@@ -1,9 +1,12 @@
 #include <cmath>
+#include <vector>
 
 #include "bantu.hpp"
 #include "mesin/grafis/label.hpp"
+#include "mesin/grafis/lingkungan.hpp"
 
 using namespace mesin;
+using Ogre::Vector3;
 
 TEST(Label, LebarSebandingTeksDanUkuranPiksel) {
   auto& r = uji::jendela().ruang();
@@ -75,6 +78,35 @@ TEST(Label, HadapDanGarisTepi) {
   EXPECT_NEAR(l->ukuran_px().x - tanpa, 24.0f, 1.0f);  // the outline adds to both sides
   for (Hadap h : {Hadap::kamera, Hadap::sumbu_y, Hadap::tetap}) l->atur_hadap(h);
   uji::bingkai(2);
+  l->hapus();
+  uji::bingkai();
+}
+
+TEST(Label, TetapHanyaTerbacaDariDepanPlusZ) {
+  auto& j = uji::jendela();
+  auto& r = j.ruang();
+  r.lingkungan().atur_latar(Ogre::ColourValue::Black);
+  SpesLabel s;
+  s.teks = "██";
+  s.ukuran_font = 100;
+  s.warna = Ogre::ColourValue(1, 1, 0);
+  auto* l = r.akar().tambah<Label>(s);
+  l->atur_posisi({0, 0, -20});
+  auto terang_tengah = [&](Vector3 mata) {
+    r.kamera().atur_posisi(mata);
+    r.kamera().lihat_ke({0, 0, -20});
+    uji::bingkai(2);
+    std::vector<std::uint8_t> px;
+    int w = 0, h = 0;
+    if (!j.tangkap_rgb(px, w, h)) return -1;
+    const auto* p = &px[(static_cast<std::size_t>(h / 2) * w + w / 2) * 3];
+    return p[0] + p[1] + p[2];
+  };
+  // Hidden behind other geometry? No sky here, so the centre pixel is the label or black.
+  EXPECT_GT(terang_tengah({0, 0, -17}), 300);  // in front: on its +Z side
+  EXPECT_LT(terang_tengah({0, 0, -23}), 60);   // from behind: single-sided
+  l->atur_hadap(Hadap::kamera);
+  EXPECT_GT(terang_tengah({0, 0, -23}), 300);  // camera-facing reads from anywhere
   l->hapus();
   uji::bingkai();
 }

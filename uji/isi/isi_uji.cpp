@@ -33,7 +33,7 @@ int hitung_log(const std::string& baris) {
 class Isi_ : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    uji::jendela();
+    ASSERT_TRUE(uji::jendela().siap()) << "no window";
     akar = uji::folder_uji("telvira-uji-isi");
     ASSERT_TRUE(uji::tulis_pohon_uji(akar));
     JalurAset::ganti_akar(akar);
@@ -48,10 +48,12 @@ class Isi_ : public ::testing::Test {
     std::filesystem::remove_all(akar);
   }
   void SetUp() override {
+    ASSERT_TRUE(uji::jendela().siap());
     Sistem::kosongkan_log();
     tempat = uji::jendela().ruang().akar().tambah<Simpul>("tempat");
   }
   void TearDown() override {
+    if (!tempat) return;
     tempat->hapus();
     uji::bingkai();
   }
@@ -168,6 +170,19 @@ TEST_F(Isi_, PropTanpaMeshTidakMendapatBadan) {
   const auto b = Isi::ukuran(*p);
   EXPECT_EQ(b.getMinimum(), Vector3::ZERO);
   EXPECT_EQ(b.getMaximum(), Vector3::ZERO);
+}
+
+TEST_F(Isi_, MuatYangDitinggalkanBisaDiulang) {
+  {
+    Lingkup l;
+    int hasil = -1;
+    l.jalankan(jalankan_muat({"aset/uji/jalan.glb"}, &hasil));
+    EXPECT_TRUE(Isi::sedang_memuat());
+    EXPECT_FLOAT_EQ(Isi::kemajuan(), 0.0f);
+  }  // its owner goes with the file still in flight
+  EXPECT_FALSE(Isi::sedang_memuat());
+  EXPECT_EQ(muat({"aset/uji/jalan.glb"}), 0);
+  EXPECT_TRUE(Isi::ambil("aset/uji/jalan.glb"));
 }
 
 TEST_F(Isi_, CacheBertahanSaatAdeganDimuatUlang) {

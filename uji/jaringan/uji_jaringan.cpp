@@ -197,6 +197,9 @@ TEST_F(UjiJaringan, TeksKegagalan) {
                                       4102444800};
     EXPECT_FALSE(mulai(j, "Z", "uji-perangkat-z"));
     EXPECT_EQ(j.pesan_galat, "Cannot connect to the server.");
+    EXPECT_FALSE(j.session);  // refused by the server: the next attempt signs in again
+    EXPECT_TRUE(mulai(j, "Z", "uji-perangkat-z"));
+    j.tutup();
   }
   pompa(0.3);
   EXPECT_TRUE(rp.chat.empty());
@@ -330,6 +333,53 @@ TEST_F(UjiJaringan, AlamatWebKonfig) {
   EXPECT_EQ(Konfig::HOST(), Konfig::HOST_BAWAAN);
   EXPECT_EQ(Konfig::PORT(), 443);
   EXPECT_EQ(Konfig::SKEMA(), "https");
+}
+
+}  // namespace
+
+namespace {
+
+// HTTPS/WSS with a self-signed certificate: trusted through the CA file, refused without it.
+TEST(UjiTls, SertifikatDiperiksa) {
+  const auto folder = uji::folder_sementara("telvira-tls-uji");
+  setenv("TELVIRA_DATA_DIR", folder.c_str(), 1);
+  const auto cert = folder / "cert.pem", kunci = folder / "key.pem";
+  const std::string perintah = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
+                               "-addext subjectAltName=IP:127.0.0.1 -keyout " +
+                               kunci.string() + " -out " + cert.string() + " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(perintah.c_str()), 0);
+  mesin::Putaran putaran;
+  server::Pengaturan p;
+  p.sertifikat = cert;
+  p.kunci_tls = kunci;
+  p.folder = folder / "server";
+  auto srv = std::make_unique<uji::ServerUji>(p);
+  setenv("TELVIRA_HOST", "127.0.0.1", 1);
+  setenv("TELVIRA_PORT", std::to_string(srv->port()).c_str(), 1);
+  setenv("TELVIRA_SKEMA", "https", 1);
+  setenv("TELVIRA_KUNCI_SERVER", uji::KUNCI_UJI, 1);
+  auto coba = [&](const char* ca) {
+    if (ca) setenv("TELVIRA_CA_FILE", ca, 1);
+    else unsetenv("TELVIRA_CA_FILE");
+    Konfig::muat_ulang();
+    Jaringan j;
+    std::optional<bool> hasil;
+    mesin::Lingkup l;
+    l.jalankan(simpan_hasil(j.mulai("Tls", avatar_uji(0), "uji-perangkat-tls"), &hasil));
+    for (int i = 0; i < 3000 && !hasil; ++i) {
+      putaran.bingkai_sekali(0.005);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return std::make_pair(hasil.value_or(false), j.pesan_galat);
+  };
+  auto tanpa_ca = coba(nullptr);
+  EXPECT_FALSE(tanpa_ca.first);
+  EXPECT_EQ(tanpa_ca.second.rfind("Sign-in failed: ", 0), 0u) << tanpa_ca.second;
+  auto dengan_ca = coba(cert.c_str());
+  EXPECT_TRUE(dengan_ca.first) << dengan_ca.second;
+  unsetenv("TELVIRA_CA_FILE");
+  srv.reset();
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

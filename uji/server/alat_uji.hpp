@@ -150,6 +150,7 @@ public:
   bool kirim_mentah(const std::string& m) {
     boost::system::error_code ec;
     _ws.write(asio::buffer(m), ec);
+    if (ec) _tutup = true;
     return !ec;
   }
   bool kirim_op(const std::string& match, int op, const std::string& isi) {

@@ -62,11 +62,17 @@ TEST(Fuzz, ServerTetapMelayani) {
     ASSERT_TRUE(p->siap(s.port(), "perangkat-serang-" + std::to_string(i)));
     penyerang.push_back(std::move(p));
   }
-  int terkirim = 0;
+  int terkirim = 0, sambung_ulang = 0;
   const auto mulai = std::chrono::steady_clock::now();
   for (int putaran = 0; putaran < PESAN_PER_PENYERANG; ++putaran) {
-    for (auto& p : penyerang) {
-      if (p->ws.tertutup()) continue;
+    for (std::size_t i = 0; i < penyerang.size(); ++i) {
+      auto& p = penyerang[i];
+      if (p->ws.tertutup()) {
+        // Invalid UTF-8 in a text frame ends the connection: come back on a new one.
+        p = std::make_unique<PemainUji>();
+        ++sambung_ulang;
+        ASSERT_TRUE(p->siap(s.port(), "perangkat-serang-" + std::to_string(i)));
+      }
       std::string f = frame_acak(g, p->match);
       terkirim += p->ws.kirim_mentah(f);
     }
@@ -89,6 +95,7 @@ TEST(Fuzz, ServerTetapMelayani) {
     asio::write(sock, asio::buffer(sampah), ec);
   }
   EXPECT_GT(terkirim, 4000);
+  EXPECT_GT(sambung_ulang, 0);
 
   // The well-behaved client is still served: its chat is echoed and its movement relayed.
   baik.ws.kumpulkan(0.2);

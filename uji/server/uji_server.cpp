@@ -229,6 +229,24 @@ TEST(Server, PesanBesarDanBanjirDibuang) {
   EXPECT_EQ(s.di_server([&] { return s.srv().jumlah_pemain(); }), 2u);
 }
 
+TEST(Server, KlienLambatDiputus) {
+  ServerUji s;
+  PemainUji lambat, cepat;
+  ASSERT_TRUE(lambat.siap(s.port(), "perangkat-lambat", "L"));
+  ASSERT_TRUE(cepat.siap(s.port(), "perangkat-cepat", "C"));
+  // `lambat` never reads again; 16 MB go out to everyone.
+  const std::string besar = json{{"t", std::string(64 * 1024, 'x')}}.dump();
+  int diterima = 0;
+  for (int i = 0; i < 256; ++i) {
+    s.di_server([&] { s.srv().uji_siarkan(4, besar); });
+    while (cepat.ws.tunggu_op(4, 0.0)) ++diterima;
+    cepat.ws.pompa(0.002);
+  }
+  for (auto p = cepat.ws.tunggu_op(4, 1.0); p; p = cepat.ws.tunggu_op(4, 0.3)) ++diterima;
+  EXPECT_EQ(diterima, 256);
+  EXPECT_EQ(s.di_server([&] { return s.srv().jumlah_pemain(); }), 1u);
+}
+
 TEST(Server, SocketGandaPenggunaSama) {
   ServerUji s;
   PemainUji a1, a2, b;

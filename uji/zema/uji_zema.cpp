@@ -177,6 +177,38 @@ TEST_F(UjiZema, BerkasRusakMemberiDompetBaru) {
   EXPECT_EQ(baca(berkas(std::string(Zema::BERKAS) + ".rusak")), rusak);
 }
 
+TEST_F(UjiZema, NilaiSalahJenisDianggapTidakAda) {
+  struct Kasus {
+    const char* isi;
+    std::int64_t saldo;
+    std::vector<std::string> koin, misi, toko;
+  };
+  const Kasus kasus[] = {
+      {"[zema]\nsaldo = \"12\"\ntanggal = \"2026-12-29\"\nkoin = \"k1\"\nmisi = [\"hall\", 3, \"meet\"]\n"
+       "toko = {\"A\": 1}\n",
+       0, {}, {"hall", "meet"}, {}},
+      // A date that is no text is no date: the day check takes today and empties the lists.
+      {"[zema]\nsaldo = 7\ntanggal = 20261229\nkoin = [\"k1\"]\nmisi = [\"hall\"]\ntoko = [\"A\"]\n", 7, {}, {}, {}},
+      // Keys outside the section are not the wallet's.
+      {"[lain]\nsaldo = 9\n[zema]\nkoin = [\"k2\"]\ntanggal = \"2026-12-29\"\n", 0, {"k2"}, {}, {}},
+  };
+  for (auto& k : kasus) {
+    SCOPED_TRACE(k.isi);
+    tulis(berkas(), k.isi);
+    mesin::Setelan periksa;
+    ASSERT_TRUE(periksa.muat(berkas())) << "a well-formed file, not a damaged one";
+    Zema z;
+    EXPECT_EQ(z.saldo, k.saldo);
+    EXPECT_EQ(z.tanggal, "2026-12-29");
+    EXPECT_EQ(z.koin_ambil, k.koin);
+    EXPECT_EQ(z.misi_selesai, k.misi);
+    EXPECT_EQ(z.toko_dikunjungi, k.toko);
+    if (!k.misi.empty()) {
+      EXPECT_FALSE(z.selesai("hall")) << "already done today";
+    }
+  }
+}
+
 TEST_F(UjiZema, HariSeratusTigaPuluhTigaKoin) {
   Zema z(Zema::BERKAS_UJI);
   int dari_misi = 0;
