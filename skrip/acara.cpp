@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "mesin/inti/sistem.hpp"
+#include "mesin/inti/utf8.hpp"
 #include "skrip/konfig.hpp"
 
 namespace skrip {
@@ -24,55 +25,9 @@ std::string rapikan(std::string_view s) {
   return std::string(s);
 }
 
-std::string potong_karakter(std::string_view s, std::size_t n) {
-  std::size_t karakter = 0;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    // A character starts at every byte that is not a continuation byte (10xxxxxx).
-    if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80 && karakter++ == n) return std::string(s.substr(0, i));
-  }
-  return std::string(s);
-}
+std::string potong_karakter(std::string_view s, std::size_t n) { return std::string(mesin::utf8::potong(s, n)); }
 
 namespace {
-
-// The UTF-8 sequence that starts `s` (not empty): its code point and length, length 0 when it is
-// malformed (a stray or missing continuation byte, an overlong form, a surrogate, beyond U+10FFFF).
-std::pair<char32_t, std::size_t> urai_utf8(std::string_view s) {
-  const auto c = static_cast<unsigned char>(s[0]);
-  if (c < 0x80) return {c, 1};
-  std::size_t n = 0;
-  char32_t cp = 0, terkecil = 0;
-  if ((c & 0xE0) == 0xC0) n = 2, cp = c & 0x1F, terkecil = 0x80;
-  else if ((c & 0xF0) == 0xE0) n = 3, cp = c & 0x0F, terkecil = 0x800;
-  else if ((c & 0xF8) == 0xF0) n = 4, cp = c & 0x07, terkecil = 0x10000;
-  else return {0, 0};
-  if (s.size() < n) return {0, 0};
-  for (std::size_t i = 1; i < n; ++i) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    if ((b & 0xC0) != 0x80) return {0, 0};
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  if (cp < terkecil || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return {0, 0};
-  return {cp, n};
-}
-
-void tambah_utf8(std::string& keluar, char32_t cp) {
-  if (cp < 0x80) {
-    keluar += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    keluar += static_cast<char>(0xC0 | (cp >> 6));
-    keluar += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    keluar += static_cast<char>(0xE0 | (cp >> 12));
-    keluar += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    keluar += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    keluar += static_cast<char>(0xF0 | (cp >> 18));
-    keluar += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    keluar += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    keluar += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
 
 const json* medan(const json& objek, const char* kunci) {
   if (!objek.is_object()) return nullptr;
@@ -91,21 +46,7 @@ std::string teks_angka(double v) {
 
 }  // namespace
 
-std::string utf8_sah(std::string_view s) {
-  std::string hasil;
-  hasil.reserve(s.size());
-  while (!s.empty()) {
-    auto [cp, n] = urai_utf8(s);
-    if (n == 0) {
-      hasil += "\xEF\xBF\xBD";  // U+FFFD in place of the one bad byte
-      n = 1;
-    } else {
-      hasil.append(s.data(), n);
-    }
-    s.remove_prefix(n);
-  }
-  return hasil;
-}
+std::string utf8_sah(std::string_view s) { return mesin::utf8::sah(s); }
 
 std::string kapital(std::string_view s) {
   // Case mapping beyond ASCII from the C library's Unicode tables, independent of the user's locale.
@@ -113,14 +54,14 @@ std::string kapital(std::string_view s) {
   std::string hasil;
   hasil.reserve(s.size());
   while (!s.empty()) {
-    auto [cp, n] = urai_utf8(s);
+    auto [cp, n] = mesin::utf8::urai(s);
     if (n == 0) {
       hasil += s.front();  // not ours to repair here
       n = 1;
     } else if (cp >= 'a' && cp <= 'z') {
       hasil += static_cast<char>(cp - 'a' + 'A');
     } else if (cp >= 0x80 && unicode) {
-      tambah_utf8(hasil, static_cast<char32_t>(towupper_l(static_cast<wint_t>(cp), unicode)));
+      mesin::utf8::tambah(hasil, static_cast<char32_t>(towupper_l(static_cast<wint_t>(cp), unicode)));
     } else {
       hasil.append(s.data(), n);
     }
