@@ -3,7 +3,11 @@
 #include <Ogre.h>
 #include <RTShaderSystem/OgreShaderGenerator.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
 #include <map>
 #include <tuple>
 
@@ -24,16 +28,102 @@ void kumpulkan(Simpul& s, const Ogre::Affine3& m, std::vector<std::pair<Jala*, O
 
 }  // namespace
 
+// Materials that differ only in their albedo colour share one batch: the colours go to a palette
+// texture (one texel each) and every vertex of a piece points at its colour's texel. The texture
+// multiplies the lit and shadowed colour after the shadow is applied, so shade keeps each piece's
+// colour (vertex colours would not: the shadow receiver takes its ambient term from the material),
+// and emission, which the material gives in white, comes out in each piece's colour.
+bool satu_palet(const SpesBahan* s) {
+  return s && s->tekstur.empty() && !s->triplanar && s->logam <= 0 && !s->warna_titik && !s->tanpa_cahaya;
+}
+
+// The material family: the description with its colour left out.
+std::string kunci_keluarga(const SpesBahan& s) {
+  SpesBahan k = s;
+  k.albedo = Ogre::ColourValue(1, 1, 1, s.albedo.a);
+  return k.kunci();
+}
+
+std::uint32_t rgba8(const Ogre::ColourValue& c) {
+  auto b = [](float v) { return static_cast<std::uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+  return b(c.r) | b(c.g) << 8 | b(c.b) << 16 | 0xffu << 24;
+}
+
+struct Keluarga {
+  SpesBahan spes;                       // of the family (white albedo, palette texture)
+  std::vector<std::uint32_t> warna;     // palette, RGBA8
+  std::map<std::uint32_t, int> nomor;   // colour -> texel
+};
+
+// The palette texture and its material, shared by every batch made with the same colours.
+Ogre::MaterialPtr bahan_palet(Keluarga& k, const std::string& kunci) {
+  int lebar = 1;
+  while (lebar < static_cast<int>(k.warna.size())) lebar *= 2;
+  std::vector<std::uint8_t> px(static_cast<std::size_t>(lebar) * 4, 255);
+  std::string nama = "palet/";
+  for (std::size_t i = 0; i < k.warna.size(); ++i)
+    for (int b = 0; b < 4; ++b) px[i * 4 + b] = static_cast<std::uint8_t>(k.warna[i] >> (8 * b));
+  char h[20];
+  std::snprintf(h, sizeof h, "%016zx", std::hash<std::string>{}(kunci + std::string(px.begin(), px.end())));
+  nama += h;
+  if (!Ogre::TextureManager::getSingleton().resourceExists(nama, Ogre::RGN_DEFAULT))
+    Tekstur::dari_rgba(nama, lebar, 1, px, false);
+  SpesBahan s = k.spes;
+  s.tekstur = nama;
+  s.skala_uv = Ogre::Vector3::UNIT_SCALE;
+  auto m = Bahan::ambil(s);
+  // Each piece samples the middle of one texel: exact with any filtering.
+  auto* t = m->getTechnique(0)->getPass(0)->getTextureUnitState(0);
+  t->setTextureAddressingMode(Ogre::TextureUnitState::TAM_CLAMP);
+  t->setTextureFiltering(Ogre::TFO_NONE);
+  return m;
+}
+
+constexpr std::size_t WARNA_PER_PALET = 256;
+
+}  // namespace
+
 HasilGabung Gabungan::gabung(Simpul& akar, float sel) {
   HasilGabung h;
   std::vector<std::pair<Jala*, Ogre::Affine3>> potong;
   kumpulkan(akar, Ogre::Affine3::IDENTITY, potong, true);
   if (potong.empty()) return h;
 
+  // Families first: every colour of a family gets its texel (a family with more colours than one
+  // palette holds is split).
+  std::map<std::string, Keluarga> keluarga;
+  std::vector<std::string> kunci_potong(potong.size());
+  std::vector<float> u_potong(potong.size(), -1);
+  for (std::size_t i = 0; i < potong.size(); ++i) {
+    const SpesBahan* sb = Bahan::spes(potong[i].first->bahan());
+    if (!satu_palet(sb)) continue;
+    const std::string dasar = kunci_keluarga(*sb);
+    const std::uint32_t w = rgba8(sb->albedo);
+    for (int bagian = 0;; ++bagian) {
+      const std::string kunci = dasar + "#" + std::to_string(bagian);
+      auto& k = keluarga[kunci];
+      if (k.warna.empty()) {
+        k.spes = *sb;
+        k.spes.albedo = Ogre::ColourValue(1, 1, 1, sb->albedo.a);
+      }
+      auto it = k.nomor.find(w);
+      if (it == k.nomor.end()) {
+        if (k.warna.size() >= WARNA_PER_PALET) continue;
+        it = k.nomor.emplace(w, static_cast<int>(k.warna.size())).first;
+        k.warna.push_back(w);
+      }
+      kunci_potong[i] = kunci;
+      u_potong[i] = static_cast<float>(it->second);
+      break;
+    }
+  }
+  std::map<std::string, Ogre::MaterialPtr> bahan_keluarga;
+  for (auto& [kunci, k] : keluarga) bahan_keluarga[kunci] = bahan_palet(k, kunci);
+
   // cell -> material -> merged data
   std::map<std::pair<int, int>, std::map<std::string, std::pair<Ogre::MaterialPtr, geometri::Mesh>>> sel_bahan;
-  std::map<std::pair<int, int>, bool> bayangan;
-  for (auto& [j, m] : potong) {
+  for (std::size_t i = 0; i < potong.size(); ++i) {
+    auto& [j, m] = potong[i];
     const Ogre::Vector3 pusat = m * Ogre::Vector3::ZERO;
     const std::pair<int, int> kunci =
         sel > 0 ? std::pair{static_cast<int>(std::floor(pusat.x / sel)), static_cast<int>(std::floor(pusat.z / sel))} : std::pair{0, 0};
@@ -42,14 +132,17 @@ HasilGabung Gabungan::gabung(Simpul& akar, float sel) {
     if (sb && sb->triplanar) uv_dunia(d, akar.transform_dunia() * m, sb->skala_triplanar);
     ubah_data(d, m);
     d.tangen.clear();
-    // One batch per material. (Colours cannot travel per vertex here: the shadow receiver takes
-    // its ambient term from the material, so merged colours would wash out in shade.)
     Ogre::MaterialPtr mat = j->bahan();
+    if (!kunci_potong[i].empty()) {
+      mat = bahan_keluarga[kunci_potong[i]];
+      const int lebar = static_cast<int>(mat->getTechnique(0)->getPass(0)->getTextureUnitState(0)->getTextureDimensions().first);
+      const geometri::Vek2 uv{(u_potong[i] + 0.5f) / static_cast<float>(std::max(1, lebar)), 0.5f};
+      d.uv.assign(d.posisi.size(), uv);
+    }
     auto& slot = sel_bahan[kunci][mat->getName()];
     slot.first = mat;
     if (slot.second.posisi.empty()) slot.second = std::move(d);
     else geometri::gabung(slot.second, d);
-    bayangan[kunci] = bayangan[kunci] || j->bayangan();
     j->_atur_digabung(true);
     ++h.potongan;
   }
@@ -60,8 +153,8 @@ HasilGabung Gabungan::gabung(Simpul& akar, float sel) {
     for (auto& [nama, isi] : bahan) {
       auto& [mat, data] = isi;
       geometri::hitung_batas(data);
-      // One piece of the batch per material: its own entity, so each material's batch is culled
-      // on its own bounds.
+      // One entity per material and cell, culled on its own bounds by the camera and by the
+      // shadow camera (which covers only the shadow reach).
       auto b = bentuk::dari(std::move(data));
       auto* j = wadah->tambah<Jala>(b, mat);
       j->atur_dinamis(true);  // a batch is never batched again

@@ -12,9 +12,13 @@
 #include <imgui_internal.h>
 #include <stb_image_write.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "mesin/grafis/ruang.hpp"
 #include "mesin/grafis/shader.hpp"
@@ -36,10 +40,43 @@ std::string env(const char* nama, const char* bawaan) {
 constexpr const char* FONT_UI = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr float UKURAN_FONT_UI[] = {14, 18, 24, 30, 40};
 
+// The RTShader library clips every lit colour at 1, emission included, so a glowing piece in the
+// sun turns plain white before the tone mapping sees it. A copy of its per-pixel lighting without
+// the diffuse clip is written to a folder of this process and placed ahead of the stock library.
+// Empty when the stock file is missing or its clips are not found (the stock library is used).
+std::string pustaka_tanpa_klip(const std::string& media) {
+  namespace fs = std::filesystem;
+  const fs::path asal = fs::path(media) / "RTShaderLib/GLSL/SGXLib_PerPixelLighting.glsl";
+  std::ifstream in(asal);
+  if (!in) return {};
+  std::stringstream ss;
+  ss << in.rdbuf();
+  std::string isi = ss.str();
+  int ganti = 0;
+  for (const char* klip : {"vOut = clamp(vOut, 0.0, 1.0);", "vOutDiffuse = clamp(vOutDiffuse, 0.0, 1.0);"}) {
+    const std::string k = klip;
+    const std::string v = k.substr(0, k.find('=')) + "= max(" + k.substr(0, k.find(' ')) + ", vec3(0.0));";
+    for (std::size_t i = isi.find(k); i != std::string::npos; i = isi.find(k, i + v.size())) {
+      isi.replace(i, k.size(), v);
+      ++ganti;
+    }
+  }
+  if (ganti == 0) return {};
+  std::error_code ec;
+  const fs::path dir = fs::temp_directory_path(ec) / ("telvira_rtss_" + std::to_string(::getpid()));
+  fs::create_directories(dir, ec);
+  std::ofstream out(dir / asal.filename(), std::ios::trunc);
+  out << isi;
+  out.close();
+  if (!out) return {};
+  return dir.string();
+}
+
 }  // namespace
 
 struct Jendela::Rtss {
   std::unique_ptr<OgreBites::SGTechniqueResolverListener> resolver;
+  std::string pustaka;  // the lighting library copy, removed with the window
 };
 
 Jendela* Jendela::aktif() { return g_aktif; }
@@ -65,6 +102,10 @@ Jendela::~Jendela() {
     if (_rtss && _rtss->resolver) Ogre::MaterialManager::getSingleton().removeListener(_rtss->resolver.get());
     Ogre::RTShader::ShaderGenerator::destroy();
     if (_rtss) _rtss->resolver.reset();
+    if (_rtss && !_rtss->pustaka.empty()) {
+      std::error_code ec;
+      std::filesystem::remove_all(_rtss->pustaka, ec);
+    }
     // The ImGui overlay belongs to the overlay manager, which the overlay system destroys.
     delete _overlay;
     _overlay = nullptr;
@@ -145,6 +186,9 @@ void Jendela::_siapkan_rtss() {
   const std::string media = env("TELVIRA_OGRE_MEDIA_DIR", TELVIRA_OGRE_MEDIA_DIR);
   auto& rgm = Ogre::ResourceGroupManager::getSingleton();
   const char* grup = Ogre::RGN_INTERNAL;
+  _rtss = std::make_unique<Rtss>();
+  _rtss->pustaka = pustaka_tanpa_klip(media);
+  if (!_rtss->pustaka.empty()) rgm.addResourceLocation(_rtss->pustaka, "FileSystem", grup);
   rgm.addResourceLocation(media + "/RTShaderLib/GLSL", "FileSystem", grup);
   rgm.addResourceLocation(media + "/RTShaderLib/materials", "FileSystem", grup);
   if (std::filesystem::exists(media + "/ShadowVolume"))
@@ -153,7 +197,6 @@ void Jendela::_siapkan_rtss() {
   auto& sg = Ogre::RTShader::ShaderGenerator::getSingleton();
   // Generated shaders can be written out for inspection.
   if (const std::string cache = env("TELVIRA_RTSS_CACHE", ""); !cache.empty()) sg.setShaderCachePath(cache);
-  _rtss = std::make_unique<Rtss>();
   _rtss->resolver = std::make_unique<OgreBites::SGTechniqueResolverListener>(&sg);
   Ogre::MaterialManager::getSingleton().addListener(_rtss->resolver.get());
   // Per-pixel lighting for everything the generator shades.

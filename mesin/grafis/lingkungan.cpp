@@ -138,9 +138,9 @@ compositor Telvira/Pasca
 {
     technique
     {
-        texture adegan target_width target_height PF_FLOAT16_RGBA
-        texture terang target_width_scaled 0.25 target_height_scaled 0.25 PF_FLOAT16_RGBA
-        texture kabur target_width_scaled 0.25 target_height_scaled 0.25 PF_FLOAT16_RGBA
+        texture adegan target_width target_height FORMAT_PASCA
+        texture terang target_width_scaled 0.25 target_height_scaled 0.25 FORMAT_PASCA
+        texture kabur target_width_scaled 0.25 target_height_scaled 0.25 FORMAT_PASCA
         target adegan
         {
             input previous
@@ -206,6 +206,28 @@ compositor Telvira/Pasca
 }
 )";
 
+bool bisa_target(Ogre::PixelFormat f) {
+  auto& tm = Ogre::TextureManager::getSingleton();
+  return tm.isFormatSupported(Ogre::TEX_TYPE_2D, f, Ogre::TU_RENDERTARGET);
+}
+
+// Half floats keep colours above white for the tone mapping and glow (GL3Plus, and GLES 3 behind
+// the GLES2 render system). Without them the image is kept in bytes: the glow still picks up the
+// brightest colours, but they clip at white first.
+const char* format_pasca() {
+  if (bisa_target(Ogre::PF_FLOAT16_RGBA)) return "PF_FLOAT16_RGBA";
+  Sistem::log("lingkungan: tanpa target half-float, pasca-proses 8 bit");
+  return "PF_A8R8G8B8";
+}
+
+// The shadow map holds depth in one float channel; half floats need the larger caster bias. None:
+// no shadows.
+Ogre::PixelFormat format_bayangan() {
+  for (auto f : {Ogre::PF_FLOAT32_R, Ogre::PF_FLOAT16_R})
+    if (bisa_target(f)) return f;
+  return Ogre::PF_UNKNOWN;
+}
+
 void siapkan_program() {
   using namespace Ogre;
   static bool sudah = false;
@@ -257,7 +279,11 @@ void siapkan_program() {
     prm->setNamedConstant("putih", 1.0f);
     prm->setNamedConstant("kekuatan", 0.8f);
   });
-  shader::skrip("telvira_pasca.compositor", KOMPOSITOR);
+  std::string kompositor = KOMPOSITOR;
+  const std::string format = format_pasca();
+  for (auto i = kompositor.find("FORMAT_PASCA"); i != std::string::npos; i = kompositor.find("FORMAT_PASCA", i))
+    kompositor.replace(i, 12, format);
+  shader::skrip("telvira_pasca.compositor", kompositor);
 
   auto vsk = shader::program("telvira/vs_kaster", GPT_VERTEX_PROGRAM, VS_KASTER);
   vsk->getDefaultParameters()->setNamedAutoConstant("wvp", GpuProgramParameters::ACT_WORLDVIEWPROJ_MATRIX);
@@ -265,7 +291,10 @@ void siapkan_program() {
   shader::bahan("Telvira/Kaster", "telvira/vs_kaster", "telvira/fs_kaster", [](Pass* p) {
     // Front faces only: half the fill of a software rasteriser's shadow pass.
     p->setCullingMode(CULL_CLOCKWISE);
-    p->getFragmentProgramParameters()->setNamedConstant("bias", shader::gles() ? 0.0015f : 0.00008f);
+    // GLES2's receivers show acne with the small bias (seen under Mesa), and a half-float map
+    // holds less than a float one.
+    const bool kasar = shader::gles() || format_bayangan() == PF_FLOAT16_R;
+    p->getFragmentProgramParameters()->setNamedConstant("bias", kasar ? 0.0015f : 0.0003f);
   });
 
   auto vsl = shader::program("telvira/vs_langit", GPT_VERTEX_PROGRAM, VS_LANGIT);
@@ -371,16 +400,19 @@ void Lingkungan::atur_matahari(const Matahari& m) {
   c.a = 1;
   _matahari->setDiffuseColour(c);
   _matahari->setSpecularColour(c * 0.5f);
-  _matahari->setCastShadows(m.bayangan);
-  _bayangan = m.bayangan;
+  const PixelFormat format = format_bayangan();
+  if (m.bayangan && format == PF_UNKNOWN) Sistem::log("lingkungan: tanpa target float, matahari tanpa bayangan");
+  const bool bayangan = m.bayangan && format != PF_UNKNOWN;
+  _matahari->setCastShadows(bayangan);
+  _bayangan = bayangan;
   _segarkan_skema();
-  if (!m.bayangan) sm->setShadowTechnique(SHADOWTYPE_NONE);
-  if (m.bayangan) {
+  if (!bayangan) sm->setShadowTechnique(SHADOWTYPE_NONE);
+  if (bayangan) {
     // One shadow map over the reach, not several splits: shadow passes dominate a software
     // rasteriser's frame.
     sm->setShadowTechnique(SHADOWTYPE_TEXTURE_ADDITIVE_INTEGRATED);
     sm->setShadowTextureCountPerLightType(Light::LT_DIRECTIONAL, 1);
-    sm->setShadowTextureSettings(UKURAN_PETA_BAYANGAN, 1, PF_FLOAT32_R);
+    sm->setShadowTextureSettings(UKURAN_PETA_BAYANGAN, 1, format);
     sm->setShadowTextureSelfShadow(true);
     sm->setShadowFarDistance(m.jarak_bayangan);
     sm->setShadowDirectionalLightExtrusionDistance(150);

@@ -132,7 +132,7 @@ struct Soket::Inti : std::enable_shared_from_this<Soket::Inti> {
   bool pakai_tls;
   std::string berkas_ca;
   double batas_waktu;
-  const Klien* klien;
+  TingkatLog tingkat_log;
 
   tcp::resolver resolver;
   asio::steady_timer jam_sambung;
@@ -160,7 +160,7 @@ struct Soket::Inti : std::enable_shared_from_this<Soket::Inti> {
         pakai_tls(k.tls()),
         berkas_ca(k.berkas_ca()),
         batas_waktu(k.batas_waktu()),
-        klien(&k),
+        tingkat_log(k.tingkat_log()),
         resolver(io_),
         jam_sambung(io_) {}
 
@@ -207,7 +207,8 @@ struct Soket::Inti : std::enable_shared_from_this<Soket::Inti> {
     selesaikan_sambung(sebab);
     gagalkan_panggilan("socket closed");
     if (tadi_terbuka && !diam) {
-      klien->log(TingkatLog::info, "soket tertutup: " + sebab);
+      if (static_cast<int>(tingkat_log) >= static_cast<int>(TingkatLog::info))
+        Sistem::log("jaringan: soket tertutup: " + sebab);
       asio::post(io, [diri = shared_from_this()] {
         if (diri->pemilik && !diri->diam && diri->pemilik->pada_tutup) diri->pemilik->pada_tutup();
       });

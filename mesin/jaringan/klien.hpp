@@ -64,6 +64,7 @@ public:
   bool tls() const { return _skema == "https"; }
   double batas_waktu() const { return _batas_waktu; }
   const std::string& berkas_ca() const { return _berkas_ca; }
+  TingkatLog tingkat_log() const { return _log; }
   void log(TingkatLog t, std::string_view baris) const;
 
 private:

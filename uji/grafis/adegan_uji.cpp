@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <iostream>
 
 #include "bantu.hpp"
 #include "mesin/grafis/bahan.hpp"
@@ -105,15 +106,24 @@ TEST(Adegan, GambarAcuanCincinKacaLabelBayangan) {
   for (std::size_t i = 0; i < px.size(); ++i) beda += std::abs(static_cast<int>(px[i]) - static_cast<int>(ref[i]));
   stbi_image_free(ref);
   EXPECT_LT(beda / px.size(), 4.0);
-  // The glowing ring is blue and brighter than anything lit around it; the box's shadow is darker
-  // than open ground beside it.
+  // A differing picture is kept for looking at.
+  if (beda / px.size() >= 4.0 || std::getenv("TELVIRA_UJI_SIMPAN")) {
+    const auto jalur = std::filesystem::temp_directory_path() / ("telvira_adegan_" + j.render() + ".png");
+    j.tangkap_png(jalur.string());
+    std::cout << "picture: " << jalur.string() << "\n";
+  }
+  // The glowing ring keeps its blue in the sun (not clipped to white) and is brighter than open
+  // ground; its glow tints the ground inside it; the box's shadow is darker than open ground.
   auto piksel = [&](int x, int y) { return &px[(static_cast<std::size_t>(y) * w + x) * 3]; };
   auto terang = [&](int x, int y) { return piksel(x, y)[0] + piksel(x, y)[1] + piksel(x, y)[2]; };
   const auto* biru = piksel(238, 145);
+  const int tanah_terbuka = terang(300, 110);
   EXPECT_GT(biru[2], 230);
-  EXPECT_GT(biru[2], biru[0] + 80);
-  EXPECT_GT(terang(238, 145), terang(250, 120) + 100);
-  EXPECT_LT(terang(150, 125), terang(250, 120) - 120);  // in the box's shadow
+  EXPECT_GT(biru[2], biru[0] + 120);
+  EXPECT_LT(biru[0], 160);
+  EXPECT_GT(terang(238, 145), tanah_terbuka + 60);
+  EXPECT_GT(piksel(250, 120)[2], piksel(300, 110)[2] + 12);
+  EXPECT_LT(terang(150, 125), tanah_terbuka - 120);  // in the box's shadow
   akar->hapus();
   uji::bingkai();
 }

@@ -7,6 +7,7 @@
 
 #include "bantu.hpp"
 #include "mesin/grafis/lingkungan.hpp"
+#include "mesin/grafis/shader.hpp"
 #include "mesin/grafis/simpul.hpp"
 
 using mesin::Simpul;
@@ -39,6 +40,17 @@ TEST(Jendela, SiapDanUkuranTerbacaSetiapBingkai) {
   j.atur_ukuran(320, 240);
   uji::bingkai();
   EXPECT_EQ(j.lebar(), 320);
+}
+
+// TELVIRA_RENDER picks the render system (CTest runs every test on both).
+TEST(Jendela, RenderSesuaiPilihan) {
+  auto& j = uji::jendela();
+  ASSERT_TRUE(j.siap());
+  const char* pilihan = std::getenv("TELVIRA_RENDER");
+  const bool es = pilihan && std::string(pilihan) == "gles2";
+  EXPECT_EQ(j.render(), es ? "gles2" : "gl3");
+  EXPECT_EQ(j.gles(), es);
+  EXPECT_EQ(mesin::shader::gles(), es);
 }
 
 TEST(Jendela, TangkapanJpegTidakKosongDanTidakSatuWarna) {

@@ -153,6 +153,12 @@ public:
     if (ec) _tutup = true;
     return !ec;
   }
+  bool kirim_biner(const std::string& m) {
+    _ws.binary(true);
+    bool ok = kirim_mentah(m);
+    _ws.text(true);
+    return ok;
+  }
   bool kirim_op(const std::string& match, int op, const std::string& isi) {
     return kirim_mentah(json{{"k", "op"}, {"m", match}, {"o", op}}.dump() + "\n" + isi);
   }

@@ -74,7 +74,7 @@ TEST(Fuzz, ServerTetapMelayani) {
         ASSERT_TRUE(p->siap(s.port(), "perangkat-serang-" + std::to_string(i)));
       }
       std::string f = frame_acak(g, p->match);
-      terkirim += p->ws.kirim_mentah(f);
+      terkirim += g() % 25 == 0 ? p->ws.kirim_biner(f) : p->ws.kirim_mentah(f);
     }
     // Paced so that most frames get past the per-socket limit and reach the parsers.
     if (putaran % 40 == 39) {

@@ -234,8 +234,8 @@ TEST(Server, KlienLambatDiputus) {
   PemainUji lambat, cepat;
   ASSERT_TRUE(lambat.siap(s.port(), "perangkat-lambat", "L"));
   ASSERT_TRUE(cepat.siap(s.port(), "perangkat-cepat", "C"));
-  // `lambat` never reads again; 16 MB go out to everyone.
-  const std::string besar = json{{"t", std::string(64 * 1024, 'x')}}.dump();
+  // `lambat` never reads again; 32 MB go out to everyone, more than loopback buffers hold.
+  const std::string besar = json{{"t", std::string(128 * 1024, 'x')}}.dump();
   int diterima = 0;
   for (int i = 0; i < 256; ++i) {
     s.di_server([&] { s.srv().uji_siarkan(4, besar); });
