@@ -3,27 +3,13 @@
 #include <cmath>
 #include <numbers>
 
+#include "mesin/inti/utf8.hpp"
+
 namespace server {
 namespace {
 
 // Length of the UTF-8 sequence starting at s[i], or 0 when it is malformed.
-std::size_t panjang_utf8(std::string_view s, std::size_t i) {
-  unsigned char c = static_cast<unsigned char>(s[i]);
-  std::size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-  if (n == 0 || i + n > s.size()) return 0;
-  for (std::size_t k = 1; k < n; ++k)
-    if ((static_cast<unsigned char>(s[i + k]) >> 6) != 2) return 0;
-  if (n == 2 && c < 0xC2) return 0;  // overlong
-  if (n == 3) {
-    unsigned char c1 = static_cast<unsigned char>(s[i + 1]);
-    if ((c == 0xE0 && c1 < 0xA0) || (c == 0xED && c1 >= 0xA0)) return 0;  // overlong, surrogate
-  }
-  if (n == 4) {
-    unsigned char c1 = static_cast<unsigned char>(s[i + 1]);
-    if ((c == 0xF0 && c1 < 0x90) || c > 0xF4 || (c == 0xF4 && c1 >= 0x90)) return 0;
-  }
-  return n;
-}
+std::size_t panjang_utf8(std::string_view s, std::size_t i) { return mesin::utf8::urai(s.substr(i)).panjang; }
 
 bool kendali(std::string_view s, std::size_t i, std::size_t n) {
   unsigned char c = static_cast<unsigned char>(s[i]);
