@@ -1,5 +1,9 @@
 #include "mesin/fisika/dunia_fisika.hpp"
 
+#include <OgreAny.h>
+#include <OgreNode.h>
+#include <OgreUserObjectBindings.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -45,8 +49,17 @@ struct Turunan {
   Ogre::Vector3 skala;
 };
 
+// A node cut from the graph while hidden names the parent it belongs under (see mesin/grafis's
+// KUNCI_INDUK_LOGIS, spelled out here so that physics stays free of the renderer).
+const Ogre::Node* induk_dari(const Ogre::Node* n) {
+  if (const Ogre::Node* p = n->getParent()) return p;
+  const Ogre::Any& logis = n->getUserObjectBindings().getUserAny("telvira.induk");
+  const Ogre::Node* const* p = Ogre::any_cast<Ogre::Node*>(&logis);
+  return p ? *p : nullptr;
+}
+
 Turunan turunan(const Ogre::Node* n) {
-  const Ogre::Node* induk = n->getParent();
+  const Ogre::Node* induk = induk_dari(n);
   if (!induk) return {n->getPosition(), n->getOrientation(), n->getScale()};
   const Turunan p = turunan(induk);
   Turunan t;

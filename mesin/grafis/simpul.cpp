@@ -221,8 +221,11 @@ void Simpul::_segarkan_pasang() {
   // Hidden subtrees are simply cut from the OGRE graph; the nodes' own flags stay as they are.
   // A batched node's geometry is drawn by its batch, but its children may still be separate.
   for (auto* o : _objek) o->setVisible(!_digabung);
-  Ogre::SceneNode* ke = nullptr;
-  if (_terlihat && _dalam_jarak) ke = _adalah_akar ? _ruang->sm()->getRootSceneNode() : (_induk ? _induk->_node : nullptr);
+  Ogre::SceneNode* induk = _adalah_akar ? _ruang->sm()->getRootSceneNode() : (_induk ? _induk->_node : nullptr);
+  // A cut node keeps its place in the tree for those who read transforms from OGRE's nodes (the
+  // physics): the parent it would hang from, under the key the physics reads.
+  _node->getUserObjectBindings().setUserAny(KUNCI_INDUK_LOGIS, Ogre::Any(static_cast<Ogre::Node*>(induk)));
+  Ogre::SceneNode* ke = _terlihat && _dalam_jarak ? induk : nullptr;
   if (_node->getParent() == ke) return;
   if (_node->getParent()) _node->getParent()->removeChild(_node);
   if (ke) ke->addChild(_node);

@@ -21,6 +21,10 @@ namespace mesin {
 
 class Ruang;
 
+// Hidden subtrees are cut from OGRE's graph; each node keeps the parent it belongs under in its
+// user bindings under this key (an Ogre::Node*), so transforms can still be walked to the root.
+inline constexpr const char* KUNCI_INDUK_LOGIS = "telvira.induk";
+
 class Simpul {
  public:
   explicit Simpul(Ruang& ruang, std::string nama = {});

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "../aset/bantu_aset.hpp"
 #include "mesin/grafis/simpul.hpp"
@@ -16,6 +17,7 @@ using Ogre::Vector3;
 namespace {
 
 Tugas<> jalankan_muat(std::vector<std::string> daftar, int* hasil) { *hasil = co_await Isi::muat_jalur(std::move(daftar)); }
+Tugas<> jalankan_tugas(Tugas<int> t, int* hasil) { *hasil = co_await std::move(t); }
 
 int muat(std::vector<std::string> daftar) {
   Lingkup l;
@@ -23,6 +25,26 @@ int muat(std::vector<std::string> daftar) {
   l.jalankan(jalankan_muat(std::move(daftar), &hasil));
   uji::bingkai_sampai([&] { return hasil >= 0; });
   return hasil;
+}
+
+// The whole catalogue: one file in flight per frame or so, so allow a few frames per model.
+int muat_semua() {
+  Lingkup l;
+  int hasil = -1;
+  l.jalankan(jalankan_tugas(Isi::muat_semua(), &hasil));
+  uji::bingkai_sampai([&] { return hasil >= 0; }, 3000);
+  return hasil;
+}
+
+std::vector<unsigned char> jpg_warna(int w, int h, std::array<unsigned char, 3> c) {
+  std::vector<unsigned char> px;
+  for (int i = 0; i < w * h; ++i) px.insert(px.end(), c.begin(), c.end());
+  std::vector<unsigned char> keluar;
+  stbi_write_jpg_to_func([](void* ctx, void* data, int n) {
+    auto* v = static_cast<std::vector<unsigned char>*>(ctx);
+    v->insert(v->end(), static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + n);
+  }, &keluar, w, h, 3, px.data(), 90);
+  return keluar;
 }
 
 int hitung_log(const std::string& baris) {
@@ -65,8 +87,8 @@ class Isi_ : public ::testing::Test {
 TEST_F(Isi_, SatuBerkasHilangDihitungSekaliDanSisanyaDimuat) {
   const int gagal = muat({"aset/uji/meja.glb", "aset/uji/hilang.glb", "aset/uji/kosong.glb", "aset/uji/tokoh.glb"});
   EXPECT_EQ(gagal, 1);
-  EXPECT_EQ(hitung_log("gagal muat: aset/uji/hilang.glb"), 1);
-  EXPECT_EQ(hitung_log("gagal muat: "), 1);
+  ASSERT_EQ(Sistem::log_terakhir().size(), 1u);
+  EXPECT_EQ(Sistem::log_terakhir()[0], "gagal muat: aset/uji/hilang.glb");
   EXPECT_TRUE(Isi::ambil("aset/uji/kosong.glb"));
   EXPECT_TRUE(Isi::ambil("aset/uji/tokoh.glb"));
   EXPECT_FALSE(Isi::ambil("aset/uji/hilang.glb"));
@@ -82,6 +104,24 @@ TEST_F(Isi_, SatuBerkasHilangDihitungSekaliDanSisanyaDimuat) {
   EXPECT_EQ(Isi::ambil("aset/uji/meja.glb"), sebelum);
 }
 
+// Whatever the reason a file fails, it is counted once, warned once with its path and kept as
+// nothing; paths that would leave the packaged tree are refused like missing files.
+TEST_F(Isi_, SetiapJenisGagalDihitungDanDiperingatkan) {
+  for (const char* jalur : {"aset/uji/rusak.glb", "aset/uji/model.fbx", "aset/uji/../uji/meja.glb",
+                            "/aset/uji/meja.glb", "aset/uji/Textures/hilang.png", ""}) {
+    SCOPED_TRACE(jalur);
+    Sistem::kosongkan_log();
+    const std::size_t entri = Isi::_jumlah_entri();
+    EXPECT_EQ(muat({jalur}), 1);
+    EXPECT_EQ(hitung_log("gagal muat: "), 1);
+    ASSERT_EQ(Sistem::log_terakhir().size(), 1u);
+    EXPECT_EQ(Sistem::log_terakhir()[0], std::string("gagal muat: ") + jalur);
+    EXPECT_EQ(Isi::_jumlah_entri(), entri + 1);
+    EXPECT_FALSE(Isi::ambil(jalur));
+    EXPECT_EQ(muat({jalur}), 0);
+  }
+}
+
 TEST_F(Isi_, AmbilTanpaEntriDiam) {
   EXPECT_FALSE(Isi::ambil("aset/tekstur/beton.jpg"));
   EXPECT_TRUE(Sistem::log_terakhir().empty());
@@ -91,7 +131,8 @@ TEST_F(Isi_, AmbilTanpaEntriDiam) {
 TEST_F(Isi_, ModelBelumDimuatDiperingatkanSekaliLaluDiam) {
   EXPECT_EQ(Isi::taruh(*tempat, "uji/belum", Vector3::ZERO), nullptr);
   EXPECT_EQ(Isi::taruh(*tempat, "uji/belum", Vector3::ZERO), nullptr);
-  EXPECT_EQ(hitung_log("model belum dimuat: aset/uji/belum.glb"), 1);
+  ASSERT_EQ(Sistem::log_terakhir().size(), 1u);
+  EXPECT_EQ(Sistem::log_terakhir()[0], "model belum dimuat: aset/uji/belum.glb");
   EXPECT_TRUE(tempat->anak().empty());
   // Never loaded later, even when asked for.
   EXPECT_EQ(muat({"aset/uji/belum.glb"}), 0);
@@ -124,13 +165,38 @@ TEST_F(Isi_, JarakTampilDiSetiapMesh) {
       }
     });
     EXPECT_EQ(mesh, 3);  // top, leg, and the leg nested in the leg
+    // Only what draws gets a range: the instance's own node holds no mesh.
+    EXPECT_FALSE(entitas(*p));
+    EXPECT_FALSE(p->punya_jarak());
   }
+}
+
+// The range with its 4 m margin, as the camera walks away and back: every mesh switches only once
+// the camera is 4 m past the limit either way.
+TEST_F(Isi_, JarakBerhisteresisSaatKameraBergerak) {
+  ASSERT_EQ(muat({"aset/uji/meja.glb"}), 0);
+  Simpul* p = Isi::taruh(*tempat, "uji/meja", Vector3::ZERO, 0, Isi::SKALA_PERABOT, false, 60);
+  ASSERT_TRUE(p);
+  Kamera& kamera = uji::jendela().ruang().kamera();
+  const Vector3 semula = kamera.posisi();
+  for (const auto& [z, tampil] : {std::pair{62.0f, true}, {66.0f, false}, {58.0f, false}, {54.0f, true}, {62.0f, true}}) {
+    SCOPED_TRACE(z);
+    kamera.atur_posisi(Vector3(0, 0, z));
+    uji::bingkai();
+    setiap_mesh(*p, [&](Simpul& s) { EXPECT_EQ(s.terlihat_di_pohon(), tampil) << s.nama(); });
+  }
+  kamera.atur_posisi(semula);
 }
 
 TEST_F(Isi_, UkuranPropDiskalaDanDigeser) {
   ASSERT_EQ(muat({"aset/uji/meja.glb"}), 0);
   Simpul* p = Isi::taruh(*tempat, "uji/meja", Vector3(1, 0, 2));
   ASSERT_TRUE(p);
+  EXPECT_EQ(p->induk(), tempat);
+  EXPECT_EQ(p->posisi(), Vector3(1, 0, 2));
+  EXPECT_EQ(p->skala(), Vector3(Isi::SKALA_PERABOT));
+  EXPECT_TRUE(p->orientasi().equals(Ogre::Quaternion::IDENTITY, Ogre::Radian(1e-6f)));
+  EXPECT_EQ(tempat->anak().size(), 1u);  // not solid: no body
   const auto b = Isi::ukuran(*p);
   // The model spans (-0.5, 0, -0.25) to (0.5, 0.8, 0.25).
   EXPECT_TRUE(b.getMinimum().positionEquals(Vector3(-0.5f, 0, -0.25f) * 2.2f + Vector3(1, 0, 2), 1e-4f));
@@ -143,6 +209,8 @@ TEST_F(Isi_, PropPadatDiputar45DerajatMendapatKotakSejajarSumbu) {
   const float yaw = Ogre::Math::PI / 4;
   Simpul* p = Isi::taruh(*tempat, "uji/meja", Vector3(3, 0, -1), yaw, 1.0f, true, 0);
   ASSERT_TRUE(p);
+  EXPECT_NEAR(p->yaw(), yaw, 1e-5f);
+  EXPECT_EQ(p->skala(), Vector3(1));
   ASSERT_EQ(tempat->anak().size(), 2u);
   auto* badan = dynamic_cast<skrip::BadanProp*>(tempat->anak()[1].get());
   ASSERT_TRUE(badan);
@@ -160,6 +228,46 @@ TEST_F(Isi_, PropPadatDiputar45DerajatMendapatKotakSejajarSumbu) {
   EXPECT_NEAR(kena->titik.y, 0.8f, 1e-3f);
 }
 
+// The body stands where the prop's bounds are in the world, whatever frame the parent has: its box
+// follows the parent's turn and scale, not the world's axes.
+TEST_F(Isi_, BadanPropMengikutiBingkaiInduk) {
+  ASSERT_EQ(muat({"aset/uji/meja.glb"}), 0);
+  // Parent at (10, 0, 5), turned by 90° (its +X toward world -Z), scaled by 2.
+  Simpul* induk = tempat->tambah<Simpul>("kelompok");
+  induk->atur_posisi(Vector3(10, 0, 5));
+  induk->atur_yaw(Ogre::Math::HALF_PI);
+  induk->atur_skala(2);
+  ASSERT_TRUE(Isi::taruh(*induk, "uji/meja", Vector3(1, 0, 0), 0, 1.0f, true, 0));
+  // In the parent: x 0.5..1.5, y 0..0.8, z -0.25..0.25; in the world: centre (10, 0.8, 3),
+  // 1 m along X, 2 m along Z, top at 1.6 m.
+  for (const auto& [x, z, kena] : {std::tuple{10.0f, 3.0f, true}, {10.45f, 3.95f, true}, {10.6f, 3.0f, false},
+                                   {10.0f, 4.1f, false}}) {
+    auto k = fisika->sinar(Vector3(x, 5, z), Vector3(x, -1, z));
+    EXPECT_EQ(k.has_value(), kena) << x << ", " << z;
+    if (k && kena) EXPECT_NEAR(k->titik.y, 1.6f, 1e-3f);
+  }
+}
+
+// A world is built while much of it is hidden (doors, far-off areas out of their visibility
+// range): a solid prop placed under a hidden node must still stand where the tree puts it.
+TEST_F(Isi_, BadanPropDiBawahIndukTersembunyi) {
+  ASSERT_EQ(muat({"aset/uji/meja.glb"}), 0);
+  Simpul* induk = tempat->tambah<Simpul>("kelompok");
+  induk->atur_posisi(Vector3(10, 0, 5));
+  induk->atur_yaw(Ogre::Math::HALF_PI);
+  induk->atur_skala(2);
+  Simpul* sembunyi = induk->tambah<Simpul>("tertutup");
+  sembunyi->atur_terlihat(false);
+  ASSERT_TRUE(Isi::taruh(*sembunyi, "uji/meja", Vector3(1, 0, 0), 0, 1.0f, true, 0));
+  auto k = fisika->sinar(Vector3(10, 5, 3), Vector3(10, -1, 3));
+  ASSERT_TRUE(k.has_value());
+  EXPECT_NEAR(k->titik.y, 1.6f, 1e-3f);
+  // Shown again later, it stays where it is.
+  sembunyi->atur_terlihat(true);
+  fisika->langkah(1.0f / 60);
+  EXPECT_TRUE(fisika->sinar(Vector3(10, 5, 3), Vector3(10, -1, 3)).has_value());
+}
+
 TEST_F(Isi_, PropTanpaMeshTidakMendapatBadan) {
   ASSERT_EQ(muat({"aset/uji/kosong.glb"}), 0);
   const std::size_t badan_awal = fisika->jumlah_badan_statis();
@@ -170,6 +278,61 @@ TEST_F(Isi_, PropTanpaMeshTidakMendapatBadan) {
   const auto b = Isi::ukuran(*p);
   EXPECT_EQ(b.getMinimum(), Vector3::ZERO);
   EXPECT_EQ(b.getMaximum(), Vector3::ZERO);
+}
+
+// The whole catalogue on a tree that holds three of its models, two of its folders' colour maps,
+// two of the four floor textures (a third is broken) and the logo.
+TEST_F(Isi_, MuatSemuaTeksturLaluKatalog) {
+  const std::vector<std::string> ada_model = {"furnitur/cardboardBoxClosed", "furnitur/chair", "mobil/taxi"};
+  for (const auto& m : ada_model) ASSERT_TRUE(uji::tulis_meja(akar / Isi::_jalur(m)));
+  for (const char* f : {"furnitur", "mobil"})
+    ASSERT_TRUE(uji::tulis_bita(akar / "aset" / f / "Textures/colormap.png", uji::png_warna(4, 4, {90, 90, 200, 255})));
+  ASSERT_TRUE(uji::tulis_bita(akar / "aset/tekstur/kayu.jpg", jpg_warna(8, 8, {150, 100, 60})));
+  ASSERT_TRUE(uji::tulis_bita(akar / "aset/tekstur/marmer.jpg", jpg_warna(8, 8, {230, 230, 225})));
+  ASSERT_TRUE(uji::tulis_bita(akar / "aset/tekstur/keramik.jpg", {0xff, 0xd8, 0xff, 0, 1, 2}));
+  ASSERT_TRUE(uji::tulis_bita(akar / Isi::LOGO, uji::png_warna(4, 4, {255, 255, 255, 128})));
+
+  // The avatar's list comes first and holds the box: the catalogue then skips it.
+  ASSERT_EQ(muat({"aset/furnitur/cardboardBoxClosed.glb"}), 0);
+  const auto kotak = Isi::ambil("aset/furnitur/cardboardBoxClosed.glb");
+  ASSERT_TRUE(kotak);
+  Sistem::kosongkan_log();
+  const std::size_t entri = Isi::_jumlah_entri();
+
+  const int gagal = muat_semua();
+  const int hilang = static_cast<int>(Isi::MODEL.size() - ada_model.size());
+  EXPECT_EQ(gagal, hilang);
+  // One line per missing model; textures fail silently.
+  EXPECT_EQ(hitung_log("gagal muat: "), hilang);
+  EXPECT_EQ(hitung_log("gagal muat: aset/alam/flower_purpleA.glb"), 1);
+  EXPECT_EQ(hitung_log("gagal muat: aset/pasar/shopping-cart.glb"), 1);
+  EXPECT_EQ(hitung_log("gagal muat: aset/furnitur/cardboardBoxClosed.glb"), 0);
+  EXPECT_EQ(hitung_log("aset/tekstur/"), 0);
+  // Four floor textures (loaded or nothing), the two colour maps that exist, the logo, and every
+  // catalogue model but the box already there.
+  EXPECT_EQ(Isi::_jumlah_entri(), entri + 4 + 2 + 1 + Isi::MODEL.size() - 1);
+  for (const auto& [jalur, dimuat] : {std::pair{"aset/tekstur/kayu.jpg", true}, {"aset/tekstur/marmer.jpg", true},
+                                      {"aset/tekstur/karpet.jpg", false}, {"aset/tekstur/keramik.jpg", false},
+                                      {"aset/furnitur/Textures/colormap.png", true},
+                                      {"aset/mobil/Textures/colormap.png", true}, {Isi::LOGO, true}}) {
+    SCOPED_TRACE(jalur);
+    const auto a = Isi::ambil(jalur);
+    EXPECT_EQ(a != nullptr, dimuat);
+    if (a) EXPECT_TRUE(a->tekstur);
+  }
+  EXPECT_EQ(Isi::ambil("aset/furnitur/cardboardBoxClosed.glb"), kotak);
+  for (const auto& m : ada_model) EXPECT_TRUE(Isi::_scene(m)) << m;
+  EXPECT_EQ(Isi::dimuat(), static_cast<int>(Isi::MODEL.size()));
+  EXPECT_EQ(Isi::diminta(), static_cast<int>(Isi::MODEL.size()));
+
+  // After a log-out the world is rebuilt from the cache: nothing is loaded or counted again.
+  Sistem::kosongkan_log();
+  EXPECT_EQ(muat_semua(), 0);
+  EXPECT_TRUE(Sistem::log_terakhir().empty());
+  EXPECT_EQ(Isi::_jumlah_entri(), entri + 4 + 2 + 1 + Isi::MODEL.size() - 1);
+  // A missing catalogue model is recorded as nothing: placing it is silent.
+  EXPECT_EQ(Isi::taruh(*tempat, "alam/tree_oak", Vector3::ZERO), nullptr);
+  EXPECT_TRUE(Sistem::log_terakhir().empty());
 }
 
 TEST_F(Isi_, MuatYangDitinggalkanBisaDiulang) {
