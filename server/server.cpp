@@ -244,8 +244,10 @@ public:
     while (!_tutup) {
       co_await _ws.async_read_some(buf, jar::PESAN_SOKET_MAKS + 1, asio::redirect_error(asio::use_awaitable, ec));
       if (ec) {
+        // A TLS peer that just drops the connection (a phone losing its network, a client closing
+        // without close_notify) is a leave, not a protocol violation.
         if (ec != websocket::error::closed && ec != asio::error::eof && ec != asio::error::operation_aborted &&
-            ec != asio::error::connection_reset && !_putus)
+            ec != asio::error::connection_reset && ec != ssl::error::stream_truncated && !_putus)
           catat_tolak("soket diputus karena pelanggaran protokol", _id + ": " + ec.message());
         break;
       }

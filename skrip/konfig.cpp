@@ -69,7 +69,9 @@ std::string Konfig::alamat_web() {
   const Nilai& n = nilai();
   int bawaan = n.skema == "https" ? 443 : 80;
   std::string a = n.skema;
-  a.append("://").append(n.host);
+  // An IPv6 literal needs brackets, or its colons read as a port.
+  if (n.host.find(':') != std::string::npos) a.append("://[").append(n.host).append("]");
+  else a.append("://").append(n.host);
   if (n.port != bawaan) a.append(":").append(std::to_string(n.port));
   return a;
 }

@@ -26,7 +26,8 @@ public:
   // Extra CA bundle trusted for TLS (tests with a self-signed certificate); "" = system store only.
   static const std::string& CA_FILE();
 
-  // SKEMA "://" HOST, with ":" PORT only when PORT is not the scheme's default port.
+  // SKEMA "://" HOST (bracketed when an IPv6 literal), with ":" PORT only when PORT is not the
+  // scheme's default port.
   static std::string alamat_web();
 
   static void muat_ulang();

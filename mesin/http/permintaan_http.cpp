@@ -62,18 +62,18 @@ bool status_alih(int s) { return s == 301 || s == 302 || s == 303 || s == 307 ||
 
 const char* teks_hasil(HasilHttp hasil) {
   switch (hasil) {
-    case HasilHttp::sukses: return "sukses";
-    case HasilHttp::permintaan_salah: return "permintaan salah";
-    case HasilHttp::gagal_resolusi: return "nama host tidak ditemukan";
-    case HasilHttp::gagal_sambung: return "gagal menyambung";
-    case HasilHttp::gagal_tls: return "gagal TLS";
-    case HasilHttp::gagal_kirim: return "gagal mengirim";
-    case HasilHttp::gagal_terima: return "gagal menerima";
-    case HasilHttp::terlalu_besar: return "jawaban terlalu besar";
-    case HasilHttp::waktu_habis: return "waktu habis";
-    case HasilHttp::terlalu_banyak_alih: return "terlalu banyak pengalihan";
-    case HasilHttp::dibatalkan: return "dibatalkan";
-    case HasilHttp::sibuk: return "sibuk";
+    case HasilHttp::sukses: return "ok";
+    case HasilHttp::permintaan_salah: return "bad request";
+    case HasilHttp::gagal_resolusi: return "host not found";
+    case HasilHttp::gagal_sambung: return "could not connect";
+    case HasilHttp::gagal_tls: return "secure connection failed";
+    case HasilHttp::gagal_kirim: return "could not send";
+    case HasilHttp::gagal_terima: return "could not receive";
+    case HasilHttp::terlalu_besar: return "response too large";
+    case HasilHttp::waktu_habis: return "timed out";
+    case HasilHttp::terlalu_banyak_alih: return "too many redirects";
+    case HasilHttp::dibatalkan: return "cancelled";
+    case HasilHttp::sibuk: return "busy";
   }
   return "?";
 }

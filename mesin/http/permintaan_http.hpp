@@ -49,6 +49,7 @@ enum class HasilHttp {
   sibuk,                // (awaitable form only) the object already had a request in flight
 };
 
+// A short English text for a result: it may reach the user inside a connection failure message.
 const char* teks_hasil(HasilHttp hasil);
 
 using HeaderHttp = std::vector<std::pair<std::string, std::string>>;

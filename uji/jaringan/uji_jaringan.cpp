@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <regex>
 
 #include "mesin/inti/putaran.hpp"
 #include "mesin/inti/setelan.hpp"
@@ -30,14 +32,28 @@ struct Perekam {
   std::vector<std::string> keluar;
   std::vector<std::pair<std::string, json>> avatar;
   std::vector<std::array<std::string, 3>> chat;
+  std::vector<std::string> urutan;  // every event in the order raised: "<event> <id>"
   int putus = 0;
   explicit Perekam(Jaringan& j) {
-    j.snapshot.sambung(lingkup, [this](const json& d) { snapshot.push_back(d); });
-    j.masuk.sambung(lingkup, [this](const json& d) { masuk.push_back(d); });
-    j.keluar.sambung(lingkup, [this](const std::string& id) { keluar.push_back(id); });
-    j.avatar_berubah.sambung(lingkup, [this](const std::string& id, const json& av) { avatar.emplace_back(id, av); });
+    j.snapshot.sambung(lingkup, [this](const json& d) {
+      snapshot.push_back(d);
+      urutan.push_back("snapshot " + (d.empty() ? std::string() : d[0].value("id", "")));
+    });
+    j.masuk.sambung(lingkup, [this](const json& d) {
+      masuk.push_back(d);
+      urutan.push_back("masuk " + d.value("id", ""));
+    });
+    j.keluar.sambung(lingkup, [this](const std::string& id) {
+      keluar.push_back(id);
+      urutan.push_back("keluar " + id);
+    });
+    j.avatar_berubah.sambung(lingkup, [this](const std::string& id, const json& av) {
+      avatar.emplace_back(id, av);
+      urutan.push_back("avatar " + id);
+    });
     j.chat_masuk.sambung(lingkup, [this](const std::string& id, const std::string& n, const std::string& t) {
       chat.push_back({id, n, t});
+      urutan.push_back("chat " + id);
     });
     j.putus.sambung(lingkup, [this] { ++putus; });
   }
@@ -77,6 +93,20 @@ protected:
     }
     return true;
   }
+  // Runs the loop's handlers one at a time, checking after each: stops exactly at a state that a
+  // whole frame might run past.
+  template <class F>
+  bool langkah_sampai(F selesai, double detik = 5.0) {
+    auto batas = std::chrono::steady_clock::now() + std::chrono::duration<double>(detik);
+    while (!selesai()) {
+      if (std::chrono::steady_clock::now() > batas) return false;
+      if (putaran.io().poll_one() == 0) {
+        putaran.io().restart();
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+      }
+    }
+    return true;
+  }
   void pompa(double detik) {
     pompa_sampai([] { return false; }, detik);
   }
@@ -101,31 +131,84 @@ private:
 
 TEST_F(UjiJaringan, IdPerangkat) {
   const auto berkas = mesin::Sistem::direktori_data() / "perangkat.cfg";
+  // "kx-" and the platform id when that gives at least 16 characters, else "kx-<unix s>-<u32>".
   struct Kasus {
     std::string platform;
     bool bentuk_waktu;
-  } kasus[] = {{"123456789012", true}, {"1234567890123", false}, {"", true}};
+  } kasus[] = {{"123456789012", true},   // 15 characters composed
+               {"1234567890123", false},  // exactly 16
+               {"", true},
+               {"0123456789abcdef0123456789abcdef", false}};
+  const std::regex bentuk_waktu(R"(kx-(\d+)-(\d+))");
   for (auto& k : kasus) {
+    SCOPED_TRACE(k.platform);
     std::filesystem::remove(berkas);
     Jaringan& j = baru();
     j.id_platform = [&] { return k.platform; };
+    const auto sebelum = mesin::Sistem::waktu_unix();
     const std::string id = j.id_perangkat();
+    std::smatch m;
     if (k.bentuk_waktu) {
-      EXPECT_TRUE(id.rfind("kx-", 0) == 0 && id.find('-', 3) != std::string::npos) << id;
-      EXPECT_NE(id, "kx-" + k.platform);
+      ASSERT_TRUE(std::regex_match(id, m, bentuk_waktu)) << id;
+      const auto detik = std::stoll(m[1].str());
+      EXPECT_GE(detik, sebelum);
+      EXPECT_LE(detik, mesin::Sistem::waktu_unix());
+      EXPECT_LE(std::stoull(m[2].str()), 4294967295ull);
     } else {
       EXPECT_EQ(id, "kx-" + k.platform);
     }
     mesin::Setelan f;
     ASSERT_TRUE(f.muat(berkas));
     EXPECT_EQ(f.teks("akun", "id"), id);
-    // The next run reads it back and composes nothing new; an override is never stored.
-    j.id_platform = [] { return std::string("lain-sekali-panjang"); };
-    EXPECT_EQ(j.id_perangkat(), id);
-    EXPECT_EQ(j.id_perangkat("uji-perangkat-x"), "uji-perangkat-x");
+
+    // The next run reads it back and composes nothing new; an override is given as it is, never stored.
+    Jaringan& lagi = baru();
+    int ditanya = 0;
+    lagi.id_platform = [&] {
+      ++ditanya;
+      return std::string("lain-sekali-panjang");
+    };
+    EXPECT_EQ(lagi.id_perangkat(), id);
+    EXPECT_EQ(lagi.id_perangkat("uji-perangkat-x"), "uji-perangkat-x");
+    EXPECT_EQ(ditanya, 0);
     ASSERT_TRUE(f.muat(berkas));
     EXPECT_EQ(f.teks("akun", "id"), id);
   }
+  // An override with no file writes none; a damaged file counts as empty and is replaced.
+  std::filesystem::remove(berkas);
+  EXPECT_EQ(baru().id_perangkat("uji-perangkat-x"), "uji-perangkat-x");
+  EXPECT_FALSE(std::filesystem::exists(berkas));
+  ASSERT_TRUE(mesin::tulis_atomik(berkas, "[akun]\nid = \"belum selesai"));
+  Jaringan& rusak = baru();
+  rusak.id_platform = [] { return std::string("perangkat-rusak-01"); };
+  EXPECT_EQ(rusak.id_perangkat(), "kx-perangkat-rusak-01");
+  mesin::Setelan f;
+  ASSERT_TRUE(f.muat(berkas));
+  EXPECT_EQ(f.teks("akun", "id"), "kx-perangkat-rusak-01");
+}
+
+// Signing in without an override uses (and stores) the device id, so a later run is the same
+// account; an override signs in as another account and leaves the stored id alone.
+TEST_F(UjiJaringan, IdPerangkatDipakaiMasuk) {
+  const auto berkas = mesin::Sistem::direktori_data() / "perangkat.cfg";
+  Jaringan& khusus = baru();
+  ASSERT_TRUE(mulai(khusus, "K", "uji-perangkat-khusus"));
+  EXPECT_FALSE(std::filesystem::exists(berkas));
+
+  Jaringan& pertama = baru();
+  pertama.id_platform = [] { return std::string("platform-uji-0001"); };
+  ASSERT_TRUE(mulai(pertama, "P", ""));
+  mesin::Setelan f;
+  ASSERT_TRUE(f.muat(berkas));
+  EXPECT_EQ(f.teks("akun", "id"), "kx-platform-uji-0001");
+
+  Jaringan& kedua = baru();  // a new run: no session yet
+  kedua.id_platform = [] { return std::string("platform-yang-lain-sekali"); };
+  ASSERT_TRUE(mulai(kedua, "P", ""));
+  EXPECT_EQ(kedua.id_saya, pertama.id_saya);
+  EXPECT_NE(khusus.id_saya, pertama.id_saya);
+  ASSERT_TRUE(f.muat(berkas));
+  EXPECT_EQ(f.teks("akun", "id"), "kx-platform-uji-0001");
 }
 
 TEST_F(UjiJaringan, DuaKlienSalingMelihat) {
@@ -181,16 +264,35 @@ TEST_F(UjiJaringan, TeksKegagalan) {
   Perekam rp(pengamat);
   ASSERT_TRUE(mulai(pengamat, "P", "uji-perangkat-p"));
   pengamat.mulai_proses();
-  for (const char* balasan : {"[]", "null", R"({"id":"dunia"})", "bukan json"}) {
-    server->di_server([&] { server->srv().uji_balasan_gabung(std::string(balasan)); });
+  // Replies of "dunia_gabung": only an object with "match_id" gets as far as the join, and an id
+  // that is a number is joined in its text form.
+  struct Balasan {
+    const char *payload, *galat;
+  } balasan[] = {{"[]", "Unexpected server response."},
+                 {"null", "Unexpected server response."},
+                 {R"({"id":"dunia"})", "Unexpected server response."},
+                 {"bukan json", "Unexpected server response."},
+                 {R"("match_id")", "Unexpected server response."},
+                 {R"({"match_id":123})", "Could not join the room: match not found"},
+                 {R"({"match_id":"bukan-dunia"})", "Could not join the room: match not found"}};
+  for (auto& b : balasan) {
+    SCOPED_TRACE(b.payload);
+    server->di_server([&] { server->srv().uji_balasan_gabung(std::string(b.payload)); });
     Jaringan& j = baru();
     EXPECT_FALSE(mulai(j, "Y", "uji-perangkat-y"));
-    EXPECT_EQ(j.pesan_galat, "Unexpected server response.") << balasan;
+    EXPECT_EQ(j.pesan_galat, b.galat);
     EXPECT_FALSE(j.tersambung());
+    EXPECT_TRUE(j.match_id.empty());
     EXPECT_TRUE(j.session);  // survives for the next attempt
-    j.kirim_chat("tidak terkirim");  // match_id is "": dropped
+    EXPECT_FALSE(j.id_saya.empty());
+    // match_id is "": every send is dropped.
+    j.kirim_chat("tidak terkirim");
+    j.kirim_gerak({1, 2, 3}, 0.5, "lari");
+    j.kirim_avatar(avatar_uji(4));
   }
   server->di_server([&] { server->srv().uji_balasan_gabung(std::nullopt); });
+  pompa(0.3);
+  EXPECT_EQ(rp.jumlah(), 0u);
   {
     Jaringan& j = baru();
     j.session = mesin::jaringan::Sesi{server::buat_token("rahasia-palsu-yang-panjang-sekali!", "abc", 4102444800), "abc",
@@ -229,20 +331,42 @@ TEST_F(UjiJaringan, BentukPayloadMasuk) {
   struct Kasus {
     int op;
     const char* payload;
-  } tanpa_event[] = {{2, R"({"id":"x"})"}, {4, R"(["x"])"},          {3, R"({"id":"x"})"}, {3, R"({"id":"x","av":[1]})"},
-                     {5, "[1]"},           {6, "\"x\""},             {1, R"({"id":"x"})"}, {2, "null"},
-                     {2, "bukan json"},    {9, R"({"id":"x"})"}};
+  } tanpa_event[] = {{2, R"({"id":"x"})"},          {2, "5"},
+                     {2, "null"},                   {2, "bukan json"},
+                     {2, ""},                       {4, R"(["x"])"},
+                     {4, "null"},                   {4, "\"halo\""},
+                     {3, R"({"id":"x"})"},          {3, R"({"id":"x","av":[1]})"},
+                     {3, R"({"id":"x","av":null})"}, {3, R"([{"av":{}}])"},
+                     {5, "[1]"},                    {5, "\"x\""},
+                     {6, "\"x\""},                  {6, "[]"},
+                     {1, R"({"id":"x","p":[1,2,3],"r":0,"a":"diam"})"},
+                     {0, R"({"id":"x"})"},          {9, R"({"id":"x"})"}};
   for (auto& k : tanpa_event) siarkan(k.op, k.payload);
   pompa(0.3);
-  EXPECT_EQ(r.jumlah(), 0u);
-  siarkan(6, R"({"id":42})");
-  siarkan(3, R"({"id":"x","av":{"topi":1}})");
-  siarkan(2, R"([{"id":"x","p":[1,2,3]}])");
-  siarkan(5, R"({"id":"y"})");
-  siarkan(6, R"({})");
-  ASSERT_TRUE(pompa_sampai([&] { return r.jumlah() == 5; }));
-  EXPECT_EQ(r.keluar, (std::vector<std::string>{"42", ""}));
-  EXPECT_EQ(r.avatar[0].second["topi"], 1);
+  EXPECT_EQ(r.jumlah(), 0u) << (r.urutan.empty() ? "" : r.urutan[0]);
+
+  // Ids and texts are read as text: a number in its text form, a missing one as "".
+  struct Ada {
+    int op;
+    const char *payload, *event;
+  } dengan_event[] = {{6, R"({"id":42})", "keluar 42"},
+                      {3, R"({"id":"x","av":{"topi":1}})", "avatar x"},
+                      {2, R"([{"id":"x","p":[1,2,3]}])", "snapshot x"},
+                      {2, "[]", "snapshot "},
+                      {5, R"({"id":"y"})", "masuk y"},
+                      {6, R"({})", "keluar "},
+                      {4, R"({"id":7,"t":5})", "chat 7"},
+                      {4, R"({"id":"z","nama":"Zed","t":"hai"})", "chat z"}};
+  std::vector<std::string> diharapkan;
+  for (auto& k : dengan_event) {
+    siarkan(k.op, k.payload);
+    diharapkan.push_back(k.event);
+  }
+  ASSERT_TRUE(pompa_sampai([&] { return r.urutan.size() == diharapkan.size(); }));
+  EXPECT_EQ(r.urutan, diharapkan);
+  EXPECT_EQ(r.avatar[0].second, json::parse(R"({"topi":1})"));
+  EXPECT_EQ(r.chat[0], (std::array<std::string, 3>{"7", "", "5"}));
+  EXPECT_EQ(r.chat[1], (std::array<std::string, 3>{"z", "Zed", "hai"}));
 }
 
 TEST_F(UjiJaringan, RestartServerMemicuSatuPutus) {
@@ -279,17 +403,8 @@ TEST_F(UjiJaringan, TutupSaatMulai) {
   j.tutup();
   ASSERT_TRUE(pompa_sampai([&] { return hasil.has_value(); }));
   EXPECT_FALSE(*hasil);
+  EXPECT_EQ(j.pesan_galat, "Cannot connect to the server.");
   EXPECT_FALSE(j.tersambung());
-  EXPECT_TRUE(mulai(j, "T", "uji-perangkat-t"));
-
-  // Cut short while waiting on the socket, after sign-in.
-  j.tutup();
-  std::optional<bool> ketiga;
-  l.jalankan(simpan_hasil(j.mulai("T", avatar_uji(0), "uji-perangkat-t"), &ketiga));
-  pompa_sampai([&] { return j.socket != nullptr; });
-  j.tutup();
-  ASSERT_TRUE(pompa_sampai([&] { return ketiga.has_value(); }));
-  EXPECT_FALSE(*ketiga);
   EXPECT_TRUE(mulai(j, "T", "uji-perangkat-t"));
 
   // A scene reload destroys the waiting task: the object can still connect.
@@ -303,13 +418,192 @@ TEST_F(UjiJaringan, TutupSaatMulai) {
   EXPECT_TRUE(mulai(j, "T", "uji-perangkat-t"));
 }
 
+// tutup() at each wait of mulai: the attempt fails with the connect text, no putus follows, and
+// the next attempt connects.
+TEST_F(UjiJaringan, TutupDiSetiapTunggu) {
+  struct Kasus {
+    const char* tunggu;
+    std::function<bool(const Jaringan&)> sampai;
+  } kasus[] = {
+      {"masuk", [](const Jaringan& j) { return !j.session; }},
+      {"nama akun", [](const Jaringan& j) { return j.session && !j.socket; }},
+      {"sambung soket", [](const Jaringan& j) { return j.socket && !j.socket->tersambung(); }},
+      {"rpc dan gabung", [](const Jaringan& j) { return j.socket && j.socket->tersambung(); }},
+  };
+  int n = 0;
+  for (auto& k : kasus) {
+    SCOPED_TRACE(k.tunggu);
+    Jaringan& j = baru();
+    Perekam r(j);
+    const std::string id = "uji-perangkat-tunggu-" + std::to_string(n++);
+    std::optional<bool> hasil;
+    mesin::Lingkup l;
+    l.jalankan(simpan_hasil(j.mulai("T", avatar_uji(0), id), &hasil));
+    ASSERT_TRUE(langkah_sampai([&] { return hasil.has_value() || k.sampai(j); }));
+    ASSERT_FALSE(hasil.has_value()) << "finished before the wait was reached";
+    j.tutup();
+    ASSERT_TRUE(pompa_sampai([&] { return hasil.has_value(); }));
+    EXPECT_FALSE(*hasil);
+    EXPECT_EQ(j.pesan_galat, "Cannot connect to the server.");
+    EXPECT_TRUE(j.match_id.empty());
+    EXPECT_TRUE(mulai(j, "T", id));
+    j.tutup();
+    pompa(0.05);
+    EXPECT_EQ(r.putus, 0);
+  }
+}
+
+TEST_F(UjiJaringan, GerakDibulatkanKeSeratus) {
+  Jaringan& a = baru();
+  Jaringan& b = baru();
+  Perekam rb(b);
+  ASSERT_TRUE(mulai(a, "A", "uji-perangkat-bulat-a"));
+  a.mulai_proses();
+  ASSERT_TRUE(mulai(b, "B", "uji-perangkat-bulat-b"));
+  b.mulai_proses();
+  // The joiner's full records come first; only then can a record with "p" be a movement.
+  ASSERT_TRUE(pompa_sampai([&] {
+    for (auto& daftar : rb.snapshot)
+      for (auto& e : daftar)
+        if (e.value("id", "") == a.id_saya && e.contains("nama")) return true;
+    return false;
+  }));
+  // Every row changes both the position and the yaw, so each arrives as its own partial record.
+  struct Kasus {
+    std::array<double, 3> p;
+    double r;
+    const char *p_kirim, *r_kirim;
+  } kasus[] = {{{1.234, -1.236, -2.5}, 3.14159, "[1.23,-1.24,-2.5]", "3.14"},
+               {{0.004, -0.006, 12.345678}, -3.14159, "[0,-0.01,12.35]", "-3.14"},
+               {{-94.999, 50.0, 0.125001}, 0.0049, "[-95,50,0.13]", "0"},
+               {{7.0051, -7.0049, 1e-9}, 1.23456, "[7.01,-7.0,0]", "1.23"}};
+  for (auto& k : kasus) {
+    SCOPED_TRACE(k.p_kirim);
+    rb.snapshot.clear();
+    a.kirim_gerak(k.p, k.r, "jalan");
+    const json* rec = nullptr;
+    ASSERT_TRUE(pompa_sampai([&] {
+      for (auto& daftar : rb.snapshot)
+        for (auto& e : daftar)
+          if (e.value("id", "") == a.id_saya && e.contains("p")) rec = &e;
+      return rec != nullptr;
+    }));
+    EXPECT_EQ((*rec)["p"], json::parse(k.p_kirim));
+    EXPECT_EQ((*rec)["r"], json::parse(k.r_kirim));
+  }
+}
+
+TEST_F(UjiJaringan, AntreanUrutanDanMulaiBaru) {
+  Jaringan& j = baru();
+  Perekam r(j);
+  ASSERT_TRUE(mulai(j, "Q", "uji-perangkat-urutan"));
+  // Messages of every kind, queued until mulai_proses and then raised in their order of arrival.
+  struct Pesan {
+    int op;
+    const char* payload;
+  } antre[] = {{4, R"({"id":"c1","t":"x"})"}, {2, R"([{"id":"s1"}])"},      {5, R"({"id":"m1"})"},
+               {6, R"({"id":"k1"})"},         {3, R"({"id":"a1","av":{}})"}, {2, R"([{"id":"s2"}])"},
+               {4, R"({"id":"c2","t":"y"})"}};
+  for (auto& p : antre) siarkan(p.op, p.payload);
+  pompa(0.3);
+  EXPECT_TRUE(r.urutan.empty());
+  j.mulai_proses();
+  const std::vector<std::string> diharapkan{"chat c1", "snapshot s1", "masuk m1", "keluar k1",
+                                            "avatar a1", "snapshot s2", "chat c2"};
+  EXPECT_EQ(r.urutan, diharapkan);
+  siarkan(6, R"({"id":"k2"})");
+  ASSERT_TRUE(pompa_sampai([&] { return r.urutan.size() == diharapkan.size() + 1; }));
+  EXPECT_EQ(r.urutan.back(), "keluar k2");
+
+  // A new attempt empties the queue: what the earlier socket delivered is never handled.
+  ASSERT_TRUE(mulai(j, "Q", "uji-perangkat-urutan"));
+  r.urutan.clear();
+  siarkan(4, R"({"id":"baru","t":"z"})");
+  pompa(0.3);
+  j.mulai_proses();
+  EXPECT_EQ(r.urutan, (std::vector<std::string>{"chat baru"}));
+  // ...and one queued on the old socket between two attempts is dropped with it.
+  ASSERT_TRUE(mulai(j, "Q", "uji-perangkat-urutan"));
+  siarkan(4, R"({"id":"lama","t":"z"})");
+  pompa(0.3);
+  r.urutan.clear();
+  ASSERT_TRUE(mulai(j, "Q", "uji-perangkat-urutan"));
+  j.mulai_proses();
+  pompa(0.2);
+  EXPECT_TRUE(r.urutan.empty());
+}
+
+// After a failure past the socket connect, the socket stays open without a match: closing it with
+// tutup() is quiet, while the server closing it raises exactly one putus.
+TEST_F(UjiJaringan, SoketSetengahTerbuka) {
+  struct Kasus {
+    bool tutup_dulu;
+    int putus;
+  } kasus[] = {{false, 1}, {true, 0}};
+  int n = 0;
+  for (auto& k : kasus) {
+    SCOPED_TRACE(k.tutup_dulu);
+    server->di_server([&] { server->srv().uji_balasan_gabung(std::string("[]")); });
+    Jaringan& j = baru();
+    Perekam r(j);
+    EXPECT_FALSE(mulai(j, "H", "uji-perangkat-setengah-" + std::to_string(n++)));
+    EXPECT_EQ(j.pesan_galat, "Unexpected server response.");
+    ASSERT_TRUE(j.socket);
+    EXPECT_TRUE(j.socket->tersambung());
+    EXPECT_FALSE(j.tersambung());
+    if (k.tutup_dulu) j.tutup();
+    server->hentikan();
+    pompa_sampai([&] { return r.putus > 0; }, 1.0);
+    pompa(0.1);
+    EXPECT_EQ(r.putus, k.putus);
+    EXPECT_FALSE(j.socket);
+    ASSERT_TRUE(server->mulai());
+  }
+}
+
+// The flag is cleared before the result is given: a caller may start again at once.
+mesin::Tugas<> dua_kali(Jaringan& j, std::vector<std::pair<bool, std::string>>* hasil) {
+  std::string nama = "U", id = "uji-perangkat-ulang";
+  json av = avatar_uji(1);
+  mesin::Tugas<bool> pertama = j.mulai(nama, av, id);
+  bool a = co_await std::move(pertama);
+  hasil->emplace_back(a, j.pesan_galat);
+  j.pesan_galat = "belum";
+  mesin::Tugas<bool> kedua = j.mulai(nama, av, id);
+  bool b = co_await std::move(kedua);
+  hasil->emplace_back(b, j.pesan_galat);
+}
+
+TEST_F(UjiJaringan, MulaiLagiSegeraSetelahHasil) {
+  struct Kasus {
+    std::optional<std::string> balasan;
+    bool berhasil;
+    const char* galat;
+  } kasus[] = {{std::string("[]"), false, "Unexpected server response."}, {std::nullopt, true, "belum"}};
+  for (auto& k : kasus) {
+    SCOPED_TRACE(k.galat);
+    server->di_server([&] { server->srv().uji_balasan_gabung(k.balasan); });
+    Jaringan& j = baru();
+    std::vector<std::pair<bool, std::string>> hasil;
+    mesin::Lingkup l;
+    l.jalankan(dua_kali(j, &hasil));
+    ASSERT_TRUE(pompa_sampai([&] { return hasil.size() == 2; }));
+    EXPECT_EQ(hasil[0].first, k.berhasil);
+    EXPECT_EQ(hasil[1].first, k.berhasil);
+    EXPECT_EQ(hasil[1].second, k.galat);  // "belum" left alone only when the second attempt succeeded
+    EXPECT_EQ(j.tersambung(), k.berhasil);
+  }
+  server->di_server([&] { server->srv().uji_balasan_gabung(std::nullopt); });
+}
+
 TEST_F(UjiJaringan, AlamatWebKonfig) {
   struct Kasus {
-    const char *skema, *port, *alamat;
-  } kasus[] = {{"https", "443", "https://h.uji"}, {"https", "8443", "https://h.uji:8443"}, {"http", "80", "http://h.uji"},
-               {"http", "8765", "http://h.uji:8765"}};
-  setenv("TELVIRA_HOST", "h.uji", 1);
+    const char *host, *skema, *port, *alamat;
+  } kasus[] = {{"h.uji", "https", "443", "https://h.uji"},     {"h.uji", "https", "8443", "https://h.uji:8443"},
+               {"h.uji", "http", "80", "http://h.uji"},        {"h.uji", "http", "8765", "http://h.uji:8765"},
+               {"::1", "http", "8765", "http://[::1]:8765"},  {"::1", "https", "443", "https://[::1]"}};
   for (auto& k : kasus) {
+    setenv("TELVIRA_HOST", k.host, 1);
     setenv("TELVIRA_SKEMA", k.skema, 1);
     setenv("TELVIRA_PORT", k.port, 1);
     Konfig::muat_ulang();
