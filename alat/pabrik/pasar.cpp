@@ -113,7 +113,7 @@ Model lemari_beku() {
       const float y = 0.2f + r * 0.38f;
       m.balok({x, y, 0}, {W - 0.12f, 0.02f, D - 0.08f}, Warna::KROM);
       for (int i = 0; i < 4; ++i)
-        m.balok({x - 0.24f + i * 0.16f, y + 0.02f, D / 2 - 0.08f}, {0.12f, 0.26f, 0.1f}, WARNA_BARANG[(r * 4 + i + int(x * 10)) % 8]);
+        m.balok({x - 0.24f + i * 0.16f, y + 0.02f, D / 2 - 0.08f}, {0.12f, 0.26f, 0.1f}, WARNA_BARANG[((r * 4 + i + int(x * 10)) % 8 + 8) % 8]);  // x < 0 for the left door
     }
     m.balok({x + (x < 0 ? 0.3f : -0.3f), 0.8f, D / 2 + 0.03f}, {0.03f, 0.5f, 0.03f}, Warna::KROM);  // handle
     m.balok({x, H - 0.3f, D / 2 + 0.01f}, {W - 0.1f, 0.2f, 0.02f}, Warna::NEON_BIRU, Bahan::nyala);
