@@ -5,6 +5,9 @@
 // 100 frames and the draw calls per frame.
 //   xvfb-run -s "-screen 0 1280x720x24" ./bench_grafis
 //   LP_NUM_THREADS=2 xvfb-run -s "-screen 0 1280x720x24" ./bench_grafis
+#include <OgreHardwarePixelBuffer.h>
+#include <OgreRenderTexture.h>
+#include <OgreSceneManager.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -151,8 +154,9 @@ void BM_BangunKota(benchmark::State& state) {
 }
 BENCHMARK(BM_BangunKota)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// Frame time and draws: batched in cells of the given size in metres (0: one cell, one draw per
-// material), or with every piece drawn alone (-1).
+// Frame time and draws: batched in cells of the given size in metres (30: the city's cells; 0: one
+// cell, every batch spanning the city, so nothing is culled), or with every piece drawn alone (-1).
+// draw_bayangan and segitiga_bayangan are the shadow pass's share of the draws and triangles.
 void BM_BingkaiKota(benchmark::State& state) {
   auto& j = jendela();
   if (!j.siap()) {
@@ -160,14 +164,15 @@ void BM_BingkaiKota(benchmark::State& state) {
     return;
   }
   auto& r = j.ruang();
-  // Second argument: 1 leaves shadows out, 2 leaves post-processing out (to see what costs what).
+  // Second argument: 1 leaves shadows out, 2 leaves post-processing out (to see what costs what;
+  // the totals of a variant without shadows still count the last shadow map drawn).
   lingkungan(r, !(state.range(1) & 1), !(state.range(1) & 2));
   auto* kota = bangun_kota(r, bahan_kota());
   if (state.range(0) >= 0) Gabungan::gabung(*kota, static_cast<float>(state.range(0)));
   kamera_kota(r);
   for (int i = 0; i < 5; ++i) j.bingkai(1.0 / 60);  // shaders compiled, caches warm
   std::vector<double> waktu;
-  std::size_t draw = 0, segitiga = 0;
+  std::size_t draw = 0, segitiga = 0, draw_bayangan = 0, segitiga_bayangan = 0;
   for (auto _ : state) {
     for (int i = 0; i < 100; ++i) {
       // The camera turns slowly so the shadow camera and culling work every frame.
@@ -179,12 +184,20 @@ void BM_BingkaiKota(benchmark::State& state) {
       waktu.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
       draw = j.jumlah_draw();
       segitiga = j.jumlah_segitiga();
+      // The shadow pass's share.
+      if (r.sm()->getShadowTechnique() != Ogre::SHADOWTYPE_NONE && r.sm()->getShadowTexture(0)) {
+        const auto& st = r.sm()->getShadowTexture(0)->getBuffer()->getRenderTarget()->getStatistics();
+        draw_bayangan = st.batchCount;
+        segitiga_bayangan = st.triangleCount;
+      }
     }
     state.SetIterationTime(median(waktu) / 1000.0);
   }
   state.counters["median_ms"] = median(waktu);
   state.counters["draw"] = static_cast<double>(draw);
   state.counters["segitiga"] = static_cast<double>(segitiga);
+  state.counters["draw_bayangan"] = static_cast<double>(draw_bayangan);
+  state.counters["segitiga_bayangan"] = static_cast<double>(segitiga_bayangan);
   const char* lp = std::getenv("LP_NUM_THREADS");
   state.SetLabel(lp ? std::string("LP_NUM_THREADS=") + lp : "default rasteriser threads");
   // TELVIRA_BENCH_GAMBAR=folder keeps a picture of each variant, to look at what was measured.
@@ -193,7 +206,7 @@ void BM_BingkaiKota(benchmark::State& state) {
   kota->hapus();
   j.bingkai(1.0 / 60);
 }
-BENCHMARK(BM_BingkaiKota)->Args({0, 0})->Args({120, 0})->Args({-1, 0})->Args({0, 2})->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BingkaiKota)->Args({0, 0})->Args({30, 0})->Args({40, 0})->Args({-1, 0})->Args({30, 1})->Args({30, 2})->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

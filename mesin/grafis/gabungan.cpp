@@ -6,8 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <functional>
 #include <map>
 #include <tuple>
 
@@ -25,8 +23,6 @@ void kumpulkan(Simpul& s, const Ogre::Affine3& m, std::vector<std::pair<Jala*, O
     keluar.emplace_back(j, mm);
   for (auto& a : s.anak()) kumpulkan(*a, mm, keluar, false);
 }
-
-}  // namespace
 
 // Materials that differ only in their albedo colour share one batch: the colours go to a palette
 // texture (one texel each) and every vertex of a piece points at its colour's texel. The texture
@@ -53,19 +49,22 @@ struct Keluarga {
   SpesBahan spes;                       // of the family (white albedo, palette texture)
   std::vector<std::uint32_t> warna;     // palette, RGBA8
   std::map<std::uint32_t, int> nomor;   // colour -> texel
+  int lebar = 1;                        // of the palette texture
 };
 
 // The palette texture and its material, shared by every batch made with the same colours.
 Ogre::MaterialPtr bahan_palet(Keluarga& k, const std::string& kunci) {
   int lebar = 1;
   while (lebar < static_cast<int>(k.warna.size())) lebar *= 2;
+  k.lebar = lebar;
   std::vector<std::uint8_t> px(static_cast<std::size_t>(lebar) * 4, 255);
-  std::string nama = "palet/";
   for (std::size_t i = 0; i < k.warna.size(); ++i)
     for (int b = 0; b < 4; ++b) px[i * 4 + b] = static_cast<std::uint8_t>(k.warna[i] >> (8 * b));
-  char h[20];
-  std::snprintf(h, sizeof h, "%016zx", std::hash<std::string>{}(kunci + std::string(px.begin(), px.end())));
-  nama += h;
+  // Names only (no OGRE handles): a palette gone with an earlier window is simply made again.
+  static auto& nama_palet = *new std::map<std::string, std::string>();
+  auto [it, baru] = nama_palet.try_emplace(kunci + std::string(px.begin(), px.end()));
+  if (baru) it->second = "palet/" + std::to_string(nama_palet.size());
+  const std::string& nama = it->second;
   if (!Ogre::TextureManager::getSingleton().resourceExists(nama, Ogre::RGN_DEFAULT))
     Tekstur::dari_rgba(nama, lebar, 1, px, false);
   SpesBahan s = k.spes;
@@ -81,6 +80,26 @@ Ogre::MaterialPtr bahan_palet(Keluarga& k, const std::string& kunci) {
 
 constexpr std::size_t WARNA_PER_PALET = 256;
 
+// Appends one piece to a batch. Bounds are computed once when the batch is complete (appending
+// with geometri::gabung recomputes them each time: quadratic over a city's thousands of pieces).
+void tambahkan(geometri::Mesh& ke, geometri::Mesh&& dari) {
+  if (ke.posisi.empty()) {
+    ke = std::move(dari);
+    return;
+  }
+  const auto awal = static_cast<std::uint32_t>(ke.posisi.size());
+  if (!ke.warna.empty() || !dari.warna.empty()) {
+    ke.warna.resize(ke.posisi.size(), geometri::Vek4{1, 1, 1, 1});
+    if (dari.warna.empty()) dari.warna.assign(dari.posisi.size(), geometri::Vek4{1, 1, 1, 1});
+    ke.warna.insert(ke.warna.end(), dari.warna.begin(), dari.warna.end());
+  }
+  ke.tangen.clear();
+  ke.posisi.insert(ke.posisi.end(), dari.posisi.begin(), dari.posisi.end());
+  ke.normal.insert(ke.normal.end(), dari.normal.begin(), dari.normal.end());
+  ke.uv.insert(ke.uv.end(), dari.uv.begin(), dari.uv.end());
+  for (auto i : dari.indeks) ke.indeks.push_back(awal + i);
+}
+
 }  // namespace
 
 HasilGabung Gabungan::gabung(Simpul& akar, float sel) {
@@ -94,11 +113,28 @@ HasilGabung Gabungan::gabung(Simpul& akar, float sel) {
   std::map<std::string, Keluarga> keluarga;
   std::vector<std::string> kunci_potong(potong.size());
   std::vector<float> u_potong(potong.size(), -1);
+  // Thousands of pieces share a few materials: each material's family and colour are found once.
+  struct Asal {
+    const SpesBahan* spes = nullptr;
+    std::string dasar;  // family key, empty when the material keeps its own batch
+    std::uint32_t warna = 0;
+  };
+  std::map<const Ogre::Material*, Asal> asal;
   for (std::size_t i = 0; i < potong.size(); ++i) {
-    const SpesBahan* sb = Bahan::spes(potong[i].first->bahan());
-    if (!satu_palet(sb)) continue;
-    const std::string dasar = kunci_keluarga(*sb);
-    const std::uint32_t w = rgba8(sb->albedo);
+    const Ogre::MaterialPtr& mat = potong[i].first->bahan();
+    auto [ia, baru] = asal.try_emplace(mat.get());
+    if (baru) {
+      ia->second.spes = Bahan::spes(mat);
+      if (satu_palet(ia->second.spes)) {
+        ia->second.dasar = kunci_keluarga(*ia->second.spes);
+        ia->second.warna = rgba8(ia->second.spes->albedo);
+      }
+    }
+    const Asal& a = ia->second;
+    if (a.dasar.empty()) continue;
+    const SpesBahan* sb = a.spes;
+    const std::string& dasar = a.dasar;
+    const std::uint32_t w = a.warna;
     for (int bagian = 0;; ++bagian) {
       const std::string kunci = dasar + "#" + std::to_string(bagian);
       auto& k = keluarga[kunci];
@@ -120,29 +156,34 @@ HasilGabung Gabungan::gabung(Simpul& akar, float sel) {
   std::map<std::string, Ogre::MaterialPtr> bahan_keluarga;
   for (auto& [kunci, k] : keluarga) bahan_keluarga[kunci] = bahan_palet(k, kunci);
 
-  // cell -> material -> merged data
-  std::map<std::pair<int, int>, std::map<std::string, std::pair<Ogre::MaterialPtr, geometri::Mesh>>> sel_bahan;
+  // cell -> (material, casts shadows) -> merged data
+  struct Isi {
+    Ogre::MaterialPtr bahan;
+    bool bayangan = true;
+    geometri::Mesh data;
+  };
+  std::map<std::pair<int, int>, std::map<std::string, Isi>> sel_bahan;
   for (std::size_t i = 0; i < potong.size(); ++i) {
     auto& [j, m] = potong[i];
     const Ogre::Vector3 pusat = m * Ogre::Vector3::ZERO;
     const std::pair<int, int> kunci =
         sel > 0 ? std::pair{static_cast<int>(std::floor(pusat.x / sel)), static_cast<int>(std::floor(pusat.z / sel))} : std::pair{0, 0};
     geometri::Mesh d = j->bentuk()->data;
-    const SpesBahan* sb = Bahan::spes(j->bahan());
+    const SpesBahan* sb = asal[j->bahan().get()].spes;
     if (sb && sb->triplanar) uv_dunia(d, akar.transform_dunia() * m, sb->skala_triplanar);
     ubah_data(d, m);
     d.tangen.clear();
     Ogre::MaterialPtr mat = j->bahan();
     if (!kunci_potong[i].empty()) {
       mat = bahan_keluarga[kunci_potong[i]];
-      const int lebar = static_cast<int>(mat->getTechnique(0)->getPass(0)->getTextureUnitState(0)->getTextureDimensions().first);
-      const geometri::Vek2 uv{(u_potong[i] + 0.5f) / static_cast<float>(std::max(1, lebar)), 0.5f};
+      const geometri::Vek2 uv{(u_potong[i] + 0.5f) / static_cast<float>(keluarga[kunci_potong[i]].lebar), 0.5f};
       d.uv.assign(d.posisi.size(), uv);
     }
-    auto& slot = sel_bahan[kunci][mat->getName()];
-    slot.first = mat;
-    if (slot.second.posisi.empty()) slot.second = std::move(d);
-    else geometri::gabung(slot.second, d);
+    // Pieces that cast no shadow stay out of the casting batches.
+    auto& slot = sel_bahan[kunci][mat->getName() + (j->bayangan() ? "|b" : "|-")];
+    slot.bahan = mat;
+    slot.bayangan = j->bayangan();
+    tambahkan(slot.data, std::move(d));
     j->_atur_digabung(true);
     ++h.potongan;
   }
@@ -151,7 +192,8 @@ HasilGabung Gabungan::gabung(Simpul& akar, float sel) {
   static int nomor = 0;
   for (auto& [kunci, bahan] : sel_bahan) {
     for (auto& [nama, isi] : bahan) {
-      auto& [mat, data] = isi;
+      auto& mat = isi.bahan;
+      auto& data = isi.data;
       geometri::hitung_batas(data);
       // One entity per material and cell, culled on its own bounds by the camera and by the
       // shadow camera (which covers only the shadow reach).
@@ -159,7 +201,7 @@ HasilGabung Gabungan::gabung(Simpul& akar, float sel) {
       auto* j = wadah->tambah<Jala>(b, mat);
       j->atur_dinamis(true);  // a batch is never batched again
       const SpesBahan* sb = Bahan::spes(mat);
-      j->atur_bayangan(!(sb && sb->transparan));
+      j->atur_bayangan(isi.bayangan && !(sb && sb->transparan));
       j->atur_nama("gabungan/" + std::to_string(nomor++));
       ++h.kelompok;
     }

@@ -17,17 +17,24 @@ namespace mesin {
 
 struct HasilGabung {
   std::size_t potongan = 0;  // pieces merged
-  std::size_t kelompok = 0;  // draws they became (material x cell)
+  std::size_t kelompok = 0;  // draws they became (material family x cell x casting or not)
 };
+
+// Cell size for a city: the camera and the 45 m shadow reach cull whole cells, and a city of a few
+// thousand pieces in a few dozen materials stays near a hundred draws per frame.
+inline constexpr float SEL_GABUNGAN_KOTA = 30.0f;
 
 class Gabungan {
  public:
   // Merges every static, visible mesh piece under `akar` (not dynamic, with no dynamic ancestor
   // below `akar`) into batches kept in a child of `akar`. The pieces stay in the tree, so their
   // transforms can be read and they can be removed, but they are no longer drawn themselves.
-  // `sel` is the cell size in metres along X and Z; 0 makes one cell (one draw per material, the
-  // fewest draws; cells let the camera cull distant ones at the price of more draws).
-  static HasilGabung gabung(Simpul& akar, float sel = 0.0f);
+  // One batch per material family and cell: materials that differ only in their colour (no
+  // texture, not triplanar, metallic or unshaded) share one, their colours read from a palette.
+  // Pieces that cast no shadow get batches of their own.
+  // `sel` is the cell size in metres along X and Z; 0 makes one cell (the fewest draws, but
+  // nothing is culled: every batch spans the whole area, in the shadow pass too).
+  static HasilGabung gabung(Simpul& akar, float sel = SEL_GABUNGAN_KOTA);
 };
 
 // Many copies of one shape in one draw, each with a transform and a colour (which multiplies the

@@ -40,43 +40,77 @@ std::string env(const char* nama, const char* bawaan) {
 constexpr const char* FONT_UI = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr float UKURAN_FONT_UI[] = {14, 18, 24, 30, 40};
 
-// The RTShader library clips every lit colour at 1, emission included, so a glowing piece in the
-// sun turns plain white before the tone mapping sees it. A copy of its per-pixel lighting without
-// the diffuse clip is written to a folder of this process and placed ahead of the stock library.
-// Empty when the stock file is missing or its clips are not found (the stock library is used).
-std::string pustaka_tanpa_klip(const std::string& media) {
+// Changes to the RTShader library, written to a folder of this process that is placed ahead of
+// the stock library. A file whose text is not found stays stock.
+struct UbahPustaka {
+  const char* berkas;
+  std::vector<std::pair<std::string, std::string>> ganti;  // text -> replacement, every occurrence
+};
+
+const std::vector<UbahPustaka>& ubah_pustaka() {
+  static const std::vector<UbahPustaka> daftar = {
+      // Lit colours are clipped at 1, emission included, so a glowing piece in the sun turns plain
+      // white before the tone mapping sees it: the diffuse sums are left unclipped.
+      {"SGXLib_PerPixelLighting.glsl",
+       {{"vOut = clamp(vOut, 0.0, 1.0);", "vOut = max(vOut, vec3(0.0));"},
+        {"vOutDiffuse = clamp(vOutDiffuse, 0.0, 1.0);", "vOutDiffuse = max(vOutDiffuse, vec3(0.0));"}}},
+  };
+  return daftar;
+}
+
+// The folder with the changed files, or empty when nothing was changed.
+std::string pustaka_ubahan(const std::string& media) {
   namespace fs = std::filesystem;
-  const fs::path asal = fs::path(media) / "RTShaderLib/GLSL/SGXLib_PerPixelLighting.glsl";
-  std::ifstream in(asal);
-  if (!in) return {};
-  std::stringstream ss;
-  ss << in.rdbuf();
-  std::string isi = ss.str();
-  int ganti = 0;
-  for (const char* klip : {"vOut = clamp(vOut, 0.0, 1.0);", "vOutDiffuse = clamp(vOutDiffuse, 0.0, 1.0);"}) {
-    const std::string k = klip;
-    const std::string v = k.substr(0, k.find('=')) + "= max(" + k.substr(0, k.find(' ')) + ", vec3(0.0));";
-    for (std::size_t i = isi.find(k); i != std::string::npos; i = isi.find(k, i + v.size())) {
-      isi.replace(i, k.size(), v);
-      ++ganti;
-    }
-  }
-  if (ganti == 0) return {};
   std::error_code ec;
-  const fs::path dir = fs::temp_directory_path(ec) / ("telvira_rtss_" + std::to_string(::getpid()));
-  fs::create_directories(dir, ec);
-  std::ofstream out(dir / asal.filename(), std::ios::trunc);
-  out << isi;
-  out.close();
-  if (!out) return {};
-  return dir.string();
+  // In the user's own data folder, never the shared /tmp: another local user must not be able to
+  // plant shader files or links under a name this process can predict.
+  const fs::path tmp = Sistem::direktori_data() / "sementara";
+  fs::create_directories(tmp, ec);
+  const fs::path dir = tmp / ("telvira_rtss_" + std::to_string(::getpid()));
+  // Folders left by processes that ended without closing their window.
+  for (fs::directory_iterator it(tmp, ec), akhir; !ec && it != akhir; it.increment(ec)) {
+    const std::string nama = it->path().filename().string();
+    if (nama.rfind("telvira_rtss_", 0) != 0) continue;
+    const std::string pid = nama.substr(13);
+    if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::error_code e2;
+    if (!fs::exists("/proc/" + pid, e2)) fs::remove_all(it->path(), e2);
+  }
+  ec.clear();
+  bool ada = false;
+  for (const auto& u : ubah_pustaka()) {
+    const fs::path asal = fs::path(media) / "RTShaderLib/GLSL" / u.berkas;
+    std::ifstream in(asal);
+    if (!in) continue;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::string isi = ss.str();
+    int jumlah = 0;
+    for (const auto& [dari, ke] : u.ganti)
+      for (std::size_t i = isi.find(dari); i != std::string::npos; i = isi.find(dari, i + ke.size())) {
+        isi.replace(i, dari.size(), ke);
+        ++jumlah;
+      }
+    if (jumlah == 0) continue;
+    fs::create_directories(dir, ec);
+    std::ofstream out(dir / u.berkas, std::ios::trunc);
+    out << isi;
+    out.close();
+    if (!out) {
+      Sistem::log(std::string("jendela: pustaka shader tidak tertulis: ") + u.berkas);
+      fs::remove(dir / u.berkas, ec);
+      continue;
+    }
+    ada = true;
+  }
+  return ada ? dir.string() : std::string();
 }
 
 }  // namespace
 
 struct Jendela::Rtss {
   std::unique_ptr<OgreBites::SGTechniqueResolverListener> resolver;
-  std::string pustaka;  // the lighting library copy, removed with the window
+  std::string pustaka;  // the changed RTShader library files, removed with the window
 };
 
 Jendela* Jendela::aktif() { return g_aktif; }
@@ -187,7 +221,7 @@ void Jendela::_siapkan_rtss() {
   auto& rgm = Ogre::ResourceGroupManager::getSingleton();
   const char* grup = Ogre::RGN_INTERNAL;
   _rtss = std::make_unique<Rtss>();
-  _rtss->pustaka = pustaka_tanpa_klip(media);
+  _rtss->pustaka = pustaka_ubahan(media);
   if (!_rtss->pustaka.empty()) rgm.addResourceLocation(_rtss->pustaka, "FileSystem", grup);
   rgm.addResourceLocation(media + "/RTShaderLib/GLSL", "FileSystem", grup);
   rgm.addResourceLocation(media + "/RTShaderLib/materials", "FileSystem", grup);
@@ -399,6 +433,9 @@ void Jendela::proses(double dt) {
 void Jendela::gambar() {
   if (!_siap) return;
   try {
+    // A target not drawn this frame (a shadow map once the sun stops casting) counts nothing.
+    auto it = _root->getRenderSystem()->getRenderTargetIterator();
+    while (it.hasMoreElements()) it.getNext()->resetStatistics();
     _root->renderOneFrame();
   } catch (const std::exception& e) {
     Sistem::log(std::string("jendela: gambar gagal: ") + e.what());

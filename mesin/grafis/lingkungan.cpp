@@ -4,6 +4,7 @@
 #include <OgreShadowCameraSetupFocused.h>
 #include <RTShaderSystem/OgreRTShaderSystem.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "mesin/grafis/jendela.hpp"
@@ -14,8 +15,6 @@
 namespace mesin {
 
 namespace {
-
-constexpr int UKURAN_PETA_BAYANGAN = 2048;
 
 const char* VS_LANGIT = R"(
 uniform mat4 wvp;
@@ -412,7 +411,7 @@ void Lingkungan::atur_matahari(const Matahari& m) {
     // rasteriser's frame.
     sm->setShadowTechnique(SHADOWTYPE_TEXTURE_ADDITIVE_INTEGRATED);
     sm->setShadowTextureCountPerLightType(Light::LT_DIRECTIONAL, 1);
-    sm->setShadowTextureSettings(UKURAN_PETA_BAYANGAN, 1, format);
+    sm->setShadowTextureSettings(static_cast<unsigned short>(std::clamp(m.ukuran_peta, 256, 4096)), 1, format);
     sm->setShadowTextureSelfShadow(true);
     sm->setShadowFarDistance(m.jarak_bayangan);
     sm->setShadowDirectionalLightExtrusionDistance(150);

@@ -31,6 +31,9 @@ struct Matahari {
   float energi = 1;
   bool bayangan = true;
   float jarak_bayangan = 45;  // metres from the camera
+  // Shadow map texels along each side. 1024 over the reach costs a software rasteriser far less
+  // than 2048 (the map is cleared and filled every frame) and keeps edges at a few centimetres.
+  int ukuran_peta = 1024;
 };
 
 class Lingkungan {

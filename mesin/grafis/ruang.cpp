@@ -47,6 +47,12 @@ std::pair<Ogre::Vector3, Ogre::Vector3> Kamera::sinar(float x, float y, float le
 Ruang::Ruang(Jendela& jendela, std::string nama) : _jendela(&jendela), _nama(std::move(nama)) {
   _sm = jendela.root().createSceneManager(Ogre::DefaultSceneManagerFactory::FACTORY_TYPE_NAME, _nama);
   if (auto* sg = Ogre::RTShader::ShaderGenerator::getSingletonPtr()) sg->addSceneManager(_sm);
+  // Opaque draws nearest first: the software rasteriser then skips shading the fragments that
+  // nearer ones hide (a fifth of the frame with two rasteriser threads in the city), worth more
+  // than grouping draws by material. Transparent draws stay sorted farthest first.
+  auto* grup = _sm->getRenderQueue()->getQueueGroup(Ogre::RENDER_QUEUE_MAIN);
+  grup->resetOrganisationModes();
+  grup->addOrganisationMode(Ogre::QueuedRenderableCollection::OM_SORT_ASCENDING);
   _akar = std::make_unique<Simpul>(*this, "akar");
   _akar->_adalah_akar = true;
   _akar->_segarkan_pasang();

@@ -2,6 +2,8 @@
 #include <OgreHardwarePixelBuffer.h>
 #include <OgreRenderTexture.h>
 
+#include <cmath>
+
 #include "bantu.hpp"
 #include "mesin/grafis/bahan.hpp"
 #include "mesin/grafis/gabungan.hpp"
@@ -20,7 +22,7 @@ Ogre::MaterialPtr bahan_ke(int i) {
 }
 }  // namespace
 
-TEST(Gabungan, BanyakPotonganMenjadiSatuPerBahan) {
+TEST(Gabungan, BanyakPotonganMenjadiSatuPerKeluargaBahan) {
   auto& r = uji::jendela().ruang();
   auto* kota = r.akar().tambah<Simpul>("kota");
   for (int i = 0; i < 200; ++i) {
@@ -30,14 +32,85 @@ TEST(Gabungan, BanyakPotonganMenjadiSatuPerBahan) {
   }
   auto* pintu = kota->tambah<Jala>(bentuk::kotak({1, 2, 0.1f}), bahan_ke(0));
   pintu->atur_dinamis(true);  // moves: stays separate
-  auto h = Gabungan::gabung(*kota);
+  auto h = Gabungan::gabung(*kota, 0);
   uji::bingkai();
   EXPECT_EQ(h.potongan, 200u);
-  EXPECT_EQ(h.kelompok, 4u);  // one per material
+  // Materials that differ only in colour share a batch: three colours and one glowing material.
+  EXPECT_EQ(h.kelompok, 2u);
   EXPECT_FALSE(pintu->sudah_digabung());
   // Pieces keep their places in the tree.
   EXPECT_TRUE(static_cast<Jala*>(kota->anak()[0].get())->sudah_digabung());
   kota->hapus();
+  uji::bingkai();
+}
+
+TEST(Gabungan, SelMemisahkanDanPotonganTanpaBayanganTerpisah) {
+  auto& r = uji::jendela().ruang();
+  auto* kota = r.akar().tambah<Simpul>("kota");
+  // Four pieces in four 10 m cells, one of them casting no shadow beside a casting one.
+  const Vector3 pos[] = {{1, 0, 1}, {12, 0, 1}, {1, 0, 12}, {12, 0, 12}, {13, 0, 13}};
+  for (int i = 0; i < 5; ++i) {
+    auto* j = kota->tambah<Jala>(bentuk::kotak({1, 1, 1}), bahan_ke(i % 2));
+    j->atur_posisi(pos[i]);
+    if (i == 4) j->atur_bayangan(false);
+  }
+  auto h = Gabungan::gabung(*kota, 10);
+  EXPECT_EQ(h.potongan, 5u);
+  EXPECT_EQ(h.kelompok, 5u);
+  int kaster = 0;
+  for (auto& a : kota->anak().back()->anak()) kaster += static_cast<Jala*>(a.get())->bayangan();
+  EXPECT_EQ(kaster, 4);
+  kota->hapus();
+  uji::bingkai();
+}
+
+// Batched pieces look as they did alone: colours in sun and in shade, and glow.
+TEST(Gabungan, GambarSamaDenganPotonganTerpisah) {
+  auto& j = uji::jendela();
+  auto& r = j.ruang();
+  auto& l = r.lingkungan();
+  l.atur_latar(warna("#203050"));
+  l.atur_ambien(warna("#c3cbe6"), 0.75f);
+  l.atur_tonemap(true);
+  l.atur_glow(true);
+  Matahari m;
+  m.pitch = Ogre::Degree(-38).valueRadians();
+  m.yaw = Ogre::Degree(-55).valueRadians();
+  m.energi = 1.25f;
+  l.atur_matahari(m);
+  auto* kota = r.akar().tambah<Simpul>("kota");
+  SpesBahan tanah;
+  tanah.albedo = warna("#4f8a46");
+  kota->tambah<Jala>(bentuk::bidang(30, 30), Bahan::ambil(tanah));
+  const char* warna_kotak[] = {"#d82429", "#2a8cd8", "#e8c020", "#30c060", "#ffffff", "#8040c0"};
+  for (int i = 0; i < 12; ++i) {
+    SpesBahan s;
+    s.albedo = warna(warna_kotak[i % 6]);
+    s.kekasaran = 0.9f;
+    if (i % 4 == 3) s.nyala = 2.0f;
+    auto* k = kota->tambah<Jala>(bentuk::kotak({0.8f, 0.5f + 0.25f * (i % 3), 0.8f}), Bahan::ambil(s));
+    k->atur_posisi({-3.0f + 1.3f * (i % 6), 0.5f, -1.5f * (i / 6)});
+    k->atur_yaw(0.3f * i);
+  }
+  r.kamera().atur_posisi({0, 4, 6});
+  r.kamera().lihat_ke({0, 0, -1});
+  uji::bingkai(2);
+  std::vector<std::uint8_t> sendiri, gabung;
+  int w = 0, h = 0;
+  ASSERT_TRUE(j.tangkap_rgb(sendiri, w, h));
+  const auto hasil = Gabungan::gabung(*kota, 0);
+  EXPECT_EQ(hasil.kelompok, 3u);  // ground, plain boxes, glowing boxes
+  uji::bingkai(2);
+  ASSERT_TRUE(j.tangkap_rgb(gabung, w, h));
+  double beda = 0;
+  for (std::size_t i = 0; i < sendiri.size(); ++i) beda += std::abs(static_cast<int>(sendiri[i]) - static_cast<int>(gabung[i]));
+  EXPECT_LT(beda / sendiri.size(), 1.0);
+  if (std::getenv("TELVIRA_UJI_SIMPAN")) j.tangkap_png("/tmp/telvira_uji_gabungan.png");
+  kota->hapus();
+  l.atur_tonemap(false);
+  l.atur_glow(false);
+  m.bayangan = false;
+  l.atur_matahari(m);
   uji::bingkai();
 }
 
