@@ -14,6 +14,7 @@
 #include "mesin/grafis/bahan.hpp"
 #include "mesin/grafis/ruang.hpp"
 #include "mesin/inti/sistem.hpp"
+#include "mesin/inti/utf8.hpp"
 
 namespace mesin {
 
@@ -52,22 +53,10 @@ Huruf& huruf() {
   return h;
 }
 
+// A broken byte shows as the replacement glyph.
 std::vector<char32_t> utf8(const std::string& s) {
-  std::vector<char32_t> out;
-  for (std::size_t i = 0; i < s.size();) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    if (n == 0 || i + n > s.size()) {
-      out.push_back(0xFFFD);  // a broken byte shows as the replacement glyph
-      ++i;
-      continue;
-    }
-    char32_t cp = n == 1 ? c : c & (0x7F >> n);
-    for (int k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-    out.push_back(cp);
-    i += n;
-  }
-  return out;
+  const std::u32string t = mesin::utf8::ke_u32(s);
+  return {t.begin(), t.end()};
 }
 
 float lebar_teks(const std::vector<char32_t>& t) {
@@ -89,16 +78,7 @@ float lebar_teks(const std::vector<char32_t>& t) {
 
 std::string ke_utf8(const std::vector<char32_t>& t, std::size_t a, std::size_t b) {
   std::string s;
-  for (std::size_t i = a; i < b; ++i) {
-    char32_t c = t[i];
-    if (c < 0x80) s += static_cast<char>(c);
-    else if (c < 0x800) s += static_cast<char>(0xC0 | (c >> 6)), s += static_cast<char>(0x80 | (c & 0x3F));
-    else if (c < 0x10000)
-      s += static_cast<char>(0xE0 | (c >> 12)), s += static_cast<char>(0x80 | ((c >> 6) & 0x3F)), s += static_cast<char>(0x80 | (c & 0x3F));
-    else
-      s += static_cast<char>(0xF0 | (c >> 18)), s += static_cast<char>(0x80 | ((c >> 12) & 0x3F)),
-          s += static_cast<char>(0x80 | ((c >> 6) & 0x3F)), s += static_cast<char>(0x80 | (c & 0x3F));
-  }
+  for (std::size_t i = a; i < b; ++i) mesin::utf8::tambah(s, t[i]);
   return s;
 }
 
@@ -114,44 +94,29 @@ std::vector<std::vector<char32_t>> bungkus(const std::vector<char32_t>& paragraf
     if (c == U' ') kata.emplace_back();
     else kata.back().push_back(c);
   }
+  // A word wider than the line goes out in pieces that fit; the last piece starts the next line.
+  auto pecah = [&](const std::vector<char32_t>& k) {
+    std::vector<char32_t> potong;
+    for (char32_t c : k) {
+      potong.push_back(c);
+      if (potong.size() > 1 && lebar_teks(potong) > lebar) {
+        potong.pop_back();
+        hasil.push_back(potong);
+        potong = {c};
+      }
+    }
+    return potong;
+  };
   std::vector<char32_t> baris;
   for (auto& k : kata) {
     std::vector<char32_t> coba = baris;
     if (!coba.empty()) coba.push_back(U' ');
     coba.insert(coba.end(), k.begin(), k.end());
     if (lebar_teks(coba) <= lebar || baris.empty()) {
-      if (baris.empty() && lebar_teks(k) > lebar) {
-        // Break the word itself into pieces that fit.
-        std::vector<char32_t> potong;
-        for (char32_t c : k) {
-          potong.push_back(c);
-          if (potong.size() > 1 && lebar_teks(potong) > lebar) {
-            potong.pop_back();
-            hasil.push_back(potong);
-            potong = {c};
-          }
-        }
-        baris = potong;
-      } else {
-        baris = coba;
-      }
+      baris = baris.empty() && lebar_teks(k) > lebar ? pecah(k) : coba;
     } else {
       hasil.push_back(baris);
-      baris.clear();
-      if (lebar_teks(k) > lebar) {
-        std::vector<char32_t> potong;
-        for (char32_t c : k) {
-          potong.push_back(c);
-          if (potong.size() > 1 && lebar_teks(potong) > lebar) {
-            potong.pop_back();
-            hasil.push_back(potong);
-            potong = {c};
-          }
-        }
-        baris = potong;
-      } else {
-        baris = k;
-      }
+      baris = lebar_teks(k) > lebar ? pecah(k) : k;
     }
   }
   hasil.push_back(baris);
