@@ -33,6 +33,13 @@ Mesh diubah(const Mesh& mesh, const Ubah& ubah) {
   return m;
 }
 
+namespace {
+void perluas(Batas& b, const Vek3 p) {
+  b.min = {std::min(b.min.x, p.x), std::min(b.min.y, p.y), std::min(b.min.z, p.z)};
+  b.max = {std::max(b.max.x, p.x), std::max(b.max.y, p.y), std::max(b.max.z, p.z)};
+}
+}  // namespace
+
 void gabung(Mesh& ke, const Mesh& dari) {
   if (dari.posisi.empty()) return;
   const bool ke_kosong = ke.posisi.empty();
@@ -54,7 +61,10 @@ void gabung(Mesh& ke, const Mesh& dari) {
   ke.normal.insert(ke.normal.end(), dari.normal.begin(), dari.normal.end());
   ke.uv.insert(ke.uv.end(), dari.uv.begin(), dari.uv.end());
   for (auto i : dari.indeks) ke.indeks.push_back(awal + i);
-  hitung_batas(ke);
+  // Grow the bounds by the appended points only, so merging many pieces stays linear.
+  Batas b = ke_kosong ? Batas{dari.posisi.front(), dari.posisi.front()} : ke.batas;
+  for (std::size_t i = awal; i < ke.posisi.size(); ++i) perluas(b, ke.posisi[i]);
+  ke.batas = b;
 }
 
 void gabung(Mesh& ke, const Mesh& dari, const Ubah& ubah) { gabung(ke, diubah(dari, ubah)); }
@@ -97,10 +107,7 @@ void hitung_batas(Mesh& m) {
     return;
   }
   Batas b{m.posisi.front(), m.posisi.front()};
-  for (const Vek3 p : m.posisi) {
-    b.min = {std::min(b.min.x, p.x), std::min(b.min.y, p.y), std::min(b.min.z, p.z)};
-    b.max = {std::max(b.max.x, p.x), std::max(b.max.y, p.y), std::max(b.max.z, p.z)};
-  }
+  for (const Vek3 p : m.posisi) perluas(b, p);
   m.batas = b;
 }
 
