@@ -114,7 +114,11 @@ mesin::Tugas<int> Isi::muat_jalur(std::vector<std::string> daftar) {
   for (const auto& j : daftar) {
     if (!_cache().count(j)) {
       mesin::Pemuat::minta(j);  // false when another load already has it in flight: wait for it all the same
-      while (mesin::Pemuat::status(j) == mesin::Pemuat::Status::SEDANG) co_await mesin::tunggu_bingkai();
+      // Polled once per frame, the first time in the next one: how fast the worker is never
+      // changes what a frame sees.
+      do {
+        co_await mesin::tunggu_bingkai();
+      } while (mesin::Pemuat::status(j) == mesin::Pemuat::Status::SEDANG);
       std::string galat;
       auto hasil = mesin::Pemuat::ambil(j, &galat);
       auto& c = _cache();
