@@ -59,17 +59,21 @@ std::vector<char32_t> utf8(const std::string& s) {
   return {t.begin(), t.end()};
 }
 
+// The kerning between two glyphs of the face, in pixels (0 without a previous glyph).
+float kerning(FT_Face face, FT_UInt sebelum, FT_UInt g) {
+  if (!sebelum || !g || !FT_HAS_KERNING(face)) return 0;
+  FT_Vector k;
+  FT_Get_Kerning(face, sebelum, g, FT_KERNING_DEFAULT, &k);
+  return k.x / 64.0f;
+}
+
 float lebar_teks(const std::vector<char32_t>& t) {
   auto& h = huruf();
   float x = 0;
   FT_UInt sebelum = 0;
   for (char32_t c : t) {
     FT_UInt g = FT_Get_Char_Index(h.face, c);
-    if (sebelum && g && FT_HAS_KERNING(h.face)) {
-      FT_Vector k;
-      FT_Get_Kerning(h.face, sebelum, g, FT_KERNING_DEFAULT, &k);
-      x += k.x / 64.0f;
-    }
+    x += kerning(h.face, sebelum, g);
     if (!FT_Load_Glyph(h.face, g, FT_LOAD_DEFAULT)) x += h.face->glyph->advance.x / 64.0f;
     sebelum = g;
   }
@@ -201,11 +205,7 @@ std::vector<std::uint8_t> gambar(const Raster& r, const SpesLabel& s, int& W, in
       FT_UInt sebelum = 0;
       for (char32_t c : b) {
         FT_UInt gi = FT_Get_Char_Index(h.face, c);
-        if (sebelum && gi && FT_HAS_KERNING(h.face)) {
-          FT_Vector k;
-          FT_Get_Kerning(h.face, sebelum, gi, FT_KERNING_DEFAULT, &k);
-          x += k.x / 64.0f;
-        }
+        x += kerning(h.face, sebelum, gi);
         sebelum = gi;
         if (FT_Load_Glyph(h.face, gi, FT_LOAD_DEFAULT)) continue;
         const float maju = h.face->glyph->advance.x / 64.0f;
