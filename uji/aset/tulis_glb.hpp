@@ -135,15 +135,33 @@ class TulisGlb {
   tinygltf::Model& m = penulis.model;
 };
 
-// A PNG of one colour (w × h), for colour maps.
-inline std::vector<unsigned char> png_warna(int w, int h, std::array<unsigned char, 4> c) {
+// w × h pixels of one colour, as many channels as `c` has.
+template <std::size_t N>
+std::vector<unsigned char> piksel_warna(int w, int h, const std::array<unsigned char, N>& c) {
   std::vector<unsigned char> px;
   for (int i = 0; i < w * h; ++i) px.insert(px.end(), c.begin(), c.end());
+  return px;
+}
+
+// Collects what an stb image writer gives into a vector.
+inline void kumpulkan_bita(void* ctx, void* data, int n) {
+  auto* v = static_cast<std::vector<unsigned char>*>(ctx);
+  v->insert(v->end(), static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + n);
+}
+
+// A PNG of one colour (w × h), for colour maps.
+inline std::vector<unsigned char> png_warna(int w, int h, std::array<unsigned char, 4> c) {
+  const auto px = piksel_warna(w, h, c);
   std::vector<unsigned char> keluar;
-  stbi_write_png_to_func([](void* ctx, void* data, int n) {
-    auto* v = static_cast<std::vector<unsigned char>*>(ctx);
-    v->insert(v->end(), static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + n);
-  }, &keluar, w, h, 4, px.data(), w * 4);
+  stbi_write_png_to_func(kumpulkan_bita, &keluar, w, h, 4, px.data(), w * 4);
+  return keluar;
+}
+
+// A JPEG of one colour (w × h), for the shared textures.
+inline std::vector<unsigned char> jpg_warna(int w, int h, std::array<unsigned char, 3> c) {
+  const auto px = piksel_warna(w, h, c);
+  std::vector<unsigned char> keluar;
+  stbi_write_jpg_to_func(kumpulkan_bita, &keluar, w, h, 3, px.data(), 90);
   return keluar;
 }
 
