@@ -13,6 +13,8 @@ namespace mesin::ui {
 namespace {
 
 Antarmuka* g_antarmuka = nullptr;
+// Layers made before the interface exists join it when it is made.
+std::vector<Lapisan*> g_lapisan_tunggu;
 
 const std::shared_ptr<Gaya>& gaya_bawaan() {
   static const auto g = std::make_shared<Gaya>();
@@ -180,10 +182,12 @@ Kontrol* Kontrol::_cari(Vek2 p) {
 Lapisan::Lapisan(int urutan) : _urutan(urutan), _akar(std::make_unique<Kontrol>()) {
   _akar->atur_jangkar(Preset::PENUH);
   if (g_antarmuka) g_antarmuka->_daftar(this);
+  else g_lapisan_tunggu.push_back(this);
 }
 
 Lapisan::~Lapisan() {
   if (g_antarmuka) g_antarmuka->_lepas(this);
+  std::erase(g_lapisan_tunggu, this);
   _akar.reset();
 }
 
@@ -193,6 +197,8 @@ Antarmuka* Antarmuka::aktif() { return g_antarmuka; }
 
 Antarmuka::Antarmuka(Jendela& j) : _jendela(j) {
   g_antarmuka = this;
+  for (Lapisan* l : g_lapisan_tunggu) _daftar(l);
+  g_lapisan_tunggu.clear();
   auto jari = [](const Sentuhan& s) { return Jari{s.jari, {s.x, s.y}, {s.dx, s.dy}}; };
   j.sentuh_tekan.sambung(_lingkup, [this, jari](Sentuhan s) { _tekan(jari(s)); });
   j.sentuh_seret.sambung(_lingkup, [this, jari](Sentuhan s) { _seret(jari(s)); });
@@ -210,7 +216,10 @@ Antarmuka::Antarmuka(Jendela& j) : _jendela(j) {
 
 Antarmuka::~Antarmuka() {
   _lingkup.hentikan_semua();
-  if (g_antarmuka == this) g_antarmuka = nullptr;
+  if (g_antarmuka == this) {
+    g_antarmuka = nullptr;
+    g_lapisan_tunggu = _lapisan;
+  }
 }
 
 Vek2 Antarmuka::ukuran_layar() const {
