@@ -113,7 +113,13 @@ void Label::_gambar(ImDrawList* dl) {
   if (rata_v == Rata::TENGAH) y += (r.h - tinggi) * 0.5f;
   else if (rata_v == Rata::AKHIR) y += r.h - tinggi;
   const Warna w = warna ? *warna : gaya().warna_teks;
+  // Long texts in a scroll area draw only the lines that show.
+  const float klip_atas = dl->GetClipRectMin().y, klip_bawah = dl->GetClipRectMax().y;
   for (auto b : t.baris) {
+    if (y + lh < klip_atas || y > klip_bawah) {
+      y += lh;
+      continue;
+    }
     float x = r.x;
     if (rata_h != Rata::AWAL) {
       const float lw = lebar_teks(b, t.tinggi_baris);
