@@ -4,6 +4,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -19,6 +21,8 @@ inline mesin::Jendela& jendela() {
     s.lebar = 1280;
     s.tinggi = 720;
     s.judul = "uji antarmuka";
+    // Pictures at a phone's size: TELVIRA_UJI_UKURAN=2400x1080 (under a screen that large).
+    if (const char* u = std::getenv("TELVIRA_UJI_UKURAN")) std::sscanf(u, "%dx%d", &s.lebar, &s.tinggi);
     return std::make_unique<mesin::Jendela>(s);
   }();
   return *j;
