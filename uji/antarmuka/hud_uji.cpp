@@ -284,6 +284,10 @@ TEST_F(HudUji, ChatMengirimTeksYangDirapikan) {
   uji::ketuk(1, t.x, t.y);
   EXPECT_FALSE(hud->kontrol().baris_chat->tampil);
   EXPECT_TRUE(chat.empty() || chat.back() != "draft");
+  // The hidden field gives the keyboard back: the keys walk again.
+  uji::tombol(SDLK_UP);
+  EXPECT_EQ(uji::antarmuka().arah_tombol().y, -1);
+  uji::tombol(SDLK_UP, false);
 }
 
 TEST_F(HudUji, BatasChatDuaRatusKarakter) {
