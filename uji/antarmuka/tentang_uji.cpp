@@ -119,7 +119,9 @@ TEST(LayarTentang, MeredupkanDanMenangkapMasukanLaluMenutup) {
   uji::geser(1, g.x, g.y - 300, 0, -200);
   uji::angkat(1, g.x, g.y - 300);
   EXPECT_NEAR(tentang->gulir().posisi(), 300, 1);
-  tentang->gulir().gulir_ke(2600);
+  // The picture shows the text scrolled (TELVIRA_UJI_GULIR picks another place).
+  const char* gulir = std::getenv("TELVIRA_UJI_GULIR");
+  tentang->gulir().gulir_ke(gulir ? std::strtof(gulir, nullptr) : 2600);
   uji::bingkai(2);
   if (const char* dir = std::getenv("TELVIRA_UJI_SIMPAN")) {
     std::filesystem::create_directories(dir);
