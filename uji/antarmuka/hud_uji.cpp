@@ -330,3 +330,26 @@ TEST_F(HudUji, KanvasDigambarUlangHanyaSaatSentuhanMengubahSesuatu) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HudUji, TombolSentuhMengikutiUkuranLayar) {
+  struct Kasus {
+    int w, h;
+  };
+  for (const Kasus k : {Kasus{2400, 1080}, Kasus{1280, 720}}) {
+    uji::jendela().atur_ukuran(k.w, k.h);
+    uji::bingkai(2);
+    const auto t = hud->tombol_sentuh();
+    EXPECT_EQ(std::string(t[0].id), "lompat");
+    EXPECT_EQ(t[0].pusat.x, k.w - 120.f);
+    EXPECT_EQ(t[0].pusat.y, k.h - 130.f);
+    EXPECT_EQ(t[5].pusat.x, k.w - 300.f);
+    EXPECT_EQ(t[5].pusat.y, k.h - 305.f);
+    EXPECT_EQ(hud->posisi_joy_awal().y, k.h - 180.f);
+    // The top-right row stays against the right edge.
+    EXPECT_NEAR(hud->kontrol().keluar->persegi().x + hud->kontrol().keluar->persegi().w, k.w - 16.f, 0.5f);
+  }
+}
+
+}  // namespace

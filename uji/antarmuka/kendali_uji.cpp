@@ -1,6 +1,7 @@
 // The toolkit and the theme: anchors, style boxes, layer order and capture, text fields and the
 // keyboard's direction actions, through injected SDL events.
 #include <gtest/gtest.h>
+#include <imgui.h>
 
 #include "mesin/antarmuka/kendali.hpp"
 #include "mesin/aset/jalur_aset.hpp"
@@ -322,6 +323,20 @@ TEST(Gambar, LogoDenganRasioTetapDanTeksturPandangan) {
     EXPECT_LT(c[0], 80);
   }
   uji::bingkai();
+}
+
+}  // namespace
+
+namespace {
+
+// Every size the screens set has a font rasterised at that size, never a neighbour scaled.
+TEST(Font, TiapUkuranDirasterSendiri) {
+  uji::bingkai();
+  for (float u : {15.f, 18.f, 20.f, 22.f, 28.f, 30.f}) {
+    ImFont* f = uji::antarmuka().font(u);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->FontSize, u);
+  }
 }
 
 }  // namespace
