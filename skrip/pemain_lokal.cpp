@@ -130,7 +130,8 @@ void PemainLokal::_tik(float delta) {
 
 void PemainLokal::_kirim_bila_berubah(float delta, const std::string& id) {
   _jeda_kirim -= delta;
-  if (_jeda_kirim > 0) return;
+  // Six ticks of 1/60 s leave a rounding crumb above zero; it must not cost a seventh tick.
+  if (_jeda_kirim > 1e-5f) return;
   _jeda_kirim = JEDA_KIRIM;
   const float yaw = bungkus_sudut(avatar->yaw());
   const Ogre::Vector3 p = _badan->posisi();
