@@ -288,7 +288,7 @@ void Avatar::terapkan(const CfgAvatar& data) {
     pegangan->atur_posisi(p);
     pegangan->atur_orientasi(q);
     pegangan->atur_skala(sk);
-    a->model->buat_instansi(*pegangan);
+    a->model->buat_instansi(*pegangan, /*satu_warna=*/true);  // one draw per accessory
     per_slot[i] = pegangan;
   }
   _hiasan.clear();
