@@ -53,11 +53,17 @@ void main() {
   kedalaman = gl_Position.z / gl_Position.w * 0.5 + 0.5;
 }
 )";
-// The bias covers the receiver's precision: GLES shaders compare at medium precision.
+// The constant bias covers the receiver's precision (GLES shaders compare at medium precision);
+// the slope term covers the depth a surface gains across the receiver's taps, half a texel either
+// side: without it a surface lit at a grazing angle shadows itself in one tap of four.
 const char* FS_KASTER = R"(
 uniform float bias;
+uniform float bias_miring;
 in float kedalaman;
-void main() { warna_keluar = vec4(kedalaman + bias, 0.0, 0.0, 1.0); }
+void main() {
+  float miring = max(abs(dFdx(kedalaman)), abs(dFdy(kedalaman)));
+  warna_keluar = vec4(kedalaman + bias + bias_miring * miring, 0.0, 0.0, 1.0);
+}
 )";
 
 const char* VS_QUAD = R"(
@@ -294,6 +300,7 @@ void siapkan_program() {
     // holds less than a float one.
     const bool kasar = shader::gles() || format_bayangan() == PF_FLOAT16_R;
     p->getFragmentProgramParameters()->setNamedConstant("bias", kasar ? 0.0015f : 0.0003f);
+    p->getFragmentProgramParameters()->setNamedConstant("bias_miring", 2.0f);
   });
 
   auto vsl = shader::program("telvira/vs_langit", GPT_VERTEX_PROGRAM, VS_LANGIT);
