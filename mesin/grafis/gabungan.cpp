@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <tuple>
 
@@ -156,6 +157,24 @@ HasilGabung Gabungan::gabung(Simpul& akar, float sel) {
   std::map<std::string, Ogre::MaterialPtr> bahan_keluarga;
   for (auto& [kunci, k] : keluarga) bahan_keluarga[kunci] = bahan_palet(k, kunci);
 
+  // The ground casts nothing: a piece whose top lies no higher than the lowest point of every
+  // piece can only shade what is under it, yet it would fill the whole shadow map each frame.
+  std::vector<std::pair<float, float>> tinggi(potong.size());  // lowest and highest world y
+  float terendah = std::numeric_limits<float>::max();
+  for (std::size_t i = 0; i < potong.size(); ++i) {
+    const auto& b = potong[i].first->bentuk()->data.batas;
+    float lo = std::numeric_limits<float>::max(), hi = std::numeric_limits<float>::lowest();
+    for (int k = 0; k < 8; ++k) {
+      const Ogre::Vector3 sudut(k & 1 ? b.max.x : b.min.x, k & 2 ? b.max.y : b.min.y, k & 4 ? b.max.z : b.min.z);
+      const float y = (potong[i].second * sudut).y;
+      lo = std::min(lo, y);
+      hi = std::max(hi, y);
+    }
+    tinggi[i] = {lo, hi};
+    terendah = std::min(terendah, lo);
+  }
+  constexpr float TEBAL_TANAH = 0.01f;
+
   // cell -> (material, casts shadows) -> merged data
   struct Isi {
     Ogre::MaterialPtr bahan;
@@ -180,9 +199,10 @@ HasilGabung Gabungan::gabung(Simpul& akar, float sel) {
       d.uv.assign(d.posisi.size(), uv);
     }
     // Pieces that cast no shadow stay out of the casting batches.
-    auto& slot = sel_bahan[kunci][mat->getName() + (j->bayangan() ? "|b" : "|-")];
+    const bool bayangan = j->bayangan() && tinggi[i].second > terendah + TEBAL_TANAH;
+    auto& slot = sel_bahan[kunci][mat->getName() + (bayangan ? "|b" : "|-")];
     slot.bahan = mat;
-    slot.bayangan = j->bayangan();
+    slot.bayangan = bayangan;
     tambahkan(slot.data, std::move(d));
     j->_atur_digabung(true);
     ++h.potongan;

@@ -54,6 +54,12 @@ const std::vector<UbahPustaka>& ubah_pustaka() {
       {"SGXLib_PerPixelLighting.glsl",
        {{"vOut = clamp(vOut, 0.0, 1.0);", "vOut = max(vOut, vec3(0.0));"},
         {"vOutDiffuse = clamp(vOutDiffuse, 0.0, 1.0);", "vOutDiffuse = max(vOutDiffuse, vec3(0.0));"}}},
+      // A depth shadow map compared in the texture unit already filters 2x2 texels in one lookup;
+      // four such lookups cost four times the texture work for a slightly wider blur.
+      {"SGXLib_IntegratedPSSM.glsl",
+       {{"// Note: We using 2x2 PCF. Good enough and is a lot faster.\n",
+         "\n#ifdef PSSM_SAMPLE_CMP\n\tc = sampleDepth(shadowMap, uv, depth);\n#else\n"},
+        {"c /= 4.0;\n", "c /= 4.0;\n#endif\n"}}},
   };
   return daftar;
 }

@@ -66,6 +66,14 @@ void main() {
 }
 )";
 
+// Depth targets take the depth as it is; the colour written goes nowhere.
+const char* FS_KASTER_KEDALAMAN = R"(
+void main() { warna_keluar = vec4(1.0); }
+)";
+// OGRE's bias points toward the viewer: negative moves casters away from the sun.
+constexpr float BIAS_KASTER_TETAP = -4.0f;
+constexpr float BIAS_KASTER_MIRING = -2.0f;
+
 const char* VS_QUAD = R"(
 uniform mat4 wvp;
 in vec4 vertex;
@@ -225,13 +233,17 @@ const char* format_pasca() {
   return "PF_A8R8G8B8";
 }
 
-// The shadow map holds depth in one float channel; half floats need the larger caster bias. None:
-// no shadows.
+// The shadow map is a depth texture: no colour target to clear and fill, and the receiver compares
+// in the texture unit (one filtered lookup gives 2x2 taps). Without depth targets the depth goes
+// to one float channel, compared by hand (half floats need the larger caster bias). None: no
+// shadows.
 Ogre::PixelFormat format_bayangan() {
-  for (auto f : {Ogre::PF_FLOAT32_R, Ogre::PF_FLOAT16_R})
+  for (auto f : {Ogre::PF_DEPTH16, Ogre::PF_FLOAT32_R, Ogre::PF_FLOAT16_R})
     if (bisa_target(f)) return f;
   return Ogre::PF_UNKNOWN;
 }
+
+bool peta_kedalaman() { return Ogre::PixelUtil::isDepth(format_bayangan()); }
 
 void siapkan_program() {
   using namespace Ogre;
@@ -292,6 +304,16 @@ void siapkan_program() {
 
   auto vsk = shader::program("telvira/vs_kaster", GPT_VERTEX_PROGRAM, VS_KASTER);
   vsk->getDefaultParameters()->setNamedAutoConstant("wvp", GpuProgramParameters::ACT_WORLDVIEWPROJ_MATRIX);
+  if (peta_kedalaman()) {
+    shader::program("telvira/fs_kaster_kedalaman", GPT_FRAGMENT_PROGRAM, FS_KASTER_KEDALAMAN);
+    shader::bahan("Telvira/Kaster", "telvira/vs_kaster", "telvira/fs_kaster_kedalaman", [](Pass* p) {
+      // Front faces only: half the fill of a software rasteriser's shadow pass.
+      p->setCullingMode(CULL_CLOCKWISE);
+      // Pushed away from the sun by the depth slope (a lit face at a grazing angle would otherwise
+      // shadow itself across the filtered lookup) and a few steps of the 16-bit depth.
+      p->setDepthBias(BIAS_KASTER_TETAP, BIAS_KASTER_MIRING);
+    });
+  } else {
   shader::program("telvira/fs_kaster", GPT_FRAGMENT_PROGRAM, FS_KASTER);
   shader::bahan("Telvira/Kaster", "telvira/vs_kaster", "telvira/fs_kaster", [](Pass* p) {
     // Front faces only: half the fill of a software rasteriser's shadow pass.
@@ -302,6 +324,7 @@ void siapkan_program() {
     p->getFragmentProgramParameters()->setNamedConstant("bias", kasar ? 0.0015f : 0.0003f);
     p->getFragmentProgramParameters()->setNamedConstant("bias_miring", 2.0f);
   });
+  }
 
   auto vsl = shader::program("telvira/vs_langit", GPT_VERTEX_PROGRAM, VS_LANGIT);
   vsl->getDefaultParameters()->setNamedAutoConstant("wvp", GpuProgramParameters::ACT_WORLDVIEWPROJ_MATRIX);
