@@ -157,8 +157,9 @@ HasilGabung Gabungan::gabung(Simpul& akar, float sel) {
   std::map<std::string, Ogre::MaterialPtr> bahan_keluarga;
   for (auto& [kunci, k] : keluarga) bahan_keluarga[kunci] = bahan_palet(k, kunci);
 
-  // The ground casts nothing: a piece whose top lies no higher than the lowest point of every
-  // piece can only shade what is under it, yet it would fill the whole shadow map each frame.
+  // The ground casts nothing: a flat piece lying below the middle of every other piece can only
+  // shade what is under it (what pokes through it from below is hidden by it anyway), yet it would
+  // fill the whole shadow map each frame. Roofs, with walls under them, still cast.
   std::vector<std::pair<float, float>> tinggi(potong.size());  // lowest and highest world y
   float terendah = std::numeric_limits<float>::max();
   for (std::size_t i = 0; i < potong.size(); ++i) {
@@ -171,9 +172,11 @@ HasilGabung Gabungan::gabung(Simpul& akar, float sel) {
       hi = std::max(hi, y);
     }
     tinggi[i] = {lo, hi};
-    terendah = std::min(terendah, lo);
   }
-  constexpr float TEBAL_TANAH = 0.01f;
+  constexpr float TEBAL_TANAH = 0.01f;  // thinner than this is flat
+  for (const auto& [lo, hi] : tinggi)
+    if (hi - lo >= TEBAL_TANAH) terendah = std::min(terendah, (lo + hi) / 2);
+  auto tanah = [&](std::size_t i) { return tinggi[i].second - tinggi[i].first < TEBAL_TANAH && tinggi[i].second <= terendah; };
 
   // cell -> (material, casts shadows) -> merged data
   struct Isi {
@@ -199,7 +202,7 @@ HasilGabung Gabungan::gabung(Simpul& akar, float sel) {
       d.uv.assign(d.posisi.size(), uv);
     }
     // Pieces that cast no shadow stay out of the casting batches.
-    const bool bayangan = j->bayangan() && tinggi[i].second > terendah + TEBAL_TANAH;
+    const bool bayangan = j->bayangan() && !tanah(i);
     auto& slot = sel_bahan[kunci][mat->getName() + (bayangan ? "|b" : "|-")];
     slot.bahan = mat;
     slot.bayangan = bayangan;
