@@ -12,6 +12,7 @@
 #include <imgui_internal.h>
 #include <stb_image_write.h>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -155,7 +156,20 @@ Jendela::~Jendela() {
   if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+// The software rasteriser allocates and frees large buffers on every draw. glibc's defaults hand
+// them back to the kernel each time (and serve the largest by mmap), so the main thread takes page
+// faults on every draw; freed memory is kept for reuse instead. Once per process.
+static void atur_alokator() {
+  static const bool sekali = [] {
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
+    return true;
+  }();
+  (void)sekali;
+}
+
 bool Jendela::_buat(const SetelanJendela& s) {
+  atur_alokator();
   _render = s.render.empty() ? env("TELVIRA_RENDER", "gl3") : s.render;
   if (_render != "gles2") _render = "gl3";
 
