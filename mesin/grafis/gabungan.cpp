@@ -218,10 +218,18 @@ HasilGabung Gabungan::gabung(Simpul& akar, float sel) {
       auto& mat = isi.bahan;
       auto& data = isi.data;
       geometri::hitung_batas(data);
+      // The batch's node sits in the middle of its contents, its vertices relative to it: the
+      // nearest-first sort measures from the node, and with every node at the origin the batches
+      // would be drawn in build order, hidden pixels shaded.
+      const auto& bt = data.batas;
+      const geometri::Vek3 tengah{(bt.min.x + bt.max.x) / 2, (bt.min.y + bt.max.y) / 2, (bt.min.z + bt.max.z) / 2};
+      for (auto& p : data.posisi) p = {p.x - tengah.x, p.y - tengah.y, p.z - tengah.z};
+      geometri::hitung_batas(data);
       // One entity per material and cell, culled on its own bounds by the camera and by the
       // shadow camera (which covers only the shadow reach).
       auto b = bentuk::dari(std::move(data));
       auto* j = wadah->tambah<Jala>(b, mat);
+      j->atur_posisi({tengah.x, tengah.y, tengah.z});
       j->atur_dinamis(true);  // a batch is never batched again
       const SpesBahan* sb = Bahan::spes(mat);
       j->atur_bayangan(isi.bayangan && !(sb && sb->transparan));

@@ -68,7 +68,12 @@ TEST(Gabungan, SelMemisahkanDanPotonganTanpaBayanganTerpisah) {
   EXPECT_EQ(h.potongan, 6u);
   EXPECT_EQ(h.kelompok, 6u);
   int kaster = 0;
-  for (auto& a : kota->anak().back()->anak()) kaster += static_cast<Jala*>(a.get())->bayangan();
+  for (auto& a : kota->anak().back()->anak()) {
+    kaster += static_cast<Jala*>(a.get())->bayangan();
+    // Each batch sits in the middle of its pieces (the nearest-first sort measures from there).
+    const auto b = static_cast<Jala*>(a.get())->batas_dunia();
+    EXPECT_LT(a->posisi_dunia().distance(b.getCenter()), 1e-3f);
+  }
   EXPECT_EQ(kaster, 4);
   kota->hapus();
   uji::bingkai();
