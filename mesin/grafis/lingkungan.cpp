@@ -16,13 +16,17 @@ namespace mesin {
 
 namespace {
 
+// Around the camera, on the far plane: drawn after the opaque pieces, the sky is shaded only where
+// none of them is (first and without a depth test it would shade the whole screen each frame).
 const char* VS_LANGIT = R"(
-uniform mat4 wvp;
+uniform mat4 vp;
+uniform vec4 kamera;
 in vec4 vertex;
 out vec3 arah;
 void main() {
   arah = vertex.xyz;
-  gl_Position = wvp * vertex;
+  gl_Position = vp * vec4(kamera.xyz + vertex.xyz * 10.0, 1.0);
+  gl_Position.z = gl_Position.w;
 }
 )";
 
@@ -327,7 +331,8 @@ void siapkan_program() {
   }
 
   auto vsl = shader::program("telvira/vs_langit", GPT_VERTEX_PROGRAM, VS_LANGIT);
-  vsl->getDefaultParameters()->setNamedAutoConstant("wvp", GpuProgramParameters::ACT_WORLDVIEWPROJ_MATRIX);
+  vsl->getDefaultParameters()->setNamedAutoConstant("vp", GpuProgramParameters::ACT_VIEWPROJ_MATRIX);
+  vsl->getDefaultParameters()->setNamedAutoConstant("kamera", GpuProgramParameters::ACT_CAMERA_POSITION);
   shader::program("telvira/fs_langit", GPT_FRAGMENT_PROGRAM, FS_LANGIT);
 }
 
@@ -362,9 +367,17 @@ void Lingkungan::atur_langit(const Langit& l) {
   if (!_langit) {
     _nama_bahan_langit = "Telvira/Langit/" + _ruang->nama();
     auto m = shader::bahan(_nama_bahan_langit, "telvira/vs_langit", "telvira/fs_langit", [](Pass* p) {
-      p->setDepthCheckEnabled(false);
+      p->setDepthCheckEnabled(true);
+      p->setDepthFunction(CMPF_LESS_EQUAL);
       p->setDepthWriteEnabled(false);
       p->setCullingMode(CULL_NONE);
+      // With the unsorted transparent draws, which come after every opaque piece and before the
+      // sorted ones (glass).
+      p->setTransparentSortingForced(true);
+      p->setTransparentSortingEnabled(false);
+      // Nor does it receive shadows: an unbounded receiver would stretch the shadow map over
+      // everything the camera sees, not just what lies within the reach.
+      p->getParent()->getParent()->setReceiveShadows(false);
     });
     _langit = _ruang->sm()->createManualObject();
     _langit->begin(_nama_bahan_langit, RenderOperation::OT_TRIANGLE_LIST, RGN_INTERNAL);
@@ -382,12 +395,10 @@ void Lingkungan::atur_langit(const Langit& l) {
         _langit->quad(a, a + 1, b + 1, b);
       }
     _langit->end();
-    _langit->setRenderQueueGroup(RENDER_QUEUE_SKIES_EARLY);
     _langit->setCastShadows(false);
     // Always drawn: the camera sits inside it.
     _langit->setBoundingBox(AxisAlignedBox::BOX_INFINITE);
     _simpul_langit = _ruang->akar().tambah<Simpul>("langit");
-    _simpul_langit->atur_skala(10.0f);
     _simpul_langit->atur_dinamis(true);
     _simpul_langit->pasang(_langit);
   }
