@@ -315,6 +315,9 @@ class Dunia : public mesin::Simpul {
   void _lalu_lintas();  // build step 14: the traffic node and its cars
   std::vector<Ogre::Vector3> _titik_bebas;  // court centres that trees keep clear of
   LaluLintas* _lalu = nullptr;
+  // Pieces that glow cast no shadow (they are lights): for everything added to the world from
+  // child index `dari` on. Saves the shadow pass one draw per glow colour and cell.
+  void _nyala_tanpa_bayangan(std::size_t dari);
   // Ring angles of the avenues: the directions of the eight district centres.
   static std::array<float, 8> _sudut_jalan();
   // The shortest angular distance between two ring angles, in [0, pi].
