@@ -156,23 +156,21 @@ void Dunia::_gudang(const Ogre::Vector3& O) {
   Isi::taruh(*this, "mobil/delivery", O + V(-16, 0, 7.6f), -PI / 2, 1.6f, true, 0);
 
   GerakGudang& g = _gudang_gerak;
-  // Moving pieces are merged into a few draws each, then kept out of the world's static batches.
-  _nyala_tanpa_bayangan(awal);
-  auto gerak = [](mesin::Simpul& s) {
-    mesin::Gabungan::gabung(s, 0);
-    s.atur_dinamis(true);
-  };
   g.truk = _truk_boks();
   g.truk_badan = _truk_badan_baru;
   g.truk_awal = O + V(-4, 0, 8.6f);
   g.truk->atur_posisi(g.truk_awal);
-  gerak(*g.truk);
   for (int i = 0; i < 2; ++i) {
     auto* f = _forklift();
-    const V awal = W + V(-9.0f + 16 * i, 1.1f, 6.0f);
-    f->atur_posisi(awal);
-    gerak(*f);
-    g.forklift.emplace_back(f, awal);
+    const V mulai = W + V(-9.0f + 16 * i, 1.1f, 6.0f);
+    f->atur_posisi(mulai);
+    g.forklift.emplace_back(f, mulai);
+  }
+  _nyala_tanpa_bayangan(awal);
+  // The moving pieces are merged into a few draws each, then kept out of the world's static batches.
+  for (mesin::Simpul* s : {g.truk, g.forklift[0].first, g.forklift[1].first}) {
+    mesin::Gabungan::gabung(*s, 0);
+    s->atur_dinamis(true);
   }
   _tiap_bingkai([this](double dt) { _gerak_gudang(dt); });
 

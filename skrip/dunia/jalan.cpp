@@ -1,4 +1,6 @@
 // The ring road, sidewalks, fence, sports courts and the traffic node.
+#include <OgreMovableObject.h>
+
 #include <cmath>
 #include <string_view>
 
@@ -65,6 +67,11 @@ void glow_tanpa_bayangan(mesin::Simpul& s) {
   for (auto& a : s.anak()) glow_tanpa_bayangan(*a);
 }
 }  // namespace
+
+static void tanpa_bayangan(mesin::Simpul& s) {
+  for (auto* o : s.objek()) o->setCastShadows(false);
+  for (auto& a : s.anak()) tanpa_bayangan(*a);
+}
 
 void Dunia::_nyala_tanpa_bayangan(std::size_t dari) {
   for (std::size_t i = dari; i < anak().size(); ++i) glow_tanpa_bayangan(*anak()[i]);
@@ -204,7 +211,9 @@ void Dunia::_lapangan(const std::string& jenis, const Ogre::Vector3& pusat, floa
   for (float s : {-1.0f, 1.0f}) Isi::taruh(*g, "furnitur/bench", {s * p / 4, 0, -l / 2 - 1.3f}, 0, Isi::SKALA_PERABOT, true, 60);
   for (float sx : {-1.0f, 1.0f})
     for (float sz : {-1.0f, 1.0f})
-      Isi::taruh(*g, "jalan/light-square", {sx * (pp / 2 - 0.4f), 0, sz * (ll / 2 - 0.4f)}, 0, 6.0f, false, 80);
+      if (auto* lampu = Isi::taruh(*g, "jalan/light-square", {sx * (pp / 2 - 0.4f), 0, sz * (ll / 2 - 0.4f)}, 0, 6.0f,
+                                   false, 80))
+        tanpa_bayangan(*lampu);  // thin poles: their shadows are not worth a draw each
   _tulisan(k->judul, {0, 5.0f, 0}, 70, true, 0, g);
 }
 
