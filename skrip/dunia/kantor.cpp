@@ -29,6 +29,10 @@ constexpr float MEJA_X[] = {-1.55f, 1.55f};
 constexpr float MEJA_Z[] = {-0.6f, 1.45f};
 constexpr float JARAK_KURSI = 0.72f;
 
+// Capsules are small (chair legs, armrests, cushions) and an office holds eighteen chairs: a coarse
+// tessellation keeps the storey's triangles in budget without a visible difference.
+constexpr int SISI_KAPSUL = 12, CINCIN_KAPSUL = 3;
+
 void tanpa_garis(mesin::Label* l) {
   if (l) l->atur_garis(0, mesin::warna("#10162a"));
 }
@@ -286,7 +290,7 @@ void Dunia::_pot_tinggi(mesin::Simpul& induk, const V& pos, int i) {
 
 mesin::Jala* Dunia::_kapsul(float r, float panjang, const V& pos, const V& rot, const std::string& warna,
                             mesin::Simpul& induk, const V& skala) {
-  auto* j = induk.tambah<mesin::Jala>(mesin::bentuk::kapsul(r, std::max(panjang, 2 * r + 0.01f), 32, 8), _bahan(warna));
+  auto* j = induk.tambah<mesin::Jala>(mesin::bentuk::kapsul(r, std::max(panjang, 2 * r + 0.01f), SISI_KAPSUL, CINCIN_KAPSUL), _bahan(warna));
   j->atur_posisi(pos);
   j->atur_rotasi(rot);
   j->atur_skala(skala);

@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <string_view>
 
+#include <OgreEntity.h>
+
+#include "mesin/aset/model.hpp"
 #include "mesin/grafis/bahan.hpp"
 #include "skrip/dunia.hpp"
 #include "skrip/isi.hpp"
@@ -66,6 +69,21 @@ float rad(float derajat) { return derajat * DERAJAT; }
 
 void tanpa_garis(mesin::Label* l) {
   if (l) l->atur_garis(0, mesin::warna("#10162a"));
+}
+
+// Inside a store the sun is mostly kept off by the slab above; the furnishings' shadows would cost
+// a second pass over the storey's many small pieces for little to see.
+void tanpa_bayangan(mesin::Simpul& akar) {
+  if (auto* j = dynamic_cast<mesin::Jala*>(&akar)) j->atur_bayangan(false);
+  else if (auto* e = mesin::entitas(akar)) e->setCastShadows(false);
+  for (const auto& a : akar.anak()) tanpa_bayangan(*a);
+}
+
+// Catalogue props only: primitive pieces are merged into the static batches, and a piece with a
+// range of its own would stay out of them.
+void jarak_prop(mesin::Simpul& akar, float jarak) {
+  if (!dynamic_cast<mesin::Jala*>(&akar) && mesin::entitas(akar)) akar.atur_jarak(jarak, Isi::MARGIN_JARAK);
+  for (const auto& a : akar.anak()) jarak_prop(*a, jarak);
 }
 
 }  // namespace
@@ -214,7 +232,9 @@ void Dunia::_toko(int n, float a, float y, const std::string& nama, const std::s
 
   // 4. The name sign, read from the corridor.
   const int ukuran = brand ? UKURAN_NAMA_BRAND : (nama.size() <= NAMA_PENDEK ? UKURAN_NAMA : UKURAN_NAMA_PANJANG);
-  tanpa_garis(_tulisan(nama, _di_cincin(a, 11.7f, y + 3.38f), ukuran, false, yaw_toko));
+  auto* papan_nama = _tulisan(nama, _di_cincin(a, 11.7f, y + 3.38f), ukuran, false, yaw_toko);
+  tanpa_garis(papan_nama);
+  papan_nama->atur_jarak(JARAK_NAMA_TOKO, Isi::MARGIN_JARAK);
 
   // 5. Floor tint, threshold strip, ceiling spots.
   _kotak({6.4f, 0.02f, 5.0f}, {0, 0.13f, 0}, campur_putih(c, 0.85f), false, 0, g);
@@ -257,6 +277,14 @@ void Dunia::_toko(int n, float a, float y, const std::string& nama, const std::s
       robot->atur_skala(0.8f);
     }
   }
+  _jarak_tulisan(*g, JARAK_TULISAN_DALAM);
+  jarak_prop(*g, JARAK_PROP_DALAM);
+  tanpa_bayangan(*g);
+}
+
+void Dunia::_jarak_tulisan(mesin::Simpul& akar, float jarak) {
+  if (auto* l = dynamic_cast<mesin::Label*>(&akar)) l->atur_jarak(jarak, Isi::MARGIN_JARAK);
+  for (const auto& a : akar.anak()) _jarak_tulisan(*a, jarak);
 }
 
 void Dunia::_isi_brand(mesin::Simpul& g, const std::string& nama, const std::string& c) {
