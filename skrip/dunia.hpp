@@ -274,9 +274,11 @@ class Dunia : public mesin::Simpul {
   static constexpr float R_ZONA_TOKO = 11.3f;  // the "toko" zone, 0.9 m in front of the fronts
   // Labels are drawn one by one (they are never batched): store signs and the labels inside the
   // stores end at these distances, so a storey does not pay for the text of the storeys above it.
-  static constexpr float JARAK_NAMA_TOKO = 24.0f, JARAK_TULISAN_DALAM = 16.0f;
+  static constexpr float JARAK_NAMA_TOKO = 16.0f, JARAK_TULISAN_DALAM = 10.0f;
   // Catalogue props are drawn one by one as well: inside a store they end here rather than at 45 m.
-  static constexpr float JARAK_PROP_DALAM = 18.0f;
+  static constexpr float JARAK_PROP_DALAM = 14.0f;
+  // Their hysteresis: short ranges want a narrow one, or a label seen from 7 m would stay hidden.
+  static constexpr float MARGIN_DALAM = 1.5f;
   static void _jarak_tulisan(mesin::Simpul& akar, float jarak);
   void _toko_lantai(int n, float y);
   void _toko(int n, float a, float y, const std::string& nama, const std::string& jenis);

@@ -1,8 +1,11 @@
 // The rooftop (L8): an open deck around a walkable glass skylight over the atrium, a glass railing
 // at the edge, a ring of plants, and the sky bar, infinity pool, sky lounge, stage, telescopes and
 // logo sign placed around the ring.
+#include <OgreEntity.h>
+
 #include <cmath>
 
+#include "mesin/aset/model.hpp"
 #include "mesin/grafis/bahan.hpp"
 #include "skrip/dunia.hpp"
 #include "skrip/isi.hpp"
@@ -29,6 +32,14 @@ constexpr const char* MODEL_TANAMAN[] = {"alam/tree_palmDetailedTall", "alam/pla
 
 constexpr float SUDUT_BAR = 200.0f, SUDUT_KOLAM = 40.0f, SUDUT_LOUNGE = 110.0f, SUDUT_PANGGUNG = 155.0f;
 constexpr float SUDUT_TEROPONG[] = {250.0f, 262.0f};
+
+// The roof's props are drawn one by one; without a shadow pass of their own the roof stays within
+// its draw budget (the deck still takes the railing's and the slabs' shadows).
+void tanpa_bayangan(mesin::Simpul* prop) {
+  if (!prop) return;
+  if (auto* e = mesin::entitas(*prop)) e->setCastShadows(false);
+  for (const auto& a : prop->anak()) tanpa_bayangan(a.get());
+}
 
 mesin::Label* label_putar(Dunia& d, const std::string& teks, const V& pos, int ukuran) {
   return d._tulisan(teks, pos, ukuran, true);
@@ -68,15 +79,15 @@ void Dunia::_rooftop(float y) {
     const float derajat = 15.0f * i;
     if (std::abs(rad(derajat - SUDUT_LIFT)) < JARAK_LIFT) continue;
     const float a = rad(derajat);
-    Isi::taruh(*this, MODEL_TANAMAN[i % 4], _di_cincin(a, R_TANAMAN, y), a, Isi::SKALA_PERABOT, false, 90);
+    tanpa_bayangan(Isi::taruh(*this, MODEL_TANAMAN[i % 4], _di_cincin(a, R_TANAMAN, y), a, Isi::SKALA_PERABOT, false, 90));
   }
 
   // 5. Sky bar.
   const float bar = rad(SUDUT_BAR);
   _busur_kotak(14.6f, bar - 0.32f, bar + 0.32f, y + 0.55f, 1.1f, 0.7f, "#f4f6fb", 0, true);
   _busur_kotak(14.6f, bar - 0.32f, bar + 0.32f, y + 1.12f, 0.08f, 0.74f, "#ff6ad5", 2.0f);
-  for (int k = 0; k < 5; ++k) Isi::taruh(*this, "furnitur/stoolBar", _di_cincin(bar - 0.26f + 0.13f * k, 13.5f, y), 0);
-  Isi::taruh(*this, "furnitur/kitchenCoffeeMachine", _di_cincin(bar, 14.6f, y + 1.1f), _yaw_ke_pusat(bar));
+  for (int k = 0; k < 5; ++k) tanpa_bayangan(Isi::taruh(*this, "furnitur/stoolBar", _di_cincin(bar - 0.26f + 0.13f * k, 13.5f, y), 0));
+  tanpa_bayangan(Isi::taruh(*this, "furnitur/kitchenCoffeeMachine", _di_cincin(bar, 14.6f, y + 1.1f), _yaw_ke_pusat(bar)));
   label_putar(*this, "SKY BAR", _di_cincin(bar, 15.6f, y + 2.6f), 70)->atur_warna(mesin::warna("#ff9ae8"));
 
   // 6. Infinity pool.
@@ -86,18 +97,18 @@ void Dunia::_rooftop(float y) {
   _silinder(2.7f, 2.7f, 0.05f, qk + V(0, 0.32f, 0), "#3fb6ff", false, 0.8f);
   _cincin(3.0f, 0.08f, qk + V(0, 0.33f, 0), "#4ff0ff", 2.0f);
   for (float s : {-1.0f, 1.0f})
-    Isi::taruh(*this, "furnitur/loungeChairRelax", _di_cincin(kolam + 0.32f * s, 13.6f, y), _yaw_ke_pusat(kolam), 2.0f);
+    tanpa_bayangan(Isi::taruh(*this, "furnitur/loungeChairRelax", _di_cincin(kolam + 0.32f * s, 13.6f, y), _yaw_ke_pusat(kolam), 2.0f));
   label_putar(*this, "INFINITY POOL", qk + V(0, 2.2f, 0), 50);
 
   // 7. Sky lounge.
   const V ql = _di_cincin(rad(SUDUT_LOUNGE), 13.4f, y);
-  Isi::taruh(*this, "furnitur/rugRounded", ql + V(0, 0.03f, 0));
+  tanpa_bayangan(Isi::taruh(*this, "furnitur/rugRounded", ql + V(0, 0.03f, 0)));
   for (float derajat : {0.0f, 120.0f, 240.0f}) {
     const float a = rad(derajat);
-    Isi::taruh(*this, "furnitur/loungeDesignSofa", ql + 2.2f * V(std::cos(a), 0, std::sin(a)),
-               std::atan2(-std::cos(a), -std::sin(a)), Isi::SKALA_PERABOT, true);
+    tanpa_bayangan(Isi::taruh(*this, "furnitur/loungeDesignSofa", ql + 2.2f * V(std::cos(a), 0, std::sin(a)),
+               std::atan2(-std::cos(a), -std::sin(a)), Isi::SKALA_PERABOT, true));
   }
-  Isi::taruh(*this, "furnitur/tableCoffee", ql, 0, Isi::SKALA_PERABOT, true);
+  tanpa_bayangan(Isi::taruh(*this, "furnitur/tableCoffee", ql, 0, Isi::SKALA_PERABOT, true));
   for (int k = 0; k < 6; ++k) {
     const float a = rad(60.0f * k);
     _silinder(0.08f, 0.08f, 2.8f, ql + 3.4f * V(std::cos(a), 0, std::sin(a)) + V(0, 1.4f, 0), "#e9edf3");

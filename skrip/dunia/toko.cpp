@@ -82,7 +82,7 @@ void tanpa_bayangan(mesin::Simpul& akar) {
 // Catalogue props only: primitive pieces are merged into the static batches, and a piece with a
 // range of its own would stay out of them.
 void jarak_prop(mesin::Simpul& akar, float jarak) {
-  if (!dynamic_cast<mesin::Jala*>(&akar) && mesin::entitas(akar)) akar.atur_jarak(jarak, Isi::MARGIN_JARAK);
+  if (!dynamic_cast<mesin::Jala*>(&akar) && mesin::entitas(akar)) akar.atur_jarak(jarak, Dunia::MARGIN_DALAM);
   for (const auto& a : akar.anak()) jarak_prop(*a, jarak);
 }
 
@@ -234,7 +234,7 @@ void Dunia::_toko(int n, float a, float y, const std::string& nama, const std::s
   const int ukuran = brand ? UKURAN_NAMA_BRAND : (nama.size() <= NAMA_PENDEK ? UKURAN_NAMA : UKURAN_NAMA_PANJANG);
   auto* papan_nama = _tulisan(nama, _di_cincin(a, 11.7f, y + 3.38f), ukuran, false, yaw_toko);
   tanpa_garis(papan_nama);
-  papan_nama->atur_jarak(JARAK_NAMA_TOKO, Isi::MARGIN_JARAK);
+  papan_nama->atur_jarak(JARAK_NAMA_TOKO, MARGIN_DALAM);
 
   // 5. Floor tint, threshold strip, ceiling spots.
   _kotak({6.4f, 0.02f, 5.0f}, {0, 0.13f, 0}, campur_putih(c, 0.85f), false, 0, g);
@@ -283,7 +283,7 @@ void Dunia::_toko(int n, float a, float y, const std::string& nama, const std::s
 }
 
 void Dunia::_jarak_tulisan(mesin::Simpul& akar, float jarak) {
-  if (auto* l = dynamic_cast<mesin::Label*>(&akar)) l->atur_jarak(jarak, Isi::MARGIN_JARAK);
+  if (auto* l = dynamic_cast<mesin::Label*>(&akar)) l->atur_jarak(jarak, MARGIN_DALAM);
   for (const auto& a : akar.anak()) _jarak_tulisan(*a, jarak);
 }
 
