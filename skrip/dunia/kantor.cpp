@@ -33,6 +33,8 @@ constexpr float JARAK_KURSI = 0.72f;
 // tessellation keeps the storey's triangles in budget without a visible difference.
 constexpr int SISI_KAPSUL = 12, CINCIN_KAPSUL = 3;
 
+constexpr int UKURAN_LAYAR_RAPAT = 18;
+
 void tanpa_garis(mesin::Label* l) {
   if (l) l->atur_garis(0, mesin::warna("#10162a"));
 }
@@ -119,8 +121,9 @@ bool Dunia::_isi_kantor(mesin::Simpul& g, const std::string& jenis, const std::s
     }
     _kotak({3.0f, 1.6f, 0.05f}, {0, 1.85f, -2.42f}, "#10162a", false, 0, &g);
     _kotak({2.85f, 1.45f, 0.01f}, {0, 1.85f, -2.39f}, "#1b2a5a", false, 0.8f, &g);
-    auto* l = _tulisan("TELVIRA MEET\n" + host_dari(BASIS_MEET) + "\nroom: metaverse-kantor-rapat", {0, 1.85f, -2.38f}, 30,
-                       false, 0, &g);
+    // At size 30 the room line runs well past the 2.85 m display; 18 keeps all three lines on it.
+    auto* l = _tulisan("TELVIRA MEET\n" + host_dari(BASIS_MEET) + "\nroom: metaverse-kantor-rapat", {0, 1.85f, -2.38f},
+                       UKURAN_LAYAR_RAPAT, false, 0, &g);
     tanpa_garis(l);
     l->atur_warna(mesin::warna("#cfe6ff"));
     kantor_rapat = g.ke_dunia({0, 0, -0.3f});
