@@ -253,3 +253,29 @@ TEST(Toko, Warna) {
 }
 
 }  // namespace
+
+namespace {
+
+// Store signs hang in the corridor, straight under the world (the names inside stores do not).
+const mesin::Label* papan_nama(const mesin::Simpul& dunia, const std::string& teks) {
+  for (const auto& a : dunia.anak())
+    if (auto* l = dynamic_cast<const mesin::Label*>(a.get()); l && l->spes().teks == teks) return l;
+  return nullptr;
+}
+
+// Store signs: brand stores large, other names by their length (up to 14 characters at 46).
+TEST(Toko, UkuranPapanNama) {
+  const std::pair<const char*, int> baris[] = {
+      {"CYBER SECURITY", 46},
+      {"SOFTWARE LICENSE", 32},
+      {"LIBRARY", 46},
+      {"NOVALAP", 62},
+  };
+  for (auto [nama, ukuran] : baris) {
+    const mesin::Label* l = papan_nama(kota(), nama);
+    ASSERT_NE(l, nullptr) << nama;
+    EXPECT_EQ(l->spes().ukuran_font, ukuran) << nama;
+  }
+}
+
+}  // namespace
