@@ -250,6 +250,36 @@ class Dunia : public mesin::Simpul {
   void _eskalator(int k);
 
   // ---- Stores and tenant table (skrip/dunia/toko.cpp) -----------------------------------------
+  // A store of the tenant table: its name (upper case, on its sign and in its panel) and kind.
+  struct Toko {
+    const char* nama;
+    const char* jenis;
+  };
+  // Eight stores per enclosed storey; store j stands in slot TOKO_SLOT[j].
+  static const std::array<std::array<Toko, 8>, TERTUTUP> TOKO;
+  static constexpr std::array<int, 8> TOKO_SLOT = {1, 2, 3, 4, 5, 7, 8, 9};
+  // Brand colours of the ground-floor stores, keyed by the store's name, in tenant order.
+  struct Brand {
+    const char* nama;
+    const char* warna;
+  };
+  static const std::array<Brand, 8> BRAND;
+  // The brand colour of a store name, or null when it has none.
+  static const char* warna_brand(std::string_view nama);
+  // A store's colour: its brand colour (or the storey's) for kind "brand", the storey's otherwise.
+  static std::string warna_toko(int n, const std::string& nama, const std::string& jenis);
+  // A colour blended the fraction `f` of the way to white, as "#rrggbb".
+  static std::string campur_putih(const std::string& warna, float f);
+  static constexpr float R_TOKO = 15.0f;       // the store frame's origin, midway to the façade
+  static constexpr float R_ZONA_TOKO = 11.3f;  // the "toko" zone, 0.9 m in front of the fronts
+  // Labels are drawn one by one (they are never batched): store signs and the labels inside the
+  // stores end at these distances, so a storey does not pay for the text of the storeys above it.
+  static constexpr float JARAK_NAMA_TOKO = 16.0f, JARAK_TULISAN_DALAM = 10.0f;
+  // Catalogue props are drawn one by one as well: inside a store they end here rather than at 45 m.
+  static constexpr float JARAK_PROP_DALAM = 14.0f;
+  // Their hysteresis: short ranges want a narrow one, or a label seen from 7 m would stay hidden.
+  static constexpr float MARGIN_DALAM = 1.5f;
+  static void _jarak_tulisan(mesin::Simpul& akar, float jarak);
   void _toko_lantai(int n, float y);
   void _toko(int n, float a, float y, const std::string& nama, const std::string& jenis);
   void _isi_brand(mesin::Simpul& grup, const std::string& nama, const std::string& warna);
@@ -396,9 +426,10 @@ class Dunia : public mesin::Simpul {
 
   // ---- Concept and catalogue store interiors (skrip/dunia/interior.cpp) -----------------------
   bool _isi_konsep(mesin::Simpul& grup, const std::string& jenis, const std::string& warna, const std::string& nama);
-  mesin::Simpul* _holo(mesin::Simpul& grup, const Ogre::Vector2& ukuran, const Ogre::Vector3& pos, const std::string& warna,
+  mesin::Simpul* _holo(mesin::Simpul& grup, const Ogre::Vector3& ukuran, const Ogre::Vector3& pos, const std::string& warna,
                        float miring = 0);
   void _busur_lokal(mesin::Simpul& grup, float r, float z_depan, float lebar_sudut, const std::string& warna);
+  std::map<std::string, Ogre::MaterialPtr> _bahan_holo;  // one holographic glass per colour
 
   // ---- Trees, skyline ring and parked cars (skrip/dunia/pohon.cpp) ----------------------------
   void _pohon();       // build step 12: trees and flowers, clear of courts and paths
