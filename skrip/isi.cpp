@@ -3,10 +3,17 @@
 #include <OgreEntity.h>
 #include <OgreMesh.h>
 #include <OgreSceneNode.h>
+#include <OgreSubEntity.h>
 
 #include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
+#include <unordered_map>
 
 #include "mesin/aset/jalur_aset.hpp"
+#include "mesin/grafis/bahan.hpp"
+#include "mesin/grafis/jala.hpp"
 #include "mesin/grafis/shader.hpp"
 #include "mesin/inti/putaran.hpp"
 #include "mesin/inti/sistem.hpp"
@@ -164,6 +171,10 @@ mesin::Simpul* Isi::taruh(mesin::Simpul& induk, const std::string& nama, const O
   prop->atur_yaw(yaw);
   prop->atur_skala(skala);
   if (jarak > 0) _jarak(*prop, jarak);
+  auto& daftar = _taruhan();
+  if (daftar.size() > 4096 && daftar.size() == daftar.capacity())  // forget props long gone
+    std::erase_if(daftar, [](const Taruhan& t) { return t.nyawa.expired(); });
+  daftar.push_back({prop, prop->nyawa(), model});
   if (padat) {
     const Ogre::AxisAlignedBox b = ukuran(*prop);
     if (b.getSize().length() > 0.01f) {
@@ -176,6 +187,163 @@ mesin::Simpul* Isi::taruh(mesin::Simpul& induk, const std::string& nama, const O
     }
   }
   return prop;
+}
+
+std::vector<Isi::Taruhan>& Isi::_taruhan() {
+  static auto& t = *new std::vector<Taruhan>;
+  return t;
+}
+
+namespace {
+
+// Batch cells of props: a storey high and small across, so that a batch's range, measured from its
+// middle, stays close to the range of each prop in it.
+constexpr float SEL_PROP = 12.0f;
+constexpr float SEL_PROP_Y = 4.0f;
+
+namespace geometri = mesin::geometri;
+
+geometri::Mesh dari_bagian(const mesin::DataPrimitif& p) {
+  geometri::Mesh m;
+  const std::size_t n = p.jumlah_titik();
+  m.posisi.resize(n);
+  m.normal.resize(n);
+  m.uv.resize(n);
+  for (std::size_t v = 0; v < n; ++v) {
+    m.posisi[v] = {p.posisi[v * 3], p.posisi[v * 3 + 1], p.posisi[v * 3 + 2]};
+    m.normal[v] = p.normal.size() >= 3 * n ? geometri::Vek3{p.normal[v * 3], p.normal[v * 3 + 1], p.normal[v * 3 + 2]}
+                                           : geometri::Vek3{0, 1, 0};
+    if (p.uv.size() >= 2 * n) m.uv[v] = {p.uv[v * 2], p.uv[v * 2 + 1]};
+  }
+  if (p.warna.size() >= 4 * n) {
+    m.warna.resize(n);
+    for (std::size_t v = 0; v < n; ++v) m.warna[v] = {p.warna[v * 4], p.warna[v * 4 + 1], p.warna[v * 4 + 2], p.warna[v * 4 + 3]};
+  }
+  m.indeks = p.indeks;
+  return m;
+}
+
+void tambahkan(geometri::Mesh& ke, geometri::Mesh&& dari) {
+  if (ke.posisi.empty()) {
+    ke = std::move(dari);
+    return;
+  }
+  const auto awal = static_cast<std::uint32_t>(ke.posisi.size());
+  if (!ke.warna.empty() || !dari.warna.empty()) {
+    ke.warna.resize(ke.posisi.size(), geometri::Vek4{1, 1, 1, 1});
+    if (dari.warna.empty()) dari.warna.assign(dari.posisi.size(), geometri::Vek4{1, 1, 1, 1});
+    ke.warna.insert(ke.warna.end(), dari.warna.begin(), dari.warna.end());
+  }
+  ke.posisi.insert(ke.posisi.end(), dari.posisi.begin(), dari.posisi.end());
+  ke.normal.insert(ke.normal.end(), dari.normal.begin(), dari.normal.end());
+  ke.uv.insert(ke.uv.end(), dari.uv.begin(), dari.uv.end());
+  for (auto i : dari.indeks) ke.indeks.push_back(awal + i);
+}
+
+struct KunciProp {
+  int x, y, z;
+  const Ogre::Material* bahan;
+  float jarak, margin;
+  bool bayangan;
+  bool operator<(const KunciProp& o) const {
+    return std::tie(x, y, z, bahan, jarak, margin, bayangan) < std::tie(o.x, o.y, o.z, o.bahan, o.jarak, o.margin, o.bayangan);
+  }
+};
+
+struct IsiProp {
+  Ogre::MaterialPtr bahan;
+  geometri::Mesh data;
+};
+
+struct Temuan {
+  mesin::Simpul* prop;
+  Ogre::Affine3 m;  // relative to the root of the batching
+  const mesin::Model* model;
+};
+
+// Static props below `s`, as the static batching finds static pieces.
+void cari_prop(mesin::Simpul& s, const Ogre::Affine3& m, const std::unordered_map<const mesin::Simpul*, const mesin::Model*>& daftar,
+               std::vector<Temuan>& keluar, bool akar) {
+  if (!akar && (s.dinamis() || !s.terlihat() || !s.dalam_jarak())) return;
+  const Ogre::Affine3 mm = akar ? Ogre::Affine3::IDENTITY : m * s.transform_lokal();
+  if (auto it = daftar.find(&s); !akar && it != daftar.end()) {
+    keluar.push_back({&s, mm, it->second});
+    return;
+  }
+  for (auto& a : s.anak()) cari_prop(*a, mm, daftar, keluar, false);
+}
+
+// The meshes of one prop into the batches. Nodes the prop's owner hid stay out.
+void pecah_prop(mesin::Simpul& n, const Ogre::Affine3& m, const mesin::Model& model, int x, int y, int z, bool bayangan,
+                std::map<KunciProp, IsiProp>& keluar, std::size_t& potongan) {
+  if (!n.terlihat()) return;
+  if (Ogre::Entity* e = mesin::entitas(n); e && !n.sudah_digabung()) {
+    const int i = model.cari_mesh(e->getMesh().get());
+    const auto* bagian = model.bagian(i);
+    if (bagian && bagian->size() == e->getNumSubEntities() && e->getVisible()) {
+      for (std::size_t k = 0; k < bagian->size(); ++k) {
+        const Ogre::MaterialPtr& mat = e->getSubEntity(k)->getMaterial();
+        geometri::Mesh d = dari_bagian((*bagian)[k]);
+        if (d.kosong() || !mat) continue;
+        mesin::ubah_data(d, m);
+        const KunciProp kunci{x, y, z, mat.get(), n.jarak_akhir(), n.jarak_margin(), bayangan && e->getCastShadows()};
+        auto& isi = keluar[kunci];
+        isi.bahan = mat;
+        tambahkan(isi.data, std::move(d));
+      }
+      n._atur_digabung(true);
+      ++potongan;
+    }
+  }
+  for (auto& a : n.anak()) pecah_prop(*a, m * a->transform_lokal(), model, x, y, z, bayangan, keluar, potongan);
+}
+
+}  // namespace
+
+Isi::HasilGabungProp Isi::gabung_prop(mesin::Simpul& akar) {
+  HasilGabungProp h;
+  auto& daftar = _taruhan();
+  std::erase_if(daftar, [](const Taruhan& t) { return t.nyawa.expired(); });
+  std::unordered_map<const mesin::Simpul*, const mesin::Model*> peta;
+  for (const auto& t : daftar)
+    if (t.model) peta[t.akar] = t.model.get();
+  std::vector<Temuan> temuan;
+  cari_prop(akar, Ogre::Affine3::IDENTITY, peta, temuan, true);
+  if (temuan.empty()) return h;
+
+  std::map<KunciProp, IsiProp> kelompok;
+  for (const Temuan& t : temuan) {
+    const Ogre::Vector3 p = t.m * Ogre::Vector3::ZERO;
+    const int x = static_cast<int>(std::floor(p.x / SEL_PROP)), y = static_cast<int>(std::floor(p.y / SEL_PROP_Y)),
+              z = static_cast<int>(std::floor(p.z / SEL_PROP));
+    const bool bayangan = ukuran(*t.prop).getSize().length() >= PROP_TANPA_BAYANGAN;
+    // Each prop node is a child of its parent: its own transform is already in t.m.
+    pecah_prop(*t.prop, t.m, *t.model, x, y, z, bayangan, kelompok, h.potongan);
+    ++h.prop;
+  }
+
+  auto* wadah = akar.tambah<mesin::Simpul>("gabungan_prop");
+  static int nomor = 0;
+  for (auto& [kunci, isi] : kelompok) {
+    auto& data = isi.data;
+    geometri::hitung_batas(data);
+    const auto& bt = data.batas;
+    const geometri::Vek3 tengah{(bt.min.x + bt.max.x) / 2, (bt.min.y + bt.max.y) / 2, (bt.min.z + bt.max.z) / 2};
+    const Ogre::Vector3 setengah((bt.max.x - bt.min.x) / 2, (bt.max.y - bt.min.y) / 2, (bt.max.z - bt.min.z) / 2);
+    for (auto& q : data.posisi) q = {q.x - tengah.x, q.y - tengah.y, q.z - tengah.z};
+    geometri::hitung_batas(data);
+    auto* j = wadah->tambah<mesin::Jala>(mesin::bentuk::dari(std::move(data)), isi.bahan);
+    j->atur_posisi({tengah.x, tengah.y, tengah.z});
+    j->atur_dinamis(true);  // never batched again
+    const mesin::SpesBahan* sb = mesin::Bahan::spes(isi.bahan);
+    j->atur_bayangan(kunci.bayangan && !(sb && sb->transparan));
+    // Measured from the batch's middle: widened by its half size, every prop shows at least as
+    // far as it did on its own.
+    if (kunci.jarak > 0) j->atur_jarak(kunci.jarak + setengah.length(), kunci.margin);
+    j->atur_nama("gabungan_prop/" + std::to_string(nomor++));
+    ++h.kelompok;
+  }
+  return h;
 }
 
 void Isi::_jarak(mesin::Simpul& s, float jarak) {

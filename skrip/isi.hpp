@@ -58,6 +58,17 @@ class Isi {
                               float yaw = 0, float skala = SKALA_PERABOT, bool padat = false,
                               float jarak = JARAK_PROP);
   static void _jarak(mesin::Simpul& simpul, float jarak);
+
+  // Merges the static props placed under `akar` (none of their ancestors below `akar` dynamic)
+  // into batches per material, cell and visibility range, each batch keeping its props' range.
+  // Run once the build is done, before the static batching of the rest.
+  struct HasilGabungProp {
+    std::size_t prop = 0, potongan = 0, kelompok = 0;
+  };
+  static HasilGabungProp gabung_prop(mesin::Simpul& akar);
+  // Props smaller than this (diagonal of their bounds, metres) cast no shadow once batched: at the
+  // sun's reach their shadows are a few texels.
+  static constexpr float PROP_TANPA_BAYANGAN = 0.9f;
   // Catalogue interiors of a store (its group in the store frame), by kind; nothing for a kind it
   // does not know. Lives with the store interiors (skrip/dunia/interior.cpp).
   static void isi_toko(mesin::Simpul& grup, const std::string& jenis);
@@ -81,6 +92,12 @@ class Isi {
 
  private:
   static std::map<std::string, Sumber>& _cache();
+  struct Taruhan {
+    mesin::Simpul* akar;
+    std::weak_ptr<char> nyawa;
+    std::shared_ptr<mesin::Model> model;
+  };
+  static std::vector<Taruhan>& _taruhan();
   static inline int _dimuat = 0, _diminta = 0;
   static inline bool _sedang = false;
 };

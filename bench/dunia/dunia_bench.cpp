@@ -1,12 +1,19 @@
 // The whole `Dunia` as it stands: build time (the build runs within one frame, so this is the hitch
-// the user feels), counts of nodes, meshes, static bodies, materials and labels, and for every
-// viewpoint of the photo shots the draw calls, triangles and median frame time at 1280x720.
-//   xvfb-run -a -s "-screen 0 1280x720x24" build/bench/dunia/bench_dunia
-//   LP_NUM_THREADS=2 xvfb-run -a -s "-screen 0 1280x720x24" build/bench/dunia/bench_dunia
-// Options: --foto=DIR writes DIR/<shot>.png per viewpoint; --saring=TEXT keeps the viewpoints whose
-// name contains TEXT; --bingkai=N measures N frames per viewpoint (default 15).
+// the user feels), resident memory after entry, counts of nodes, meshes, static bodies, materials
+// and labels, and for every viewpoint of the photo shots the draw calls, triangles, batches and
+// labels drawn and the median frame time at 1280x720; then the 3,000-piece synthetic city of
+// bench_grafis in the same window, so that a change reads as a ratio rather than a noisy time.
+//   xvfb-run -a -s "-screen 0 1280x720x24" build/bench/dunia/bench_dunia --semua
+// --semua runs itself four times (GL3Plus and GLES2, default rasteriser threads and
+// LP_NUM_THREADS=2) and prints one table of all viewpoints; without it, one run in the current
+// setting (TELVIRA_RENDER=gles2, LP_NUM_THREADS=2 in front choose it).
+// Options: --foto=DIR writes DIR/<shot>.png per viewpoint (the first run only, with --semua);
+// --saring=TEXT keeps the viewpoints whose name contains TEXT; --bingkai=N measures N frames per
+// viewpoint (default 15).
 #include <OgreCamera.h>
+#include <OgreEntity.h>
 #include <OgreMath.h>
+#include <OgreSceneNode.h>
 
 #include <algorithm>
 #include <chrono>
@@ -14,13 +21,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
+#include "bench/grafis/kota_sintetis.hpp"
+
 #include "mesin/fisika/dunia_fisika.hpp"
 #include "mesin/grafis/bahan.hpp"
+#include "mesin/grafis/gabungan.hpp"
 #include "mesin/grafis/jala.hpp"
 #include "mesin/grafis/jendela.hpp"
 #include "mesin/grafis/label.hpp"
@@ -161,6 +176,42 @@ void hitung(const mesin::Simpul& s, Hitungan& h) {
   for (const auto& a : s.anak()) hitung(*a, h);
 }
 
+// Drawn this frame: attached to the drawn graph and inside the camera's view.
+bool tergambar(const mesin::Simpul& s, const Ogre::Camera& k) {
+  for (auto* o : s.objek())
+    if (o->isVisible() && o->isInScene() && k.isVisible(o->getWorldBoundingBox(true))) return true;
+  return false;
+}
+
+void hitung_tergambar(const mesin::Simpul& s, const Ogre::Camera& k, int& label) {
+  if (!s.terlihat() || !s.dalam_jarak()) return;
+  if (dynamic_cast<const mesin::Label*>(&s) && tergambar(s, k)) ++label;
+  for (const auto& a : s.anak()) hitung_tergambar(*a, k, label);
+}
+
+// The batches the world's batching made (its containers are children of the world).
+std::vector<const mesin::Simpul*> kelompok(const Dunia& d) {
+  std::vector<const mesin::Simpul*> v;
+  for (const auto& a : d.anak())
+    if (a->nama() == "gabungan" || a->nama() == "gabungan_prop")
+      for (const auto& b : a->anak()) v.push_back(b.get());
+  return v;
+}
+
+double rss_mb() {
+  std::ifstream f("/proc/self/status");
+  std::string baris;
+  while (std::getline(f, baris))
+    if (baris.rfind("VmRSS:", 0) == 0) return std::atof(baris.c_str() + 6) / 1024.0;
+  return 0;
+}
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+  return v[v.size() / 2];
+}
+
 std::string opsi(int argc, char** argv, const std::string& nama) {
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -171,7 +222,102 @@ std::string opsi(int argc, char** argv, const std::string& nama) {
 
 }  // namespace
 
+// One run per setting, each in a process of its own (the render system and the rasteriser's
+// threads are chosen when the window is made), merged into one table.
+struct Setelan {
+  const char* nama;
+  const char* render;
+  const char* lp;  // null: the default
+};
+constexpr Setelan SETELAN[] = {
+    {"gl3", "gl3", nullptr}, {"gl3 2t", "gl3", "2"}, {"gles2", "gles2", nullptr}, {"gles2 2t", "gles2", "2"}};
+
+struct Baris {
+  std::string nama;
+  long draw = 0, segitiga = 0, kelompok = 0, label = 0;
+  double ms[4] = {0, 0, 0, 0};
+};
+
+int semua(int argc, char** argv) {
+  std::vector<Baris> baris;
+  double bangun[4] = {}, rss[4] = {}, kota[4] = {};
+  long kota_draw = 0;
+  std::string ringkas;
+  for (int c = 0; c < 4; ++c) {
+    std::string perintah = std::string("TELVIRA_RENDER=") + SETELAN[c].render + " ";
+    perintah += SETELAN[c].lp ? std::string("LP_NUM_THREADS=") + SETELAN[c].lp + " " : std::string("env -u LP_NUM_THREADS ");
+    perintah += std::string("/proc/") + std::to_string(getpid()) + "/exe";
+    for (int i = 1; i < argc; ++i) {
+      const std::string a = argv[i];
+      if (a == "--semua" || (c > 0 && a.rfind("--foto=", 0) == 0)) continue;
+      perintah += " '" + a + "'";
+    }
+    FILE* p = popen(perintah.c_str(), "r");
+    if (!p) return 1;
+    char buf[4096];
+    int i = 0;
+    while (std::fgets(buf, sizeof buf, p)) {
+      std::istringstream in(buf);
+      std::string jenis;
+      in >> jenis;
+      if (jenis == "@v") {
+        Baris b;
+        double ms = 0;
+        in >> b.nama >> b.draw >> b.segitiga >> b.kelompok >> b.label >> ms;
+        if (c == 0) baris.push_back(b);
+        if (i < static_cast<int>(baris.size())) baris[i].ms[c] = ms;
+        ++i;
+      } else if (jenis == "@bangun") {
+        in >> bangun[c];
+      } else if (jenis == "@rss") {
+        in >> rss[c];
+      } else if (jenis == "@kota") {
+        in >> kota[c] >> kota_draw;
+      } else if (c == 0 && jenis[0] != '@') {
+        ringkas += buf;  // the first run's counts and step times
+      }
+    }
+    pclose(p);
+  }
+  std::fputs(ringkas.c_str(), stdout);
+  std::printf("\n%-22s %5s %8s %5s %5s | %8s %8s %8s %8s %6s\n", "viewpoint", "draws", "tris", "batch", "label", "gl3",
+              "gl3 2t", "gles2", "gles2 2t", "es2/gl");
+  int lebih_draw = 0, lebih_segitiga = 0;
+  std::vector<double> kolom[4];
+  for (std::size_t i = 0; i < baris.size(); ++i) {
+    const Baris& b = baris[i];
+    const bool ld = b.draw > 150, ls = b.segitiga > 300000;
+    lebih_draw += ld;
+    lebih_segitiga += ls;
+    for (int c = 0; c < 4; ++c) kolom[c].push_back(b.ms[c]);
+    std::printf("%-22s %4ld%s %7ldk%s %5ld %5ld | %8.1f %8.1f %8.1f %8.1f %6.2f\n", b.nama.c_str(), b.draw, ld ? "!" : " ",
+                (b.segitiga + 500) / 1000, ls ? "!" : " ", b.kelompok, b.label, b.ms[0], b.ms[1], b.ms[2], b.ms[3],
+                b.ms[0] > 0 ? b.ms[2] / b.ms[0] : 0.0);
+  }
+  std::printf("\n%-22s %8s %8s %8s %8s\n", "", "gl3", "gl3 2t", "gles2", "gles2 2t");
+  auto rij = [&](const char* nama, auto f) {
+    std::printf("%-22s", nama);
+    for (int c = 0; c < 4; ++c) std::printf(" %8.1f", f(c));
+    std::printf("\n");
+  };
+  rij("median viewpoint ms", [&](int c) { return median(kolom[c]); });
+  rij("worst viewpoint ms", [&](int c) { return kolom[c].empty() ? 0.0 : *std::max_element(kolom[c].begin(), kolom[c].end()); });
+  rij("worst / median", [&](int c) {
+    const double m = median(kolom[c]);
+    return m > 0 ? *std::max_element(kolom[c].begin(), kolom[c].end()) / m : 0.0;
+  });
+  rij("city-3000 ms", [&](int c) { return kota[c]; });
+  rij("median / city-3000", [&](int c) { return kota[c] > 0 ? median(kolom[c]) / kota[c] : 0.0; });
+  rij("world build ms", [&](int c) { return bangun[c]; });
+  rij("resident MB", [&](int c) { return rss[c]; });
+  std::printf("city-3000 draws %ld; viewpoints over 150 draws: %d, over 300k triangles: %d (of %zu)\n", kota_draw,
+              lebih_draw, lebih_segitiga, baris.size());
+  return 0;
+}
+
 int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (std::string(argv[i]) == "--semua") return semua(argc, argv);
   const std::string folder = opsi(argc, argv, "--foto");
   const std::string saring = opsi(argc, argv, "--saring");
   const std::string n_teks = opsi(argc, argv, "--bingkai");
@@ -200,6 +346,8 @@ int main(int argc, char** argv) {
   hitung(*dunia, h);
   const auto gabung = dunia->hasil_gabung();
   std::printf("build: %.1f ms\n", t_bangun * 1000);
+  std::printf("resident memory after entry: %.0f MB\n", rss_mb());
+  std::printf("@bangun %.1f\n@rss %.0f\n", t_bangun * 1000, rss_mb());
   for (const auto& [nama, t] : dunia->waktu_langkah()) std::printf("  step %-16s %8.2f ms\n", nama.c_str(), t * 1000);
   std::printf("nodes %d  meshes %d  labels %d  static bodies %zu  world materials %zu  all materials %zu\n",
               h.simpul, h.jala, h.label, fisika.jumlah_badan_statis(), dunia->jumlah_bahan(),
@@ -221,7 +369,17 @@ int main(int argc, char** argv) {
   std::printf("rasteriser threads: %s\n", lp ? lp : "default");
 
   if (!folder.empty()) std::filesystem::create_directories(folder);
-  std::printf("%-22s %6s %10s %10s\n", "viewpoint", "draws", "triangles", "frame ms");
+  std::printf("%-22s %6s %10s %7s %6s %10s\n", "viewpoint", "draws", "triangles", "batches", "labels", "frame ms");
+  const auto batch = kelompok(*dunia);
+  // --daftar: every batch with its material's description, to see what splits them.
+  if (!opsi(argc, argv, "--daftar").empty())
+    for (const auto* b : batch)
+      if (auto* j = dynamic_cast<const mesin::Jala*>(b)) {
+        const auto* sb = mesin::Bahan::spes(j->bahan());
+        const auto p = j->posisi_dunia();
+        std::printf("batch %-18s %7zu tris  shadow %d  at %6.0f %5.0f %6.0f  %s\n", j->nama().c_str(),
+                    j->bentuk()->data.jumlah_segitiga(), j->bayangan(), p.x, p.y, p.z, sb ? sb->kunci().c_str() : j->bahan()->getName().c_str());
+      }
   auto& kamera = jendela().ruang().kamera();
   int nomor = 0;
   for (const Pandang& v : pandangan(*dunia)) {
@@ -238,9 +396,33 @@ int main(int argc, char** argv) {
       draw = jendela().jumlah_draw();
       segitiga = jendela().jumlah_segitiga();
     }
-    std::nth_element(waktu.begin(), waktu.begin() + waktu.size() / 2, waktu.end());
-    std::printf("%2d %-19s %6zu %10zu %10.1f\n", nomor, v.nama.c_str(), draw, segitiga, waktu[waktu.size() / 2]);
+    const Ogre::Camera& k = *kamera.ogre_kamera();
+    int n_batch = 0, n_label = 0;
+    for (const auto* b : batch) n_batch += tergambar(*b, k);
+    hitung_tergambar(*dunia, k, n_label);
+    const double ms = median(waktu);
+    std::printf("%2d %-19s %6zu %10zu %7d %6d %10.1f\n", nomor, v.nama.c_str(), draw, segitiga, n_batch, n_label, ms);
+    std::printf("@v %s %zu %zu %d %d %.2f\n", v.nama.c_str(), draw, segitiga, n_batch, n_label, ms);
     if (!folder.empty()) jendela().tangkap_png(folder + "/" + v.nama + ".png");
+  }
+  {
+    // The synthetic city in the same window and light, the world hidden.
+    dunia->atur_terlihat(false);
+    auto* kota = bench::bangun_kota(jendela().ruang().akar(), bench::bahan_kota());
+    mesin::Gabungan::gabung(*kota);
+    bench::kamera_kota(kamera, 0);
+    for (int i = 0; i < 5; ++i) bingkai();
+    std::vector<double> waktu;
+    for (int i = 0; i < 60; ++i) {
+      bench::kamera_kota(kamera, i);
+      const auto a = Jam::now();
+      bingkai();
+      waktu.push_back(std::chrono::duration<double>(Jam::now() - a).count() * 1000);
+    }
+    std::printf("city-3000: %.1f ms, %zu draws\n@kota %.2f %zu\n", median(waktu), jendela().jumlah_draw(), median(waktu),
+                jendela().jumlah_draw());
+    kota->hapus();
+    bingkai();
   }
   jendela().ruang().akar().lepas_anak(dunia);
   return 0;

@@ -25,15 +25,13 @@
 #include "mesin/grafis/label.hpp"
 #include "mesin/grafis/lingkungan.hpp"
 #include "mesin/grafis/ruang.hpp"
+#include "bench/grafis/kota_sintetis.hpp"
 #include "uji/bersama/jendela_tunggal.hpp"
 
 using namespace mesin;
 using Ogre::Vector3;
 
 namespace {
-
-constexpr int POTONGAN = 3000;
-constexpr int BAHAN = 40;
 
 Jendela& jendela() { return uji::jendela_tunggal(1280, 720, "bench kota"); }
 
@@ -52,68 +50,8 @@ void lingkungan(Ruang& r, bool bayangan = true, bool pasca = true) {
   l.atur_matahari(m);
 }
 
-std::vector<Ogre::MaterialPtr> bahan_kota() {
-  std::vector<Ogre::MaterialPtr> b;
-  std::mt19937 acak(7);
-  std::uniform_real_distribution<float> u(0.1f, 0.95f);
-  for (int i = 0; i < BAHAN; ++i) {
-    SpesBahan s;
-    s.albedo = Ogre::ColourValue(u(acak), u(acak), u(acak));
-    s.kekasaran = 0.9f;
-    if (i % 5 == 1) s.nyala = 2.0f;  // glowing strips and rings
-    if (i % 8 == 3) {                // glass
-      s.albedo.a = 0.3f;
-      s.transparan = true;
-      s.cull = Cull::tidak;
-      s.nyala = 0.2f;
-    }
-    b.push_back(Bahan::ambil(s));
-  }
-  return b;
-}
-
-// The city: pieces scattered over 220 x 220 m, denser toward the centre like the tower's plaza.
-Simpul* bangun_kota(Ruang& r, const std::vector<Ogre::MaterialPtr>& bahan) {
-  auto* kota = r.akar().tambah<Simpul>("kota");
-  SpesBahan tanah;
-  tanah.albedo = warna("#4f8a46");
-  kota->tambah<Jala>(bentuk::bidang(240, 240), Bahan::ambil(tanah));
-  std::mt19937 acak(42);
-  std::uniform_real_distribution<float> u(0, 1);
-  for (int i = 0; i < POTONGAN; ++i) {
-    const float rr = 110 * std::sqrt(u(acak)), a = 2 * Ogre::Math::PI * u(acak);
-    const Vector3 p(rr * std::cos(a), 0, rr * std::sin(a));
-    const auto& m = bahan[i % BAHAN];
-    Jala* j = nullptr;
-    // Mostly boxes and cylinders, some spheres, a few flat glowing rings: the city's mix.
-    const int jenis = i % 20 < 10 ? 0 : i % 20 < 17 ? 1 : i % 20 < 19 ? 2 : 3;
-    switch (jenis) {
-      case 0: {
-        const Vector3 uk(0.5f + 4 * u(acak), 0.3f + 6 * u(acak), 0.5f + 4 * u(acak));
-        j = kota->tambah<Jala>(bentuk::kotak(uk), m);
-        j->atur_posisi(p + Vector3(0, uk.y / 2, 0));
-        break;
-      }
-      case 1: {
-        const float t = 0.5f + 5 * u(acak);
-        j = kota->tambah<Jala>(bentuk::silinder(0.3f + u(acak), 0.3f + u(acak), t, 24), m);
-        j->atur_posisi(p + Vector3(0, t / 2, 0));
-        break;
-      }
-      case 2:
-        j = kota->tambah<Jala>(bentuk::bola(0.4f + u(acak), 16, 8), m);
-        j->atur_posisi(p + Vector3(0, 1, 0));
-        break;
-      default:
-        j = kota->tambah<Jala>(bentuk::torus(1 + 2 * u(acak), 0.08f, 64, 6), m);
-        j->atur_posisi(p + Vector3(0, 0.1f, 0));
-        j->atur_skala({1, 0.15f, 1});
-        break;
-    }
-    j->atur_yaw(2 * Ogre::Math::PI * u(acak));
-  }
-  return kota;
-}
+using bench::bahan_kota;
+Simpul* bangun_kota(Ruang& r, const std::vector<Ogre::MaterialPtr>& bahan) { return bench::bangun_kota(r.akar(), bahan); }
 
 void kamera_kota(Ruang& r) {
   r.kamera().atur_posisi({0, 1.7f + 4, 30});
@@ -168,8 +106,7 @@ void BM_BingkaiKota(benchmark::State& state) {
   for (auto _ : state) {
     for (int i = 0; i < 100; ++i) {
       // The camera turns slowly so the shadow camera and culling work every frame.
-      r.kamera().atur_posisi({30 * std::sin(i * 0.01f), 5.7f, 30 * std::cos(i * 0.01f)});
-      r.kamera().lihat_ke({0, 2, 0});
+      bench::kamera_kota(r.kamera(), i);
       const auto t0 = std::chrono::steady_clock::now();
       j.bingkai(1.0 / 60);
       const auto t1 = std::chrono::steady_clock::now();

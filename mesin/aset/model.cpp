@@ -265,6 +265,9 @@ std::shared_ptr<Model> Model::buat(const DataModel& d, std::string& galat) {
       Ogre::SkeletonPtr sk = kulit_mesh[i] >= 0 ? m->_kerangka[kulit_mesh[i]] : Ogre::SkeletonPtr();
       m->_mesh.push_back(buat_mesh(d, i, sk, batas_mesh[i]));
     }
+    m->_bagian.resize(d.mesh.size());
+    for (std::size_t i = 0; i < d.mesh.size(); ++i)
+      if (kulit_mesh[i] < 0 && m->_mesh[i]) m->_bagian[i] = d.mesh[i].bagian;
     m->_mesh_satu.resize(d.mesh.size());
     for (std::size_t i = 0; i < d.mesh.size(); ++i)
       if (kulit_mesh[i] < 0 && bisa_satu_warna(d, d.mesh[i])) {
@@ -346,6 +349,17 @@ Simpul* Model::buat_instansi(Simpul& induk, bool satu_warna) const {
 
 Ogre::MeshPtr Model::mesh_satu_warna(int i) const {
   return i >= 0 && i < static_cast<int>(_mesh_satu.size()) ? _mesh_satu[i] : Ogre::MeshPtr();
+}
+
+const std::vector<DataPrimitif>* Model::bagian(int i) const {
+  if (i < 0 || i >= static_cast<int>(_bagian.size()) || _bagian[i].empty()) return nullptr;
+  return &_bagian[i];
+}
+
+int Model::cari_mesh(const Ogre::Mesh* mesh) const {
+  for (std::size_t i = 0; i < _mesh.size(); ++i)
+    if (mesh && _mesh[i].get() == mesh) return static_cast<int>(i);
+  return -1;
 }
 
 void Model::_bangun(Simpul& induk, int i, const Ogre::Affine3& global_induk, bool satu_warna) const {

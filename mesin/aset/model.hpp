@@ -68,6 +68,12 @@ class Model {
   // colour. Null for every other mesh. Worn accessories use it to cost one draw each.
   Ogre::MeshPtr mesh_satu_warna(int mesh) const;
 
+  // The parts of a rigid mesh as loaded (one per submesh, in submesh order), kept on the CPU so
+  // that static copies can be merged into batches; null for a skinned mesh or a bad index.
+  const std::vector<DataPrimitif>* bagian(int mesh) const;
+  // The mesh index of an engine mesh of this model, or -1.
+  int cari_mesh(const Ogre::Mesh* mesh) const;
+
  private:
   Model() = default;
   void _bangun(Simpul& induk, int i, const Ogre::Affine3& global_induk, bool satu_warna) const;
@@ -77,6 +83,7 @@ class Model {
   std::vector<int> _akar;
   std::vector<Ogre::MeshPtr> _mesh;
   std::vector<Ogre::MeshPtr> _mesh_satu;
+  std::vector<std::vector<DataPrimitif>> _bagian;  // empty for skinned meshes
   std::vector<Ogre::SkeletonPtr> _kerangka;
   std::vector<int> _ruang;
   std::vector<DataKlip> _klip;

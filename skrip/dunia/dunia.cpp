@@ -120,7 +120,10 @@ void Dunia::bangun() {
     _waktu_langkah.emplace_back(l.nama, std::chrono::duration<double>(Jam::now() - t0).count());
   }
   const auto t0 = Jam::now();
+  const Isi::HasilGabungProp prop = Isi::gabung_prop(*this);
   _hasil_gabung = mesin::Gabungan::gabung(*this, SEL_GABUNGAN);
+  _hasil_gabung.potongan += prop.potongan;
+  _hasil_gabung.kelompok += prop.kelompok;
   for (mesin::IdBadan id : _badan) _fisika->selaraskan(id);
   _waktu_langkah.emplace_back("gabung", std::chrono::duration<double>(Jam::now() - t0).count());
 }
