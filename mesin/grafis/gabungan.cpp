@@ -81,6 +81,13 @@ Ogre::MaterialPtr bahan_palet(Keluarga& k, const std::string& kunci) {
 
 constexpr std::size_t WARNA_PER_PALET = 256;
 
+// Cells by how much a batch kind holds over the whole area: the city's bulk keeps the given cell,
+// a kind of a few thousand triangles takes cells KALI_SEL_LEBAR times wider, a smaller one a
+// single batch (drawing it whole costs less than a draw per cell).
+constexpr std::size_t SEGITIGA_SEL_PENUH = 16000;
+constexpr std::size_t SEGITIGA_SEL_LEBAR = 3000;
+constexpr int KALI_SEL_LEBAR = 2;
+
 // Appends one piece to a batch. Bounds are computed once when the batch is complete (appending
 // with geometri::gabung recomputes them each time: quadratic over a city's thousands of pieces).
 void tambahkan(geometri::Mesh& ke, geometri::Mesh&& dari) {
@@ -185,27 +192,47 @@ HasilGabung Gabungan::gabung(Simpul& akar, float sel) {
     geometri::Mesh data;
   };
   std::map<std::pair<int, int>, std::map<std::string, Isi>> sel_bahan;
+  // Each piece's batch material and shadow flag first: a batch kind small over the whole city
+  // (the glowing trims of one strength, say) is not worth a draw per cell.
+  std::vector<Ogre::MaterialPtr> mat_potong(potong.size());
+  std::vector<std::string> slot_potong(potong.size());
+  std::map<std::string, std::size_t> segitiga_slot;
+  for (std::size_t i = 0; i < potong.size(); ++i) {
+    Jala* j = potong[i].first;
+    mat_potong[i] = kunci_potong[i].empty() ? j->bahan() : bahan_keluarga[kunci_potong[i]];
+    // Pieces that cast no shadow stay out of the casting batches.
+    const bool bayangan = j->bayangan() && !tanah(i);
+    slot_potong[i] = mat_potong[i]->getName() + (bayangan ? "|b" : "|-");
+    segitiga_slot[slot_potong[i]] += j->bentuk()->data.jumlah_segitiga();
+  }
+  auto kali_sel = [&](std::size_t i) {
+    if (sel <= 0) return 0;
+    const SpesBahan* sb = Bahan::spes(mat_potong[i]);
+    if (sb && sb->transparan) return 1;  // blended batches keep their sort order
+    const std::size_t n = segitiga_slot[slot_potong[i]];
+    return n >= SEGITIGA_SEL_PENUH ? 1 : n >= SEGITIGA_SEL_LEBAR ? KALI_SEL_LEBAR : 0;
+  };
   for (std::size_t i = 0; i < potong.size(); ++i) {
     auto& [j, m] = potong[i];
     const Ogre::Vector3 pusat = m * Ogre::Vector3::ZERO;
+    const int kali = kali_sel(i);
+    const float s = sel * static_cast<float>(kali);
     const std::pair<int, int> kunci =
-        sel > 0 ? std::pair{static_cast<int>(std::floor(pusat.x / sel)), static_cast<int>(std::floor(pusat.z / sel))} : std::pair{0, 0};
+        kali > 0 ? std::pair{static_cast<int>(std::floor(pusat.x / s)), static_cast<int>(std::floor(pusat.z / s))} : std::pair{0, 0};
     geometri::Mesh d = j->bentuk()->data;
     const SpesBahan* sb = asal[j->bahan().get()].spes;
     if (sb && sb->triplanar) uv_dunia(d, akar.transform_dunia() * m, sb->skala_triplanar);
     ubah_data(d, m);
     d.tangen.clear();
-    Ogre::MaterialPtr mat = j->bahan();
+    const Ogre::MaterialPtr& mat = mat_potong[i];
     if (!kunci_potong[i].empty()) {
-      mat = bahan_keluarga[kunci_potong[i]];
       const geometri::Vek2 uv{(u_potong[i] + 0.5f) / static_cast<float>(keluarga[kunci_potong[i]].lebar), 0.5f};
       d.uv.assign(d.posisi.size(), uv);
     }
-    // Pieces that cast no shadow stay out of the casting batches.
-    const bool bayangan = j->bayangan() && !tanah(i);
-    auto& slot = sel_bahan[kunci][mat->getName() + (bayangan ? "|b" : "|-")];
+    // A whole-city batch gets a cell of its own kind, apart from the one-cell batching (sel 0).
+    auto& slot = sel_bahan[kali > 0 ? kunci : std::pair{std::numeric_limits<int>::min(), 0}][slot_potong[i]];
     slot.bahan = mat;
-    slot.bayangan = bayangan;
+    slot.bayangan = slot_potong[i].back() == 'b';
     tambahkan(slot.data, std::move(d));
     j->_atur_digabung(true);
     ++h.potongan;
