@@ -241,6 +241,9 @@ class Dunia : public mesin::Simpul {
   void _pintu_otomatis();
   void _pintu_geser(mesin::IdBadan badan, const std::vector<mesin::Simpul*>& daun, mesin::Jala* sensor, bool buka);
   static float _sudut_slot(int i);
+  // The local player's body, set by whoever places the player: the entrance and lift doors open
+  // for it alone (0: nobody yet).
+  mesin::IdBadan badan_pemain = 0;
 
   // ---- Lifts and escalators (skrip/dunia/lift.cpp) --------------------------------------------
   void _lift(int n, float y, const Ogre::Vector3& c);
@@ -248,6 +251,7 @@ class Dunia : public mesin::Simpul {
                    const std::string& warna, float nyala = 0, bool padat = false);
   void _lift_pintu(mesin::IdBadan badan, const std::vector<mesin::Simpul*>& daun, bool buka);
   void _eskalator(int k);
+  std::vector<std::vector<mesin::Simpul*>> _daun_lift;  // per storey: the two leaf pivots, -X side first
 
   // ---- Stores and tenant table (skrip/dunia/toko.cpp) -----------------------------------------
   void _toko_lantai(int n, float y);
@@ -350,6 +354,7 @@ class Dunia : public mesin::Simpul {
   void _direktori(const Ogre::Vector3& pos, float yaw);
   void _isi_lantai(int n, float y);
   void _banner_masuk();
+  std::string _nama_brand_gf() const;
 
   // ---- Concept and catalogue store interiors (skrip/dunia/interior.cpp) -----------------------
   bool _isi_konsep(mesin::Simpul& grup, const std::string& jenis, const std::string& warna, const std::string& nama);

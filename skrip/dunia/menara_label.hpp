@@ -1,0 +1,56 @@
+#pragma once
+// Labels of the tower, made in one go with their colour, outline and facing: changing a label
+// after `_tulisan` draws its text again each time, and the tower has a few hundred of them.
+#include <string>
+
+#include "mesin/grafis/bahan.hpp"
+#include "mesin/grafis/label.hpp"
+#include "mesin/grafis/simpul.hpp"
+
+namespace skrip::menara {
+
+struct GayaLabel {
+  int ukuran = 32;                 // font size at 0.01 m per pixel (100 is 1 m)
+  const char* warna = "#ffffff";
+  int garis = 12;                  // outline in pixels, #10162a as every world label
+  bool putar = false;              // turns about Y toward the camera
+  float jarak = 0;                 // visibility range, 0 for none
+};
+
+inline mesin::Label* label(mesin::Simpul& induk, const std::string& teks, const Ogre::Vector3& pos, float yaw,
+                           const GayaLabel& g) {
+  mesin::SpesLabel s;
+  s.teks = teks;
+  s.ukuran_font = g.ukuran;
+  s.ukuran_piksel = 0.01f;
+  s.warna = mesin::warna(g.warna);
+  s.garis = g.garis;
+  s.warna_garis = mesin::warna("#10162a");
+  s.hadap = g.putar ? mesin::Hadap::sumbu_y : mesin::Hadap::tetap;
+  auto* l = induk.tambah<mesin::Label>(s);
+  l->atur_posisi(pos);
+  if (!g.putar) l->atur_yaw(yaw);
+  if (g.jarak > 0) l->atur_jarak(g.jarak, 1.0f);
+  return l;
+}
+
+}  // namespace skrip::menara
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace skrip::menara {
+
+// A colour text moved the fraction `f` of the way to white, as six hex digits.
+inline std::string campur_putih(const std::string& hex, float f) {
+  const Ogre::ColourValue c = mesin::warna(hex);
+  auto kanal = [f](float v) {
+    return static_cast<int>(std::lround(std::clamp(v + (1.0f - v) * f, 0.0f, 1.0f) * 255.0f));
+  };
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "#%02x%02x%02x", kanal(c.r), kanal(c.g), kanal(c.b));
+  return buf;
+}
+
+}  // namespace skrip::menara
