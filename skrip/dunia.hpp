@@ -244,6 +244,10 @@ class Dunia : public mesin::Simpul {
   // The local player's body, set by whoever places the player: the entrance and lift doors open
   // for it alone (0: nobody yet).
   mesin::IdBadan badan_pemain = 0;
+  // The tower's own static pieces, merged into batches of their own spanning the whole tower:
+  // from inside it most of it is in view, so one batch per material beats one per ground cell.
+  mesin::Simpul* _menara = nullptr;
+  void _ke_menara(std::size_t dari);  // moves the world's children from index `dari` into `_menara`
 
   // ---- Lifts and escalators (skrip/dunia/lift.cpp) --------------------------------------------
   void _lift(int n, float y, const Ogre::Vector3& c);
@@ -355,6 +359,15 @@ class Dunia : public mesin::Simpul {
   void _isi_lantai(int n, float y);
   void _banner_masuk();
   std::string _nama_brand_gf() const;
+  // A catalogue prop built from plain mesh pieces, so that static batching merges it (a placed
+  // model draws once per part and prop). Nothing when the model is not loaded. Solid props get
+  // an unrotated box of their bounds in the world node, as placed props do.
+  mesin::Simpul* _taruh_statis(mesin::Simpul& induk, const std::string& nama, const Ogre::Vector3& pos, float yaw,
+                               float skala = 2.2f, bool padat = false);
+  // Prop groups with a visibility range, batched on their own once filled.
+  mesin::Simpul* _grup_prop(const std::string& nama, const Ogre::Vector3& pos, float jarak);
+  std::map<std::string, std::vector<std::pair<mesin::BentukPtr, Ogre::MaterialPtr>>> _bagian_prop;
+  mesin::Simpul* _prop_lounge = nullptr;  // the sky lounges' furniture, L1 to L7
 
   // ---- Concept and catalogue store interiors (skrip/dunia/interior.cpp) -----------------------
   bool _isi_konsep(mesin::Simpul& grup, const std::string& jenis, const std::string& warna, const std::string& nama);

@@ -1,9 +1,16 @@
 // The atrium, the concierge and wayfinding: the hanging screens, storey banners, the AI concierge
 // with its zone, directories, the wayfinding post, each storey's furnishings and the entrance
 // banners with the standee.
+#include <algorithm>
 #include <array>
+#include <functional>
 #include <cmath>
 
+#include "mesin/aset/data_model.hpp"
+#include "mesin/aset/model.hpp"
+
+#include <OgreSubMesh.h>
+#include "mesin/grafis/gabungan.hpp"
 #include "mesin/grafis/lingkungan.hpp"
 #include "skrip/dunia.hpp"
 #include "skrip/dunia/menara_label.hpp"
@@ -17,9 +24,6 @@ constexpr float PI = 3.14159265358979f;
 constexpr float DERAJAT = PI / 180.0f;
 constexpr const char* CYAN = "#4ff0ff";
 constexpr const char* ABU_TIANG = "#c3c9d6";
-
-// Small print is unreadable from afar; hiding it there keeps it out of the frame's draws.
-constexpr float JARAK_TULISAN_KECIL = 14.0f;
 
 struct Layar {
   Ogre::Vector3 pos;
@@ -59,7 +63,87 @@ constexpr std::array<Banner, 2> BANNER = {{
 
 Ogre::Vector3 arah_yaw(float yaw) { return {std::sin(yaw), 0, std::cos(yaw)}; }
 
+// One primitive of a model file as plain vertex data in the model's frame.
+mesin::geometri::Mesh data_bagian(const mesin::DataPrimitif& p, const Ogre::Affine3& global) {
+  mesin::geometri::Mesh m;
+  const std::size_t n = p.jumlah_titik();
+  m.posisi.resize(n);
+  m.normal.resize(n, {0, 1, 0});
+  m.uv.resize(n, {0, 0});
+  for (std::size_t v = 0; v < n; ++v) {
+    m.posisi[v] = {p.posisi[v * 3], p.posisi[v * 3 + 1], p.posisi[v * 3 + 2]};
+    if (p.normal.size() >= (v + 1) * 3) m.normal[v] = {p.normal[v * 3], p.normal[v * 3 + 1], p.normal[v * 3 + 2]};
+    if (p.uv.size() >= (v + 1) * 2) m.uv[v] = {p.uv[v * 2], p.uv[v * 2 + 1]};
+  }
+  if (p.warna.size() >= n * 4) {
+    m.warna.resize(n);
+    for (std::size_t v = 0; v < n; ++v)
+      m.warna[v] = {std::clamp(p.warna[v * 4], 0.0f, 1.0f), std::clamp(p.warna[v * 4 + 1], 0.0f, 1.0f),
+                    std::clamp(p.warna[v * 4 + 2], 0.0f, 1.0f), std::clamp(p.warna[v * 4 + 3], 0.0f, 1.0f)};
+  }
+  m.indeks = p.indeks;
+  mesin::ubah_data(m, global);
+  mesin::geometri::hitung_batas(m);
+  return m;
+}
+
 }  // namespace
+
+// The model file is read once more, for its vertex data (the engine's copy lives on the GPU);
+// its parts keep the materials the loaded model made for them.
+mesin::Simpul* Dunia::_taruh_statis(mesin::Simpul& induk, const std::string& nama, const Ogre::Vector3& pos, float yaw,
+                                    float skala, bool padat) {
+  auto it = _bagian_prop.find(nama);
+  if (it == _bagian_prop.end()) {
+    auto& bagian = _bagian_prop[nama];
+    auto aset = Isi::ambil(Isi::_jalur(nama));
+    std::string galat;
+    auto data = aset && aset->model ? mesin::baca_gltf(Isi::_jalur(nama), galat) : nullptr;
+    if (data) {
+      const auto& mesh = aset->model->mesh();
+      std::function<void(int)> jalan = [&](int i) {
+        const mesin::DataSimpul& s = data->simpul[i];
+        if (s.sendi) return;
+        if (s.mesh >= 0 && s.kulit < 0 && s.mesh < static_cast<int>(data->mesh.size()) &&
+            s.mesh < static_cast<int>(mesh.size()) && mesh[s.mesh]) {
+          const auto& dm = data->mesh[s.mesh];
+          for (std::size_t k = 0; k < dm.bagian.size() && k < mesh[s.mesh]->getNumSubMeshes(); ++k) {
+            if (dm.bagian[k].indeks.empty()) continue;
+            bagian.emplace_back(mesin::bentuk::dari(data_bagian(dm.bagian[k], data->global(i))),
+                                mesh[s.mesh]->getSubMesh(static_cast<unsigned short>(k))->getMaterial());
+          }
+        }
+        for (int a : s.anak) jalan(a);
+      };
+      for (int r : data->akar) jalan(r);
+    }
+    it = _bagian_prop.find(nama);
+  }
+  if (it->second.empty()) return nullptr;
+
+  auto* prop = induk.tambah<mesin::Simpul>(nama);
+  prop->atur_posisi(pos);
+  prop->atur_yaw(yaw);
+  prop->atur_skala(skala);
+  Ogre::AxisAlignedBox batas;
+  const Ogre::Affine3 ke_dunia = induk.transform_dunia() * prop->transform_lokal();
+  for (const auto& [bentuk, bahan] : it->second) {
+    prop->tambah<mesin::Jala>(bentuk, bahan);
+    const auto& b = bentuk->data.batas;
+    Ogre::AxisAlignedBox kotak({b.min.x, b.min.y, b.min.z}, {b.max.x, b.max.y, b.max.z});
+    kotak.transform(ke_dunia);
+    batas.merge(kotak);
+  }
+  if (padat && !batas.isNull() && batas.getSize().length() > 0.01f) _padat(nullptr, batas.getSize(), batas.getCenter());
+  return prop;
+}
+
+mesin::Simpul* Dunia::_grup_prop(const std::string& nama, const Ogre::Vector3& pos, float jarak) {
+  auto* g = tambah<mesin::Simpul>(nama);
+  g->atur_posisi(pos);
+  g->atur_jarak(jarak, Isi::MARGIN_JARAK);
+  return g;
+}
 
 // The GF brand names in slot order, as the store ring listed them in its zones (the stores are
 // built in tenant order, which is slot order, before the atrium).
@@ -115,7 +199,7 @@ void Dunia::_atrium() {
   robot->atur_skala(0.27f);
   _maskot(*robot);
   _silinder(0.5f, 0.55f, 0.45f, {0, 0.225f, 2.2f}, ABU_TIANG);
-  Isi::taruh(*this, "furnitur/laptop", {0.75f, 1.15f, 3.1f}, PI);
+  _taruh_statis(*this, "furnitur/laptop", {0.75f, 1.15f, 3.1f}, PI);
   Zona asisten;
   asisten.jenis = "asisten";
   asisten.pos = MENARA + Ogre::Vector3(0, 0, 4.4f);
@@ -135,7 +219,7 @@ void Dunia::_atrium() {
 
   for (const Ogre::Vector3& p : {Ogre::Vector3(-3.5f, 0.4f, -4.8f), Ogre::Vector3(4.2f, 0.4f, -1.6f)}) {
     _silinder(0.7f, 0.8f, 0.8f, p, "#d5d0dc", true);
-    Isi::taruh(*this, "alam/tree_palmBend", {p.x, 0.8f, p.z}, 0, 1.6f);
+    _taruh_statis(*this, "alam/tree_palmBend", {p.x, 0.8f, p.z}, 0, 1.6f);
   }
 
   tambah<mesin::Lampu>(Ogre::ColourValue::White, 1.2f, 18.0f)->atur_posisi({0, 7, 0});
@@ -163,7 +247,7 @@ void Dunia::_direktori(const Ogre::Vector3& pos, float yaw) {
   _kotak({2.0f, 0.06f, 0.11f}, {0, 3.82f, 0.005f}, CYAN, false, 2.0f, g);
   _kotak({0.14f, 0.4f, 0.14f}, {0, 0.2f, 0}, ABU_TIANG, false, 0, g);
 
-  const float jarak = JARAK_TULISAN_KECIL;
+  const float jarak = menara::jarak_label(22);  // the board's print, as far as its heading
   _rata_kiri(menara::label(*g, "DIRECTORY", {-0.86f, 3.63f, 0.06f}, 0,
                            {.ukuran = 22, .warna = "#8fefff", .garis = 0, .jarak = jarak}));
   _logo(g, {0.76f, 3.63f, 0.06f}, 0.34f, 0, 0.3f);
@@ -202,14 +286,19 @@ void Dunia::_isi_lantai(int n, float y) {
   // The sky lounge in slot 0.
   const float a_lounge = 90.0f * DERAJAT;
   menara::label(*this, "SKY LOUNGE", _di_cincin(a_lounge, 12.4f, y + 3.3f), _yaw_ke_pusat(a_lounge), {.ukuran = 40});
+  // One group for every storey's lounge furniture, about the lounges' middle.
+  if (!_prop_lounge) _prop_lounge = _grup_prop("prop_lounge", {0, 16.0f, 14.5f}, Isi::JARAK_PROP);
+  const Ogre::Vector3 o = _prop_lounge->posisi();
   for (float s : {-1.0f, 1.0f}) {
     const float a = a_lounge + 9.0f * DERAJAT * s;
-    Isi::taruh(*this, "furnitur/loungeDesignSofa", _di_cincin(a, 15.6f, y), _yaw_ke_pusat(a), Isi::SKALA_PERABOT, true);
-    Isi::taruh(*this, "furnitur/tableCoffee", _di_cincin(a, 14.2f, y), _yaw_ke_pusat(a), Isi::SKALA_PERABOT, true);
+    _taruh_statis(*_prop_lounge, "furnitur/loungeDesignSofa", _di_cincin(a, 15.6f, y) - o, _yaw_ke_pusat(a),
+                  Isi::SKALA_PERABOT, true);
+    _taruh_statis(*_prop_lounge, "furnitur/tableCoffee", _di_cincin(a, 14.2f, y) - o, _yaw_ke_pusat(a),
+                  Isi::SKALA_PERABOT, true);
     const float ap = a_lounge + 16.0f * DERAJAT * s;
     _silinder(0.6f, 0.7f, 0.7f, _di_cincin(ap, 13.6f, y + 0.35f), "#d5d0dc", true);
-    Isi::taruh(*this, n % 2 == 0 ? "alam/tree_palmBend" : "alam/plant_bushLarge", _di_cincin(ap, 13.6f, y + 0.7f), 0.5f,
-               1.4f);
+    _taruh_statis(*_prop_lounge, n % 2 == 0 ? "alam/tree_palmBend" : "alam/plant_bushLarge",
+                  _di_cincin(ap, 13.6f, y + 0.7f) - o, 0.5f, 1.4f);
   }
 }
 

@@ -26,6 +26,8 @@ constexpr float PINTU_SETENGAH = 0.75f;  // half the door opening, rad
 constexpr float BUKA_DAUN = 0.82f;       // yaw of an open leaf's pivot
 constexpr float LAMA_DAUN = 0.7f;
 constexpr float R_ZONA_LIFT = 1.4f;
+// Each leaf is a draw of its own (it turns); farther away the doorway's detail is not made out.
+constexpr float JARAK_DAUN = 25.0f;
 
 // Escalator.
 constexpr float PANJANG_ESK = 14.176f;  // sqrt(13.6² + 4²)
@@ -102,7 +104,7 @@ void Dunia::_lift(int n, float, const Ogre::Vector3& c) {
   // Over the door, outside: the storey plate.
   _kotak({0.9f, 0.28f, 0.04f}, {0, 2.72f, 1.78f}, "#10162a", false, 0, g);
   menara::label(*g, "LIFT  " + kode_lantai(n), {0, 2.72f, 1.81f}, 0,
-                {.ukuran = 26, .warna = "#ffc35a", .garis = 0, .jarak = 30});
+                {.ukuran = 26, .warna = "#ffc35a", .garis = 0});
 
   // Call panel beside the door: a disc whose faces look along local Z, two buttons.
   const float t_panel = 0.98f;
@@ -112,7 +114,7 @@ void Dunia::_lift(int n, float, const Ogre::Vector3& c) {
   for (float dy : {0.04f, -0.04f}) _bola(0.035f, panel + Ogre::Vector3(0, dy, 0.02f), "#ffc35a", 2.0f, g);
 
   menara::label(*g, "LEVEL " + kode_lantai(n) + "\n" + LANTAI[n].nama, {0, 2.0f, -1.5f}, 0,
-                {.ukuran = 28, .garis = 6, .jarak = 30});
+                {.ukuran = 28, .garis = 6});
 
   // Door leaves on pivots at the capsule's axis; closed they meet at t = 0.
   std::vector<mesin::Simpul*> daun;
@@ -121,6 +123,10 @@ void Dunia::_lift(int n, float, const Ogre::Vector3& c) {
     const float t0 = s < 0 ? -PINTU_SETENGAH : 0, t1 = s < 0 ? 0 : PINTU_SETENGAH;
     _busur_mesh(*poros, 1.52f, t0, t1, 0.12f, 2.75f, 0.04f, "#dfe5ee");
     _busur_mesh(*poros, 1.495f, s < 0 ? -0.05f : 0.02f, s < 0 ? -0.02f : 0.05f, 0.5f, 2.4f, 0.01f, CYAN, 1.8f);
+    // Under the capsule's roof the leaves' shadows are not seen; they would cost a shadow draw each.
+    for (auto& a : poros->anak())
+      if (auto* j = dynamic_cast<mesin::Jala*>(a.get())) j->atur_bayangan(false);
+    poros->atur_jarak(JARAK_DAUN, 1.0f);
     daun.push_back(poros);
   }
   _daun_lift.push_back(daun);

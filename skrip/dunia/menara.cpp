@@ -2,6 +2,8 @@
 // ground-floor shell and the automatic entrance doors.
 #include <cmath>
 
+#include "mesin/grafis/bahan.hpp"
+#include "mesin/grafis/gabungan.hpp"
 #include "mesin/grafis/lingkungan.hpp"
 #include "mesin/grafis/ruang.hpp"
 #include "skrip/dunia.hpp"
@@ -48,6 +50,17 @@ constexpr float NYALA_LAMPU = 2.5f;
 constexpr const char* CYAN = "#4ff0ff";
 constexpr const char* PUTIH_LANTAI = "#e6e9f0";
 
+// Lights, strips and trims glow and cast no shadow: the shadow pass and a batch each are saved.
+// Pieces glowing below `dari` keep their shadows; a negative `dari` clears every piece's.
+void tanpa_bayangan(mesin::Simpul& s, float dari) {
+  if (s.dinamis()) return;
+  if (auto* j = dynamic_cast<mesin::Jala*>(&s)) {
+    const mesin::SpesBahan* b = mesin::Bahan::spes(j->bahan());
+    if (dari < 0 || (b && b->nyala >= dari)) j->atur_bayangan(false);
+  }
+  for (auto& a : s.anak()) tanpa_bayangan(*a, dari);
+}
+
 }  // namespace
 
 float Dunia::_sudut_slot(int i) { return (90.0f + 36.0f * static_cast<float>(i)) * DERAJAT; }
@@ -58,6 +71,8 @@ void Dunia::_mall() {
   const Ogre::MaterialPtr kaca_fasad = _bahan_kaca("#2a4f86", 0.5f, 0.25f);
   const float lebar_panel = 2 * R_GEDUNG * std::sin(SUDUT_PANEL / 2) + 0.05f;
   const auto bentuk_kaca = mesin::bentuk::kotak({lebar_panel, TINGGI_PANEL, TEBAL_KACA_PANEL});
+  _menara = tambah<mesin::Simpul>("menara");
+  auto* tanaman = _grup_prop("tanaman_tepian", {0, 16.0f, 0}, 70.0f);
 
   for (int n = 0; n <= TERTUTUP; ++n) {
     const float y = TINGGI_LANTAI * static_cast<float>(n);
@@ -67,6 +82,7 @@ void Dunia::_mall() {
       _lift(n, y, sumbu_lift);
       break;
     }
+    std::size_t awal = anak().size();
     const std::string warna = LANTAI[n].warna;
     const std::string pucat = menara::campur_putih(warna, 0.62f);
 
@@ -101,8 +117,8 @@ void Dunia::_mall() {
       _cincin(19.3f, 0.08f, {0, y - 0.18f, 0}, warna, 2.2f);
       for (int i = 0; i < 15; ++i) {
         const float a = 2 * PI * static_cast<float>(i) / 15 + 0.2f * static_cast<float>(n);
-        Isi::taruh(*this, i % 3 == 0 ? "alam/flower_yellowA" : "alam/plant_bushLarge", _di_cincin(a, 18.7f, y + 0.36f),
-                   a, 1.6f, false, 70.0f);
+        _taruh_statis(*tanaman, i % 3 == 0 ? "alam/flower_yellowA" : "alam/plant_bushLarge",
+                      _di_cincin(a, 18.7f, y + 0.36f) - tanaman->posisi(), a, 1.6f);
       }
     }
 
@@ -114,21 +130,39 @@ void Dunia::_mall() {
                   "LEVEL " + kode_lantai(n) + " · " + LANTAI[n].nama + "  —  " + LANTAI[n].subjudul,
                   {0, y + 3.3f, -9.3f}, 0, {.ukuran = 34, .warna = pucat.c_str()});
 
+    _ke_menara(awal);
+
     _toko_lantai(n, y);
 
+    awal = anak().size();
     for (float x : {-12.0f, 12.0f}) {
       auto* lampu = tambah<mesin::Lampu>(Ogre::ColourValue::White, 1.3f, 15.0f);
       lampu->atur_posisi({x, y + 3.3f, 0});
     }
-
     _lift(n, y, sumbu_lift);
     _isi_lantai(n, y);
     if (n < TERTUTUP - 1) _eskalator(n);
+    _ke_menara(awal);
   }
 
+  const std::size_t awal = anak().size();
   _cincin(ATRIUM, 0.25f, {0, 29.0f, 0}, CYAN, 2.5f);
   _gedung_luar();
   _atrium();
+  _ke_menara(awal);
+
+  tanpa_bayangan(*_menara, 1.0f);
+  tanpa_bayangan(*tanaman, -1.0f);
+  mesin::Gabungan::gabung(*_menara, 0);
+  mesin::Gabungan::gabung(*tanaman, 0);
+  if (_prop_lounge) mesin::Gabungan::gabung(*_prop_lounge, 0);
+}
+
+void Dunia::_ke_menara(std::size_t dari) {
+  std::vector<mesin::Simpul*> pindah;
+  for (std::size_t i = dari; i < anak().size(); ++i)
+    if (anak()[i].get() != _menara && !anak()[i]->dinamis()) pindah.push_back(anak()[i].get());
+  for (auto* s : pindah) s->pindah_ke(*_menara);
 }
 
 // Escalator ends on storey n's atrium edge: the foot of the one leaving n, the head of the one

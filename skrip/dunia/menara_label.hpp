@@ -1,6 +1,7 @@
 #pragma once
 // Labels of the tower, made in one go with their colour, outline and facing: changing a label
 // after `_tulisan` draws its text again each time, and the tower has a few hundred of them.
+#include <algorithm>
 #include <string>
 
 #include "mesin/grafis/bahan.hpp"
@@ -14,8 +15,12 @@ struct GayaLabel {
   const char* warna = "#ffffff";
   int garis = 12;                  // outline in pixels, #10162a as every world label
   bool putar = false;              // turns about Y toward the camera
-  float jarak = 0;                 // visibility range, 0 for none
+  float jarak = -1;                // visibility range; 0 for none, below 0 from the size (below)
 };
+
+// Small print is unreadable from afar, and every label is a draw of its own: labels are shown to
+// a distance that grows with their size (a 40 px label to 32 m), never under 12 m.
+inline float jarak_label(int ukuran) { return std::max(12.0f, 0.8f * static_cast<float>(ukuran)); }
 
 inline mesin::Label* label(mesin::Simpul& induk, const std::string& teks, const Ogre::Vector3& pos, float yaw,
                            const GayaLabel& g) {
@@ -30,7 +35,8 @@ inline mesin::Label* label(mesin::Simpul& induk, const std::string& teks, const 
   auto* l = induk.tambah<mesin::Label>(s);
   l->atur_posisi(pos);
   if (!g.putar) l->atur_yaw(yaw);
-  if (g.jarak > 0) l->atur_jarak(g.jarak, 1.0f);
+  const float jarak = g.jarak < 0 ? jarak_label(g.ukuran) : g.jarak;
+  if (jarak > 0) l->atur_jarak(jarak, 1.0f);
   return l;
 }
 
