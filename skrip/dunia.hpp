@@ -248,6 +248,17 @@ class Dunia : public mesin::Simpul {
   // from inside it most of it is in view, so one batch per material beats one per ground cell.
   mesin::Simpul* _menara = nullptr;
   void _ke_menara(std::size_t dari);  // moves the world's children from index `dari` into `_menara`
+  std::size_t _awal_pintu = 0;        // the world's first child made by the entrance steps
+  // The tower's single-sided labels are culled from behind anyway; hidden while the camera is
+  // behind them they also cost no draw.
+  struct LabelSatuSisi {
+    mesin::Label* label;
+    std::weak_ptr<char> nyawa;
+    Ogre::Vector3 pos, normal;
+  };
+  std::vector<LabelSatuSisi> _label_satu_sisi;
+  void _daftar_label_satu_sisi();
+  void _sisi_label();
 
   // ---- Lifts and escalators (skrip/dunia/lift.cpp) --------------------------------------------
   void _lift(int n, float y, const Ogre::Vector3& c);

@@ -333,6 +333,14 @@ void Dunia::_banner_masuk() {
   menara::label(*st, "NEW ON L7\nTELVIRA OFFICE\nCo-working,\nmeeting rooms\n& pantry", {0, 1.0f, 0.04f}, 0,
                 {.ukuran = 18, .warna = "#cfe6ff", .garis = 0});
   _silinder(0.25f, 0.3f, 0.05f, {0, 0.03f, 0}, "#2b3040", false, 0, st);
+
+  // The entrance's static pieces join the tower's batches, which are made now.
+  if (_menara) {
+    _ke_menara(_awal_pintu);
+    menara::tanpa_bayangan(*_menara, 1.0f);
+    mesin::Gabungan::gabung(*_menara, 0);
+  }
+  _daftar_label_satu_sisi();
 }
 
 }  // namespace skrip

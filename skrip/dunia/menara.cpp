@@ -1,10 +1,12 @@
 // Mall tower structure: the storey loop, slabs, façade, storey signs, atrium railing, the
 // ground-floor shell and the automatic entrance doors.
 #include <cmath>
+#include <functional>
 
 #include "mesin/grafis/bahan.hpp"
 #include "mesin/grafis/gabungan.hpp"
 #include "mesin/grafis/lingkungan.hpp"
+#include "mesin/grafis/ruang.hpp"
 #include "mesin/grafis/ruang.hpp"
 #include "skrip/dunia.hpp"
 #include "skrip/dunia/menara_label.hpp"
@@ -50,15 +52,9 @@ constexpr float NYALA_LAMPU = 2.5f;
 constexpr const char* CYAN = "#4ff0ff";
 constexpr const char* PUTIH_LANTAI = "#e6e9f0";
 
-// Lights, strips and trims glow and cast no shadow: the shadow pass and a batch each are saved.
-// Pieces glowing below `dari` keep their shadows; a negative `dari` clears every piece's.
-void tanpa_bayangan(mesin::Simpul& s, float dari) {
-  if (s.dinamis()) return;
-  if (auto* j = dynamic_cast<mesin::Jala*>(&s)) {
-    const mesin::SpesBahan* b = mesin::Bahan::spes(j->bahan());
-    if (dari < 0 || (b && b->nyala >= dari)) j->atur_bayangan(false);
-  }
-  for (auto& a : s.anak()) tanpa_bayangan(*a, dari);
+// A floor finish 2 cm thick on its slab: the slab casts the shadow already.
+void lapisan_tanpa_bayangan(mesin::Simpul& dunia) {
+  if (auto* j = dynamic_cast<mesin::Jala*>(dunia.anak().back().get())) j->atur_bayangan(false);
 }
 
 }  // namespace
@@ -89,10 +85,12 @@ void Dunia::_mall() {
     // Floor.
     if (n == 0) {
       _pelat_cincin(0, R_GEDUNG, 0, 0.3f, PUTIH_LANTAI);
-      _pelat_cincin(0, 17.6f, 0.02f, 0.02f, "", "#f4f6fa", false);
+      _pelat_cincin(0, 17.6f, 0.02f, 0.02f, "#f4f6fa", "#f4f6fa", false);
+      lapisan_tanpa_bayangan(*this);
     } else {
       _pelat_cincin(ATRIUM, R_GEDUNG, y, 0.3f, PUTIH_LANTAI);
-      _pelat_cincin(9.05f, 17.6f, y + 0.02f, 0.02f, "", pucat, false);
+      _pelat_cincin(9.05f, 17.6f, y + 0.02f, 0.02f, pucat, pucat, false);
+      lapisan_tanpa_bayangan(*this);
       _cincin(9.02f, 0.1f, {0, y - 0.15f, 0}, warna, 1.8f);
       _pagar_atrium(n, y);
     }
@@ -151,9 +149,9 @@ void Dunia::_mall() {
   _atrium();
   _ke_menara(awal);
 
-  tanpa_bayangan(*_menara, 1.0f);
-  tanpa_bayangan(*tanaman, -1.0f);
-  mesin::Gabungan::gabung(*_menara, 0);
+  // The tower's own pieces are merged after the entrance steps have added theirs (they share
+  // most materials); the prop groups now.
+  menara::tanpa_bayangan(*tanaman, -1.0f);
   mesin::Gabungan::gabung(*tanaman, 0);
   if (_prop_lounge) mesin::Gabungan::gabung(*_prop_lounge, 0);
 }
@@ -219,6 +217,7 @@ void Dunia::_gedung_luar() {
 // The doors, the fixed glass beside them and the sensor. Only the leaves and the lamp change, so
 // they live in a group of their own, outside the static batches.
 void Dunia::_pintu_otomatis() {
+  _awal_pintu = anak().size();
   const float lebar_tetap = X_UJUNG_PINTU - X_SISI_PINTU;
   for (float s : {-1.0f, 1.0f}) {
     _kaca({lebar_tetap, TINGGI_PINTU, 0.08f}, {s * (X_SISI_PINTU + lebar_tetap / 2), 2.0f, Z_PINTU});
@@ -256,6 +255,26 @@ void Dunia::_pintu_geser(mesin::IdBadan badan, const std::vector<mesin::Simpul*>
     Ogre::Vector3 ke = daun[i]->posisi();
     ke.x = s * (buka ? X_DAUN_BUKA : X_DAUN_TUTUP);
     ruang().tween_posisi(*daun[i], ke, LAMA_GESER);
+  }
+}
+
+void Dunia::_daftar_label_satu_sisi() {
+  std::function<void(mesin::Simpul&)> jalan = [&](mesin::Simpul& s) {
+    if (auto* l = dynamic_cast<mesin::Label*>(&s);
+        l && l->nama() == menara::NAMA_LABEL && l->spes().hadap == mesin::Hadap::tetap && !l->spes().dua_sisi)
+      _label_satu_sisi.push_back({l, l->nyawa(), l->posisi_dunia(), l->orientasi_dunia() * Ogre::Vector3::UNIT_Z});
+    for (auto& a : s.anak()) jalan(*a);
+  };
+  jalan(*this);
+  if (!_label_satu_sisi.empty()) _tiap_bingkai([this](double) { _sisi_label(); });
+}
+
+void Dunia::_sisi_label() {
+  const Ogre::Vector3 mata = ruang().kamera().posisi_dunia();
+  for (auto& l : _label_satu_sisi) {
+    if (l.nyawa.expired()) continue;
+    const bool depan = (mata - l.pos).dotProduct(l.normal) > -0.05f;
+    if (l.label->terlihat() != depan) l.label->atur_terlihat(depan);
   }
 }
 

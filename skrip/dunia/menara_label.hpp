@@ -5,6 +5,7 @@
 #include <string>
 
 #include "mesin/grafis/bahan.hpp"
+#include "mesin/grafis/jala.hpp"
 #include "mesin/grafis/label.hpp"
 #include "mesin/grafis/simpul.hpp"
 
@@ -22,6 +23,8 @@ struct GayaLabel {
 // a distance that grows with their size (a 40 px label to 32 m), never under 12 m.
 inline float jarak_label(int ukuran) { return std::max(12.0f, 0.8f * static_cast<float>(ukuran)); }
 
+inline constexpr const char* NAMA_LABEL = "label_menara";
+
 inline mesin::Label* label(mesin::Simpul& induk, const std::string& teks, const Ogre::Vector3& pos, float yaw,
                            const GayaLabel& g) {
   mesin::SpesLabel s;
@@ -33,6 +36,7 @@ inline mesin::Label* label(mesin::Simpul& induk, const std::string& teks, const 
   s.warna_garis = mesin::warna("#10162a");
   s.hadap = g.putar ? mesin::Hadap::sumbu_y : mesin::Hadap::tetap;
   auto* l = induk.tambah<mesin::Label>(s);
+  l->atur_nama(NAMA_LABEL);
   l->atur_posisi(pos);
   if (!g.putar) l->atur_yaw(yaw);
   const float jarak = g.jarak < 0 ? jarak_label(g.ukuran) : g.jarak;
@@ -57,6 +61,17 @@ inline std::string campur_putih(const std::string& hex, float f) {
   char buf[8];
   std::snprintf(buf, sizeof buf, "#%02x%02x%02x", kanal(c.r), kanal(c.g), kanal(c.b));
   return buf;
+}
+
+// Lights, strips and trims glow and cast no shadow: the shadow pass and a batch each are saved.
+// Pieces glowing below `dari` keep their shadows; a negative `dari` clears every piece's.
+inline void tanpa_bayangan(mesin::Simpul& s, float dari) {
+  if (s.dinamis()) return;
+  if (auto* j = dynamic_cast<mesin::Jala*>(&s)) {
+    const mesin::SpesBahan* b = mesin::Bahan::spes(j->bahan());
+    if (dari < 0 || (b && b->nyala >= dari)) j->atur_bayangan(false);
+  }
+  for (auto& a : s.anak()) tanpa_bayangan(*a, dari);
 }
 
 }  // namespace skrip::menara
