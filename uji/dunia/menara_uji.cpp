@@ -146,8 +146,11 @@ TEST(Menara, ZonaLiftUrutBangun) {
     EXPECT_NEAR(l.pos.distance(Dunia::LIFT_MALL + Vector3(0, 4.0f * n, 0)), 0, 1e-4f);
     for (int i = 0; i < static_cast<int>(z.size()); ++i) {
       if (z[i].jenis != "toko") continue;
-      if (z[i].lantai == n) EXPECT_LT(i, lift[n]) << "store zone after the lift zone on " << n;
-      if (z[i].lantai > n) EXPECT_GT(i, lift[n]) << "store zone of a higher storey before lift " << n;
+      if (z[i].lantai == n) {
+        EXPECT_LT(i, lift[n]) << "store zone after the lift zone on " << n;
+      } else if (z[i].lantai > n) {
+        EXPECT_GT(i, lift[n]) << "store zone of a higher storey before lift " << n;
+      }
     }
   }
   ASSERT_LT(lift[8] + 1, static_cast<int>(z.size()));
@@ -279,7 +282,9 @@ TEST(Menara, EskalatorZigzagSampaiAtap) {
     EXPECT_NEAR(p.badan.posisi().y, 4.0f * (k + 1), 0.1f) << k;
     EXPECT_TRUE(p.badan.di_lantai()) << k;
     // Across the corridor to the next foot.
-    if (k < 6) ASSERT_TRUE(p.ke(-x, -z0)) << "across L" << k + 1 << " from " << p.badan.posisi();
+    if (k < 6) {
+      ASSERT_TRUE(p.ke(-x, -z0)) << "across L" << k + 1 << " from " << p.badan.posisi();
+    }
   }
   // L7 to the lift, then up.
   const Vector3 lift = Dunia::LIFT_MALL + Vector3(0, 28, 0);
