@@ -50,6 +50,7 @@ void Dunia::_siarkan(int op, const std::string& payload, const Penyalur* kecuali
 
 void Dunia::gabung(const std::shared_ptr<Penyalur>& s, const std::string& id, const std::string& nama) {
   auto lama = _anggota.find(id);
+  if (lama != _anggota.end() && lama->second.soket == s) return;  // already in through this socket
   if (lama != _anggota.end()) {
     // The same user again (a reconnect before the old socket noticed): the new socket wins.
     auto s_lama = std::move(lama->second.soket);

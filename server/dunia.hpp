@@ -42,6 +42,11 @@ public:
 
   // Adds (or replaces: one socket per user) the member and sends the welcome/joined messages.
   void gabung(const std::shared_ptr<Penyalur>& s, const std::string& id_pengguna, const std::string& nama);
+  // True when `s` is the member's current socket.
+  bool anggota_lewat(const Penyalur* s, const std::string& id_pengguna) const {
+    auto it = _anggota.find(id_pengguna);
+    return it != _anggota.end() && it->second.soket.get() == s;
+  }
   // A socket that leaves: no-op unless it is the member's current socket.
   void tinggalkan(const Penyalur* s, const std::string& id_pengguna);
   // A match-state message from a member.

@@ -7,6 +7,17 @@
 
 namespace server {
 
+// Limits per minute on sign-in and world joins, set well above what reconnects need (a client
+// keeps its session for its whole lifetime and reconnects at most every 2 s). Loopback peers are
+// exempt unless `batasi_loopback`: behind a local TLS proxy every player shares its address.
+struct BatasLaju {
+  std::size_t masuk_per_alamat = 120;
+  std::size_t masuk_per_perangkat = 10;
+  std::size_t gabung_per_alamat = 240;
+  std::size_t gabung_per_pengguna = 20;
+  bool batasi_loopback = false;
+};
+
 struct Pengaturan {
   std::filesystem::path folder;  // data folder: database, secret, default feed file
   std::string alamat = "127.0.0.1";
@@ -19,6 +30,7 @@ struct Pengaturan {
   bool izinkan_tanpa_tls = false;      // plain HTTP on a non-loopback address (behind a TLS proxy)
   int detak_ms = 100;                  // relay period: movement lists go out about 10 times a second
   bool senyap = false;
+  BatasLaju batas;
 };
 
 std::filesystem::path folder_bawaan();

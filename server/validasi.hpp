@@ -23,7 +23,8 @@ constexpr std::array<const char*, 12> ANIMASI = {"diam",    "jalan",      "lari"
                                                  "presentasi", "duduk", "ketik",   "telepon",
                                                  "bawa",    "lambai",     "diskusi", "joget"};
 
-// Valid UTF-8 with control characters removed, white space trimmed at both ends and cut to
+// Valid UTF-8 with control, zero-width and bidirectional-override characters removed, other
+// spaces made plain, white space trimmed at both ends and cut to
 // `maks` code points; "" when nothing is left.
 std::string rapikan_teks(std::string_view masuk, std::size_t maks);
 
