@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "mesin/jaringan/protokol.hpp"
+
 namespace server {
 
 // Limits per minute on sign-in and world joins, set well above what reconnects need (a client
@@ -22,7 +24,7 @@ struct Pengaturan {
   std::filesystem::path folder;  // data folder: database, secret, default feed file
   std::string alamat = "127.0.0.1";
   std::uint16_t port = 8765;     // 0 picks a free port
-  std::string kunci = "5f1c8e2a9b7d4036a1e4c7b92d6f0a38";  // the deployment's server key
+  std::string kunci = mesin::jaringan::KUNCI_SERVER_BAWAAN;  // the deployment's server key
   std::filesystem::path berkas_rahasia;  // HMAC secret; "" = <folder>/rahasia.key (made on first start)
   std::filesystem::path berkas_acara;    // event feed; "" = <folder>/acara.json
   std::filesystem::path sertifikat, kunci_tls;  // both set: serve HTTPS/WSS

@@ -38,13 +38,12 @@ namespace {
 // two messages per player, and about 10 s of a crowded world's traffic fits in the bytes.
 constexpr std::size_t ANTREAN_MAKS = 4096;
 constexpr std::size_t ANTREAN_BYTE_MAKS = 4u << 20;
-constexpr std::size_t PESAN_PER_DETIK_MAKS = 60;        // any socket message, before its own limits
 
 std::int64_t kini_unix() {
   return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
-std::string tulis(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
+std::string tulis(const json& j) { return jar::tulis_json(j); }
 
 bool loopback(const std::string& alamat) {
   boost::system::error_code ec;
@@ -312,7 +311,7 @@ public:
         _dari(std::move(dari)),
         _kedaluwarsa(sesi.kedaluwarsa),
         _jam_sesi(_ws.get_executor()),
-        _pesan(PESAN_PER_DETIK_MAKS, 1s) {}
+        _pesan(jar::PESAN_PER_DETIK, 1s) {}
 
   asio::awaitable<void> jalankan(http::request<http::string_body> req) {
     auto diri = this->shared_from_this();
@@ -404,46 +403,41 @@ private:
   }
 
   void _balas(std::int64_t n, const std::string& payload) {
-    kirim(Keluaran::utuh(std::make_shared<const std::string>(tulis(json{{"k", "balas"}, {"n", n}}) + "\n" + payload)));
+    kirim(Keluaran::utuh(std::make_shared<const std::string>(jar::tulis_kepala_balas(n) + payload)));
   }
   void _galat(std::int64_t n, const char* pesan) {
-    kirim(Keluaran::utuh(std::make_shared<const std::string>(tulis(json{{"k", "galat"}, {"n", n}, {"pesan", pesan}}) + "\n")));
+    kirim(Keluaran::utuh(std::make_shared<const std::string>(jar::tulis_kepala_galat(n, pesan))));
   }
 
   void _olah(std::string_view pesan) {
-    auto nl = pesan.find('\n');
-    std::string_view kepala = pesan.substr(0, nl);
-    std::string_view isi = nl == std::string_view::npos ? std::string_view{} : pesan.substr(nl + 1);
-    json k = json::parse(kepala.begin(), kepala.end(), nullptr, false);
-    if (!k.is_object() || !k.contains("k") || !k["k"].is_string()) return catat_tolak("kepala pesan rusak", _id);
-    const auto& jenis = k["k"].get_ref<const std::string&>();
-    std::int64_t n = k.contains("n") && k["n"].is_number_integer() ? k["n"].get<std::int64_t>() : 0;
-    const std::string m = k.contains("m") && k["m"].is_string() ? k["m"].get<std::string>() : "";
-    if (jenis == "op") {
-      if (!k.contains("o") || !k["o"].is_number_integer()) return catat_tolak("op code rusak", _id);
-      if (m != _inti.dunia.id()) return catat_tolak("match tidak dikenal", _id);
-      auto op = k["o"].get<std::int64_t>();
-      if (op < 1 || op > 6) return catat_tolak("op code tidak dikenal", _id);
-      return _inti.dunia.terima(this, _id, static_cast<int>(op), isi);
+    auto p = jar::urai_pesan(pesan);
+    if (!p) return catat_tolak("kepala pesan rusak", _id);
+    const jar::Kepala& k = p->kepala;
+    const std::string_view isi = p->isi;
+    switch (k.jenis) {
+      case jar::JenisPesan::op:
+        if (!k.o) return catat_tolak("op code rusak", _id);
+        if (k.m != _inti.dunia.id()) return catat_tolak("match tidak dikenal", _id);
+        if (!jar::op_dikenal(*k.o)) return catat_tolak("op code tidak dikenal", _id);
+        return _inti.dunia.terima(this, _id, static_cast<jar::Op>(*k.o), isi);
+      case jar::JenisPesan::rpc:
+        if (k.id != "dunia_gabung") return catat_tolak("rpc tidak dikenal", _id), _galat(k.n, "unknown remote call");
+        if (!json::parse(isi.begin(), isi.end(), nullptr, false).is_object())
+          return catat_tolak("payload rpc rusak", _id), _galat(k.n, "payload must be a JSON object");
+        if (_inti.balasan_gabung_uji) return _balas(k.n, *_inti.balasan_gabung_uji);
+        return _balas(k.n, jar::tulis_json(json{{"match_id", _inti.dunia.id()}}));
+      case jar::JenisPesan::gabung: {
+        if (k.m != _inti.dunia.id()) return catat_tolak("gabung match tidak dikenal", _id), _galat(k.n, "match not found");
+        if (_inti.dunia.anggota_lewat(this, _id)) return _balas(k.n, "");  // already in: nothing changes
+        if (!_inti.boleh_gabung(_id, _dari)) return _galat(k.n, "too many joins, try again shortly");
+        auto nama = _inti.gudang.nama(_id);
+        if (!nama) return _galat(k.n, "no such account");
+        _balas(k.n, "");
+        return _inti.dunia.gabung(this->shared_from_this(), _id, nama->empty() ? "Tamu" : *nama);
+      }
+      default:
+        return catat_tolak("jenis pesan tidak dikenal", _id);
     }
-    if (jenis == "rpc") {
-      std::string id = k.contains("id") && k["id"].is_string() ? k["id"].get<std::string>() : "";
-      if (id != "dunia_gabung") return catat_tolak("rpc tidak dikenal", _id), _galat(n, "unknown remote call");
-      if (!json::parse(isi.begin(), isi.end(), nullptr, false).is_object())
-        return catat_tolak("payload rpc rusak", _id), _galat(n, "payload must be a JSON object");
-      if (_inti.balasan_gabung_uji) return _balas(n, *_inti.balasan_gabung_uji);
-      return _balas(n, tulis(json{{"match_id", _inti.dunia.id()}}));
-    }
-    if (jenis == "gabung") {
-      if (m != _inti.dunia.id()) return catat_tolak("gabung match tidak dikenal", _id), _galat(n, "match not found");
-      if (_inti.dunia.anggota_lewat(this, _id)) return _balas(n, "");  // already in: nothing changes
-      if (!_inti.boleh_gabung(_id, _dari)) return _galat(n, "too many joins, try again shortly");
-      auto nama = _inti.gudang.nama(_id);
-      if (!nama) return _galat(n, "no such account");
-      _balas(n, "");
-      return _inti.dunia.gabung(this->shared_from_this(), _id, nama->empty() ? "Tamu" : *nama);
-    }
-    catat_tolak("jenis pesan tidak dikenal", _id);
   }
 
   void _tulis() {
@@ -666,6 +660,6 @@ void Server::hentikan() {
 const std::string& Server::rahasia() const { return _inti->rahasia; }
 std::size_t Server::jumlah_pemain() const { return _inti->dunia.jumlah(); }
 void Server::uji_balasan_gabung(std::optional<std::string> payload) { _inti->balasan_gabung_uji = std::move(payload); }
-void Server::uji_siarkan(int op, const std::string& payload) { _inti->dunia.siarkan_mentah(op, payload); }
+void Server::uji_siarkan(int op, const std::string& payload) { _inti->dunia.siarkan_mentah(static_cast<jar::Op>(op), payload); }
 
 }  // namespace server

@@ -7,13 +7,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "mesin/jaringan/protokol.hpp"
+
 namespace server {
 
 constexpr double BATAS_DUNIA = 95.0;  // metres from the centre, every axis
-constexpr std::size_t NAMA_MAKS = 20;
-constexpr std::size_t CHAT_MAKS = 200;
-constexpr std::size_t ID_PERANGKAT_MIN = 10;
-constexpr std::size_t ID_PERANGKAT_MAKS = 128;
+using mesin::jaringan::CHAT_MAKS;
+using mesin::jaringan::ID_PERANGKAT_MAKS;
+using mesin::jaringan::ID_PERANGKAT_MIN;
+using mesin::jaringan::NAMA_MAKS;
 
 // Wardrobe keys in wire order and the number of entries of each table.
 constexpr std::array<const char*, 6> KUNCI_AVATAR = {"pakaian", "rambut", "kacamata", "topi", "tas", "jenggot"};

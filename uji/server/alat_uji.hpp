@@ -151,7 +151,7 @@ inline int http_mentah(std::uint16_t port, const std::string& awal, const std::s
   return std::atoi(terima.c_str() + 9);
 }
 
-inline const char* KUNCI_UJI = "5f1c8e2a9b7d4036a1e4c7b92d6f0a38";
+inline const char* KUNCI_UJI = mesin::jaringan::KUNCI_SERVER_BAWAAN;
 
 struct SesiUji {
   std::string token, id;
@@ -201,15 +201,15 @@ public:
     return ok;
   }
   bool kirim_op(const std::string& match, int op, const std::string& isi) {
-    return kirim_mentah(json{{"k", "op"}, {"m", match}, {"o", op}}.dump() + "\n" + isi);
+    return kirim_mentah(mesin::jaringan::tulis_kepala_op(match, static_cast<mesin::jaringan::Op>(op)) + isi);
   }
   // Joins the world through the real calls; the match id, or "" on failure.
   std::string gabung_dunia() {
-    kirim_mentah(R"({"k":"rpc","n":1,"id":"dunia_gabung"})" "\n{}");
+    kirim_mentah(mesin::jaringan::tulis_kepala_rpc(1, "dunia_gabung") + "{}");
     auto b = tunggu([](const PesanUji& p) { return p.kepala.value("n", 0) == 1; });
     if (!b || b->kepala.value("k", "") != "balas") return "";
     std::string m = b->data().value("match_id", "");
-    kirim_mentah(json{{"k", "gabung"}, {"n", 2}, {"m", m}}.dump() + "\n");
+    kirim_mentah(mesin::jaringan::tulis_kepala_gabung(2, m));
     auto g = tunggu([](const PesanUji& p) { return p.kepala.value("n", 0) == 2; });
     return g && g->kepala.value("k", "") == "balas" ? m : "";
   }

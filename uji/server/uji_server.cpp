@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "server/pembatas.hpp"
 #include "server/token.hpp"
 #include "server/validasi.hpp"
 #include "uji/server/alat_uji.hpp"
@@ -73,6 +74,41 @@ TEST(Validasi, GerakDanAvatar) {
   ASSERT_TRUE(av);
   EXPECT_EQ(*av, (std::array<int, 6>{17, 0, 0, 2, 0, 0}));
   EXPECT_FALSE(server::baca_avatar(json::array()));
+}
+
+// The limiter on a clock stepped by hand: a window slides, refused events are not counted, and
+// idle keys do not pile up.
+server::JamPembatas::time_point jam_uji;
+server::JamPembatas::time_point jam_uji_kini() { return jam_uji; }
+
+TEST(Pembatas, JendelaGeser) {
+  using namespace std::chrono_literals;
+  struct Langkah {
+    std::chrono::milliseconds maju;
+    bool boleh;
+  } langkah[] = {
+      {0ms, true}, {100ms, true}, {100ms, true},   // three within the window
+      {100ms, false}, {600ms, false},              // 900 ms after the first: still full
+      {100ms, true},                               // the first has left the window
+      {0ms, false}, {100ms, true}, {100ms, true},  // then the second and third
+      {5000ms, true},
+  };
+  jam_uji = {};
+  server::JendelaGeser j(3, 1s, jam_uji_kini);
+  int i = 0;
+  for (auto& l : langkah) {
+    jam_uji += l.maju;
+    EXPECT_EQ(j.boleh(), l.boleh) << "step " << i++;
+  }
+  server::PembatasPerKunci per(1, 1s, jam_uji_kini);
+  EXPECT_TRUE(per.boleh("a"));
+  EXPECT_FALSE(per.boleh("a"));
+  EXPECT_TRUE(per.boleh("b"));
+  jam_uji += 2s;
+  for (int k = 0; k < 3000; ++k) EXPECT_TRUE(per.boleh("kunci-" + std::to_string(k)));
+  jam_uji += 2s;
+  for (int k = 0; k < 1100; ++k) per.boleh("lagi-" + std::to_string(k));
+  EXPECT_LT(per.jumlah_kunci(), 2500u);  // the idle ones were swept
 }
 
 TEST(Server, MasukPerangkat) {
@@ -307,7 +343,7 @@ TEST(Server, GabungKeduaTidakMengubahApaPun) {
   a.ws.kumpulkan(0.2);
   b.ws.kumpulkan(0.2);
   for (int n = 10; n < 13; ++n) {
-    a.ws.kirim_mentah(json{{"k", "gabung"}, {"n", n}, {"m", a.match}}.dump() + "\n");
+    a.ws.kirim_mentah(jar::tulis_kepala_gabung(n, a.match));
     auto balas = a.ws.tunggu([n](const PesanUji& p) { return p.kepala.value("n", 0) == n; });
     ASSERT_TRUE(balas);
     EXPECT_EQ(balas->kepala.value("k", ""), "balas");
@@ -364,10 +400,10 @@ TEST(Server, BatasMasukDanGabung) {
   auto gabung = [&](const SesiUji& se, std::string* galat = nullptr) {
     WsUji ws;
     if (!ws.buka(s2.port(), se.token)) return false;
-    ws.kirim_mentah(R"({"k":"rpc","n":1,"id":"dunia_gabung"})" "\n{}");
+    ws.kirim_mentah(jar::tulis_kepala_rpc(1, "dunia_gabung") + "{}");
     auto b = ws.tunggu([](const PesanUji& m) { return m.kepala.value("n", 0) == 1; });
     if (!b) return false;
-    ws.kirim_mentah(json{{"k", "gabung"}, {"n", 2}, {"m", b->data().value("match_id", "")}}.dump() + "\n");
+    ws.kirim_mentah(jar::tulis_kepala_gabung(2, b->data().value("match_id", "")));
     auto g = ws.tunggu([](const PesanUji& m) { return m.kepala.value("n", 0) == 2; });
     if (g && galat) *galat = g->kepala.value("pesan", "");
     return g && g->kepala.value("k", "") == "balas";
