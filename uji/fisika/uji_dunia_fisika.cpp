@@ -464,12 +464,34 @@ TEST(Dunia, LenganKameraMemendekDiKotakDariSegalaArah) {
       {{-1, 23.6f, -3}, {0, -1, 0}, 20},
       {{6.25f, 2, 2}, {-1, 0, 0}, 5},
       {{0.5f, 1, -8.4f}, {0, 0, 1}, 5},
+      {{1.1f, 8.6f, 3.2f}, {0, -1, 0}, 5},  // near a corner of the top
+      {{-0.9f, 3.6f + 15, -2.7f}, {0, -1, 0}, 15},
   };
   for (const Baris& b : BARIS) {
     EXPECT_NEAR(d.panjang_lengan(b.poros, b.arah, 30, 0.2f), b.bebas - 0.2f, 0.015f);
     EXPECT_NEAR(d.panjang_lengan(b.poros, b.arah, 30, 0.2f, 0.1f), b.bebas - 0.3f, 0.02f);
     EXPECT_NEAR(d.panjang_lengan(b.poros, b.arah, b.bebas - 1, 0.2f), b.bebas - 1, 1e-5f);
   }
+}
+
+TEST(Dunia, SinarMengenaiSilinderDanTidakDariDalam) {
+  DuniaFisika d;
+  // A pillar of 0.6 m radius and 4 m, turned on its side along X as a fallen trunk.
+  d.tambah_silinder(0.6f, 4, {{0, 2, 0}});
+  d.tambah_silinder(0.6f, 4, {{0, 0.6f, 10}, {Ogre::Radian(Ogre::Math::HALF_PI), Ogre::Vector3::UNIT_Z}});
+  const float s = 0.6f / std::sqrt(2.0f);
+  std::vector<BarisSinar> baris;
+  for (float h : {1.0f, 10.0f, 20.0f}) {
+    baris.push_back(dari_atas("tiang, atas", 0.3f, -0.4f, 4, h));
+    baris.push_back({"tiang, di luar", {0.45f, 4 + h, 0.45f}, {0.45f, -10, 0.45f}, false});
+    baris.push_back(dari_atas("batang, puncak", 1.5f, 10, 1.2f, h));
+  }
+  baris.push_back({"tiang, samping", {10, 1, 0}, {-10, 1, 0}, true, {0.6f, 1, 0}, {1, 0, 0}});
+  baris.push_back({"tiang, serong", {10, 3, 10}, {-10, 3, -10}, true, {s, 3, s}, {std::sqrt(0.5f), 0, std::sqrt(0.5f)}});
+  baris.push_back({"batang, ujung", {10, 0.6f, 10}, {-10, 0.6f, 10}, true, {2, 0.6f, 10}, {1, 0, 0}});
+  // Starting inside a solid: the ray leaves it and finds the next thing only.
+  baris.push_back({"dari dalam tiang", {0, 0.6f, 0}, {0, 0.6f, 20}, true, {0, 0.6f, 9.4f}, {0, 0, -1}});
+  periksa_sinar(d, baris);
 }
 
 }  // namespace
