@@ -301,9 +301,18 @@ class Dunia : public mesin::Simpul {
   void _kotak_booth(const Ogre::Vector3& ukuran, const Ogre::Vector3& pos, const std::string& warna);
   // A booth's point from its place on the booth floor, in per cent (clamped to 0..100).
   static Ogre::Vector3 titik_booth(double x_persen, double y_persen);
+  mesin::Simpul* _hall_grup = nullptr;                // the fixed hall, merged on its own
   mesin::Simpul* _booth = nullptr;                    // every piece of every booth
   std::array<mesin::Label*, 2> _label_acara{};        // the event title, over the door and on the stage
   mesin::Label* _layar_meet = nullptr;                // the meeting line on the stage
+  // Label texts of the shown event are drawn one per frame after `isi_acara`; this draws the
+  // rest now (for pictures taken right away). `label_acara_tertunda` counts what is left.
+  void selesaikan_label_acara();
+  std::size_t label_acara_tertunda() const { return _antrian_label.size(); }
+  void _ganti_teks(mesin::Label* label, const std::string& teks);
+  void _label_berikut();
+  std::vector<std::function<void()>> _antrian_label;
+  std::vector<std::unique_ptr<mesin::Simpul>> _tanda_cadangan;  // signs set aside during a refill
 
   // ---- Districts (skrip/dunia/distrik.cpp) ----------------------------------------------------
   void _distrik();  // build step 9: the six districts in order

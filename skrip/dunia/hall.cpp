@@ -4,6 +4,7 @@
 // booths, the stage and interview zones, the title and meeting texts) is rebuilt by `isi_acara`,
 // which the feed calls every few minutes while the user may stand in the hall: the booths live in
 // their own group, are destroyed at once on every refill and merged into batches of their own.
+#include <OgreMovableObject.h>
 #include <OgreSceneNode.h>
 
 #include <algorithm>
@@ -112,6 +113,11 @@ mesin::Label* tulisan_polos(mesin::Simpul& induk, const std::string& teks, const
   return l;
 }
 
+void tanpa_bayangan(mesin::Simpul& s) {
+  for (auto* o : s.objek()) o->setCastShadows(false);
+  for (auto& a : s.anak()) tanpa_bayangan(*a);
+}
+
 // Every channel halved.
 std::string gelap_separuh(const std::string& warna) {
   const Ogre::ColourValue c = mesin::warna(warna);
@@ -168,18 +174,23 @@ V Dunia::titik_booth(double x_persen, double y_persen) {
 void Dunia::_langkah_hall() { _hall(ASAL_HALL); }
 
 void Dunia::_hall(const V& a) {
-  _lantai({2 * SETENGAH_PANJANG, 0.08f, 2 * SETENGAH_LEBAR}, a + V(0, 0.04f, 0), "karpet", "#8a92b8", 0.35f);
-  for (const Kotak& k : DINDING) _kotak(k.ukuran, a + k.pos, k.warna, k.padat, k.nyala);
+  // The hall is merged on its own, in one cell: spread over the city's cells (it straddles four)
+  // its dozen materials would cost four times the draws.
+  auto* g = _hall_grup = tambah<mesin::Simpul>("hall");
+  auto* lantai = g->tambah<mesin::Jala>(mesin::bentuk::kotak({2 * SETENGAH_PANJANG, 0.08f, 2 * SETENGAH_LEBAR}),
+                                        _bahan_tekstur("karpet", "#8a92b8", 0.35f, 0.7f));
+  lantai->atur_posisi(a + V(0, 0.04f, 0));
+  for (const Kotak& k : DINDING) _kotak(k.ukuran, a + k.pos, k.warna, k.padat, k.nyala, g);
 
   // Over the doorway, outside, and the district sign beside it.
-  _tulisan("EVENT HALL", a + V(17.3f, 7.2f, 0), 130, false, KE_TIMUR);
-  _label_acara[0] = _tulisan("No active event", a + V(17.3f, 5.0f, 0), 60, false, KE_TIMUR);
+  _tulisan("EVENT HALL", a + V(17.3f, 7.2f, 0), 130, false, KE_TIMUR, g);
+  _label_acara[0] = _tulisan("No active event", a + V(17.3f, 5.0f, 0), 60, false, KE_TIMUR, g);
   _papan("EVENT HALL", "Virtual Job Fair & Events", a + V(23, 12, 7));
 
   // On the stage's backdrop.
-  _label_acara[1] = _tulisan("No active event", a + V(-16.4f, 3.6f, 0), 70, false, KE_TIMUR);
-  _tulisan("MAIN STAGE", a + V(-16.4f, 5.6f, 0), 60, false, KE_TIMUR);
-  _layar_meet = _tulisan("Telvira Meet", a + V(-16.4f, 2.2f, 0), 34, false, KE_TIMUR);
+  _label_acara[1] = _tulisan("No active event", a + V(-16.4f, 3.6f, 0), 70, false, KE_TIMUR, g);
+  _tulisan("MAIN STAGE", a + V(-16.4f, 5.6f, 0), 60, false, KE_TIMUR, g);
+  _layar_meet = _tulisan("Telvira Meet", a + V(-16.4f, 2.2f, 0), 34, false, KE_TIMUR, g);
   _layar_meet->atur_warna(mesin::warna(WARNA_MEET));
 
   _hall_lengkap(a, SETENGAH_PANJANG, SETENGAH_LEBAR);
@@ -187,14 +198,14 @@ void Dunia::_hall(const V& a) {
   for (int n = 1; n <= 2; ++n) {
     const float s = n == 1 ? -1.0f : 1.0f;  // room 1 on the north side
     for (const Kotak& k : WAWANCARA)
-      _kotak(k.ukuran, a + V(k.pos.x, k.pos.y, s * k.pos.z), k.warna, k.padat, k.nyala);
-    _tulisan("INTERVIEW ROOM " + std::to_string(n), a + V(-11.65f, 3.4f, s * Z_WAWANCARA), 40, false, KE_TIMUR);
+      _kotak(k.ukuran, a + V(k.pos.x, k.pos.y, s * k.pos.z), k.warna, k.padat, k.nyala, g);
+    _tulisan("INTERVIEW ROOM " + std::to_string(n), a + V(-11.65f, 3.4f, s * Z_WAWANCARA), 40, false, KE_TIMUR, g);
   }
 
   const V k = a + KIOS;
-  _kotak({1.2f, 1.4f, 0.6f}, k + V(0, 0.7f, 0), WARNA_GELAP, true);
-  _kotak({1.0f, 0.7f, 0.08f}, k + V(0, 1.75f, 0.2f), WARNA_UNGU, false, 1.5f);
-  _tulisan("SELECT EVENT", k + V(0, 2.6f, 0), 50, true);
+  _kotak({1.2f, 1.4f, 0.6f}, k + V(0, 0.7f, 0), WARNA_GELAP, true, 0, g);
+  _kotak({1.0f, 0.7f, 0.08f}, k + V(0, 1.75f, 0.2f), WARNA_UNGU, false, 1.5f, g);
+  _tulisan("SELECT EVENT", k + V(0, 2.6f, 0), 50, true, 0, g);
   Zona kios;
   kios.jenis = "kios";
   kios.pos = k;
@@ -202,59 +213,75 @@ void Dunia::_hall(const V& a) {
   zona.push_back(kios);
 
   _hall_isi(a);
+  mesin::Gabungan::gabung(*g, 0);
+  g->atur_dinamis(true);  // merged already: the city's batching leaves it be
   _booth = _grup_gerak("booth");
+  _tiap_bingkai([this](double) { _label_berikut(); });
 }
 
 void Dunia::_hall_lengkap(const V& a, float setengah_panjang, float setengah_lebar) {
   const float dinding_dalam = setengah_lebar - 0.3f;  // the screens hang on the walls' inner faces
+  mesin::Simpul* g = _hall_grup ? _hall_grup : this;
   for (float s : {-1.0f, 1.0f}) {
-    Isi::taruh(*this, "furnitur/speaker", a + V(-12.4f, 0.6f, 6.4f * s), KE_TIMUR, 3.0f, true);
-    _kotak({0.1f, 2.4f, 0.9f}, a + V(setengah_panjang + 1.3f, 1.2f, 4.6f * s), WARNA_UNGU, false, 0.6f);
-    tulisan_polos(*this, "WELCOME", a + V(setengah_panjang + 1.37f, 1.6f, 4.6f * s), 24, KE_TIMUR);
-    _kotak({4.0f, 2.2f, 0.1f}, a + V(4.0f, 3.6f, dinding_dalam * s), WARNA_LAYAR, false, 0.8f);
-    _tulisan("TELVIRA EVENT", a + V(4.0f, 3.6f, (dinding_dalam - 0.07f) * s), 50, false, s < 0 ? 0 : PI);
+    Isi::taruh(*g, "furnitur/speaker", a + V(-12.4f, 0.6f, 6.4f * s), KE_TIMUR, 3.0f, true);
+    _kotak({0.1f, 2.4f, 0.9f}, a + V(setengah_panjang + 1.3f, 1.2f, 4.6f * s), WARNA_UNGU, false, 0.6f, g);
+    tulisan_polos(*g, "WELCOME", a + V(setengah_panjang + 1.37f, 1.6f, 4.6f * s), 24, KE_TIMUR);
+    _kotak({4.0f, 2.2f, 0.1f}, a + V(4.0f, 3.6f, dinding_dalam * s), WARNA_LAYAR, false, 0.8f, g);
+    _tulisan("TELVIRA EVENT", a + V(4.0f, 3.6f, (dinding_dalam - 0.07f) * s), 50, false, s < 0 ? 0 : PI, g);
   }
-  _kotak({0.6f, 1.1f, 0.8f}, a + V(-13.2f, 1.15f, -2.2f), WARNA_GELAP, true);  // lectern
-  _kotak({0.25f, 0.25f, 14}, a + V(-11.6f, 5.4f, 0), WARNA_GELAP, false);      // lighting bar
-  for (int i = 0; i < 6; ++i) _kotak(V(0.3f), a + V(-11.6f, 5.15f, -6.0f + 2.4f * i), "#fff4d6", false, 2.5f);
+  _kotak({0.6f, 1.1f, 0.8f}, a + V(-13.2f, 1.15f, -2.2f), WARNA_GELAP, true, 0, g);  // lectern
+  _kotak({0.25f, 0.25f, 14}, a + V(-11.6f, 5.4f, 0), WARNA_GELAP, false, 0, g);      // lighting bar
+  for (int i = 0; i < 6; ++i) _kotak(V(0.3f), a + V(-11.6f, 5.15f, -6.0f + 2.4f * i), "#fff4d6", false, 2.5f, g);
 
   const V r = a + REGISTRASI;
-  _kotak({0.7f, 1.0f, 2.4f}, r + V(0, 0.5f, 0), "#f2efe9", true);
-  _kotak({0.72f, 0.12f, 2.42f}, r + V(0, 1.06f, 0), WARNA_UNGU, false, 1.2f);
-  Isi::taruh(*this, "furnitur/chairDesk", r + V(-0.9f, 0, 0), KE_TIMUR);
-  _tulisan("REGISTRATION", r + V(0, 2.4f, 0), 50, true);
+  _kotak({0.7f, 1.0f, 2.4f}, r + V(0, 0.5f, 0), "#f2efe9", true, 0, g);
+  _kotak({0.72f, 0.12f, 2.42f}, r + V(0, 1.06f, 0), WARNA_UNGU, false, 1.2f, g);
+  Isi::taruh(*g, "furnitur/chairDesk", r + V(-0.9f, 0, 0), KE_TIMUR);
+  _tulisan("REGISTRATION", r + V(0, 2.4f, 0), 50, true, 0, g);
 }
 
 void Dunia::_hall_isi(const V& a) {
+  mesin::Simpul* g = _hall_grup ? _hall_grup : this;
+  // Props are drawn one by one: the 27 seats cast no shadow, or they would be drawn twice.
   for (float x : BARIS_KURSI)
     for (int i = 0; i < KURSI_PER_BARIS; ++i)
-      Isi::taruh(*this, "furnitur/chairModernFrameCushion", a + V(x, 0, -5.0f + 1.25f * i), -PI / 2);
-  for (const Prop& p : TANAMAN) Isi::taruh(*this, p.nama, a + p.pos, p.yaw, p.skala);
+      if (auto* kursi = Isi::taruh(*g, "furnitur/chairModernFrameCushion", a + V(x, 0, -5.0f + 1.25f * i), -PI / 2))
+        tanpa_bayangan(*kursi);
+  for (const Prop& p : TANAMAN) Isi::taruh(*g, p.nama, a + p.pos, p.yaw, p.skala);
 }
 
 void Dunia::_panji_hall(const V& a) {
+  auto* g = tambah<mesin::Simpul>("panji hall");  // merged on their own, as the hall is
   for (int i = 0; i < 4; ++i) {
     const bool utara = i % 2 == 0;  // even banners along the north wall, odd along the south
     const float yaw = utara ? 0 : PI, depan = utara ? 1.0f : -1.0f;
     const V p = a + V(-7.0f + 6.5f * i, 0, utara ? -12.2f : 12.2f);
-    _kotak({0.12f, 8.5f, 0.12f}, p + V(0, 4.25f, 0), WARNA_GELAP, false);
-    _kotak({1.8f, 3.0f, 0.1f}, p + V(0, 6.6f, 0), "#1c2233", false)->atur_yaw(yaw);
-    _logo(nullptr, p + V(0, 7.45f, 0.08f * depan), 0.9f, yaw, 0.4f);
-    tulisan_polos(*this, NAMA_BARIS[i], p + V(0, 6.2f, 0.07f * depan), 48, yaw);
+    _kotak({0.12f, 8.5f, 0.12f}, p + V(0, 4.25f, 0), WARNA_GELAP, false, 0, g);
+    _kotak({1.8f, 3.0f, 0.1f}, p + V(0, 6.6f, 0), "#1c2233", false, 0, g)->atur_yaw(yaw);
+    _logo(g, p + V(0, 7.45f, 0.08f * depan), 0.9f, yaw, 0.4f);
+    tulisan_polos(*g, NAMA_BARIS[i], p + V(0, 6.2f, 0.07f * depan), 48, yaw);
   }
+  mesin::Gabungan::gabung(*g, 0);
+  g->atur_dinamis(true);
 }
 
 void Dunia::_acara_kosong() { isi_acara(DataAcara{}); }
 
 void Dunia::isi_acara(const DataAcara& e) {
   if (!_booth) return;  // no hall to show it in
-  // At once, not at the end of the frame: the new booths stand where the old ones stood.
-  while (!_booth->anak().empty()) _booth->lepas_anak(_booth->anak().back().get());
+  // At once, not at the end of the frame: the new booths stand where the old ones stood. Signs
+  // are set aside first: a new booth showing the same text takes one over instead of drawing it
+  // again (the feed shows the same event every few minutes); the rest go at the end.
+  _antrian_label.clear();
+  _tanda_cadangan.clear();
+  while (!_booth->anak().empty()) {
+    auto anak = _booth->lepas_anak(_booth->anak().back().get());
+    if (dynamic_cast<mesin::Label*>(anak.get())) _tanda_cadangan.push_back(std::move(anak));
+  }
   std::erase_if(zona, [](const Zona& z) { return z.jenis == "booth" || z.acara; });
 
   const std::string judul = e.judul_label();
-  for (auto* l : _label_acara)
-    if (l) l->atur_teks(judul);
+  for (auto* l : _label_acara) _ganti_teks(l, judul);
 
   const std::string ruang = e.ruang_dasar();
   const std::string tautan = e.tautan_meet();
@@ -262,7 +289,7 @@ void Dunia::isi_acara(const DataAcara& e) {
   std::string garis = "Telvira Meet";
   if (!mode.empty()) garis += " · " + mode;
   garis += " · " + (tautan.empty() ? nama_host(BASIS_MEET) + " · room " + ruang : tautan);
-  if (_layar_meet) _layar_meet->atur_teks(garis);
+  _ganti_teks(_layar_meet, garis);
 
   const V a = ASAL_HALL;
   Zona panggung;
@@ -299,8 +326,27 @@ void Dunia::isi_acara(const DataAcara& e) {
     z.judul = b.nama;
     zona.push_back(z);
   }
+  _tanda_cadangan.clear();
   // A few booths of a few colours: merged, they cost a draw or two instead of three each.
   if (nomor > 0) mesin::Gabungan::gabung(*_booth, 0);
+}
+
+// Drawing a label's text costs a few milliseconds, more than a whole refill may take; labels
+// whose text changes are redrawn one per frame after it, in order.
+void Dunia::_ganti_teks(mesin::Label* label, const std::string& teks) {
+  if (!label || label->teks() == teks) return;
+  _antrian_label.push_back([label, teks] { label->atur_teks(teks); });
+}
+
+void Dunia::_label_berikut() {
+  if (_antrian_label.empty()) return;
+  auto kerja = std::move(_antrian_label.front());
+  _antrian_label.erase(_antrian_label.begin());  // a dozen entries at most
+  kerja();
+}
+
+void Dunia::selesaikan_label_acara() {
+  while (!_antrian_label.empty()) _label_berikut();
 }
 
 void Dunia::_booth_bangun(const V& p, const std::string& warna, const std::string& teks) {
@@ -308,14 +354,22 @@ void Dunia::_booth_bangun(const V& p, const std::string& warna, const std::strin
   _kotak({2.8f, 0.03f, 2.4f}, p + V(0, 0.1f, 0.2f), gelap_separuh(warna), false, 0, _booth);
   _kotak_booth({2.0f, 0.9f, 0.6f}, p + V(0, 0.45f, 0.5f), WARNA_GELAP);
   _kotak_booth({2.8f, 2.4f, 0.12f}, p + V(0, 1.2f, -0.9f), warna);
-  mesin::SpesLabel s;  // the shared label look, wrapped within the panel
-  s.teks = teks;
-  s.ukuran_font = 36;
-  s.ukuran_piksel = 0.01f;
-  s.garis = 12;
-  s.warna_garis = mesin::warna("#10162a");
-  s.lebar_bungkus = BUNGKUS_BOOTH;
-  _booth->tambah<mesin::Label>(s)->atur_posisi(p + V(0, 1.6f, -0.82f));
+  const V pos = p + V(0, 1.6f, -0.82f);
+  for (auto& c : _tanda_cadangan) {
+    if (!c || static_cast<mesin::Label&>(*c).teks() != teks) continue;
+    _booth->tambah_anak(std::move(c))->atur_posisi(pos);
+    return;
+  }
+  _antrian_label.push_back([this, pos, teks] {
+    mesin::SpesLabel s;  // the shared label look, wrapped within the panel
+    s.teks = teks;
+    s.ukuran_font = 36;
+    s.ukuran_piksel = 0.01f;
+    s.garis = 12;
+    s.warna_garis = mesin::warna("#10162a");
+    s.lebar_bungkus = BUNGKUS_BOOTH;
+    _booth->tambah<mesin::Label>(s)->atur_posisi(pos);
+  });
 }
 
 // A solid box of a booth. Its body follows the node and goes with it, and it is placed now, as

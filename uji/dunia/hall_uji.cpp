@@ -2,6 +2,7 @@
 // empty one, and a refill that leaves nothing of the previous event behind.
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,11 @@ class Hall : public ::testing::Test {
     uji::buang(*dunia);
     delete fisika;
   }
+  // Shows an event and draws its labels at once, as the frames after it would.
+  static void tampilkan(const DataAcara& e) {
+    dunia->isi_acara(e);
+    dunia->selesaikan_label_acara();
+  }
   static std::vector<const Zona*> jenis(const std::string& j) {
     std::vector<const Zona*> v;
     for (const Zona& z : dunia->zona)
@@ -147,7 +153,7 @@ class Hall : public ::testing::Test {
 };
 
 TEST_F(Hall, EmptyEventGivesTheDefaultRoom) {
-  dunia->isi_acara(DataAcara{});
+  tampilkan(DataAcara{});
   for (auto* l : dunia->_label_acara) EXPECT_EQ(l->teks(), "No active event");
   EXPECT_EQ(dunia->_layar_meet->teks(), "Telvira Meet · meet.telvira.id · room metaverse-eventhall");
   ASSERT_EQ(jenis("kios").size(), 1u);
@@ -176,7 +182,7 @@ class HallAcara : public Hall, public ::testing::WithParamInterface<Baris> {};
 
 TEST_P(HallAcara, ZonesRoomsAndTitles) {
   const Baris& b = GetParam();
-  dunia->isi_acara(b.acara());
+  tampilkan(b.acara());
   for (auto* l : dunia->_label_acara) EXPECT_EQ(l->teks(), b.judul_label);
   EXPECT_EQ(dunia->_layar_meet->teks(), b.garis_meet);
 
@@ -197,7 +203,9 @@ TEST_P(HallAcara, ZonesRoomsAndTitles) {
     EXPECT_EQ(booth[i]->info, b.info_booth[i]);
     EXPECT_FALSE(booth[i]->acara);
     EXPECT_FLOAT_EQ(booth[i]->r, 2.0f);
-    if (i < b.titik_booth.size()) EXPECT_LT(booth[i]->pos.distance(b.titik_booth[i] + Vector3(0, 0, 1.4f)), 1e-3f);
+    if (i < b.titik_booth.size()) {
+      EXPECT_LT(booth[i]->pos.distance(b.titik_booth[i] + Vector3(0, 0, 1.4f)), 1e-3f);
+    }
   }
   // The event's zones come last, after every fixed zone.
   EXPECT_EQ(dunia->zona.front().jenis, "kios");
@@ -221,13 +229,22 @@ std::vector<std::string> tanda(const mesin::Simpul& booth) {
   std::vector<std::string> v;
   for (const auto& a : booth.anak())
     if (auto* l = dynamic_cast<const mesin::Label*>(a.get())) v.push_back(l->teks());
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+std::vector<const mesin::Label*> label_booth(const mesin::Simpul& booth) {
+  std::vector<const mesin::Label*> v;
+  for (const auto& a : booth.anak())
+    if (auto* l = dynamic_cast<const mesin::Label*>(a.get())) v.push_back(l);
+  std::sort(v.begin(), v.end());
   return v;
 }
 
 TEST_F(Hall, BoothStatesShowOnPanelsAndSigns) {
-  dunia->isi_acara(uji_job_fair());
+  tampilkan(uji_job_fair());
   EXPECT_EQ(tanda(*dunia->_booth), (std::vector<std::string>{"AVAILABLE\nA1", "Sponsor Uji"}));
-  dunia->isi_acara(uji_expo());
+  tampilkan(uji_expo());
   EXPECT_EQ(tanda(*dunia->_booth), (std::vector<std::string>{"AVAILABLE\nB1", "BOOKED\nB2"}));
   const struct {
     Vector3 titik;
@@ -238,20 +255,22 @@ TEST_F(Hall, BoothStatesShowOnPanelsAndSigns) {
     ASSERT_NE(j, nullptr) << p.warna;
     EXPECT_EQ(j->bahan(), dunia->_bahan(p.warna)) << p.warna;
   }
-  dunia->isi_acara(contoh_acara());
+  tampilkan(contoh_acara());
   const mesin::Jala* sponsor = panel_booth(*dunia->_booth, Dunia::titik_booth(92, 50));
   ASSERT_NE(sponsor, nullptr);
   EXPECT_EQ(sponsor->bahan(), dunia->_bahan("#d82429"));
   for (const auto& a : dunia->_booth->anak())
-    if (auto* l = dynamic_cast<const mesin::Label*>(a.get())) EXPECT_EQ(l->spes().lebar_bungkus, 250);
+    if (auto* l = dynamic_cast<const mesin::Label*>(a.get())) {
+      EXPECT_EQ(l->spes().lebar_bungkus, 250);
+    }
 }
 
 TEST_F(Hall, RefillLeavesNothingOfTheLastEvent) {
-  dunia->isi_acara(DataAcara{});
+  tampilkan(DataAcara{});
   const auto kosong = uji::hitung(*dunia);
   const std::size_t badan_kosong = fisika->jumlah_badan_statis(), zona_kosong = dunia->zona.size();
 
-  dunia->isi_acara(uji_job_fair());
+  tampilkan(uji_job_fair());
   const auto satu = uji::hitung(*dunia);
   const std::size_t badan_satu = fisika->jumlah_badan_statis(), zona_satu = dunia->zona.size();
   EXPECT_GT(satu.simpul, kosong.simpul);
@@ -259,7 +278,7 @@ TEST_F(Hall, RefillLeavesNothingOfTheLastEvent) {
   EXPECT_EQ(zona_satu, zona_kosong + 2);
 
   // Another event of two booths: the same counts, exactly two booth zones and three event zones.
-  dunia->isi_acara(uji_expo());
+  tampilkan(uji_expo());
   const auto dua = uji::hitung(*dunia);
   EXPECT_EQ(dua.simpul, satu.simpul);
   EXPECT_EQ(dua.jala, satu.jala);
@@ -269,30 +288,71 @@ TEST_F(Hall, RefillLeavesNothingOfTheLastEvent) {
   EXPECT_EQ(acara().size(), 3u);
 
   // The same event again and again changes nothing; and the empty event takes the hall back.
-  for (int i = 0; i < 3; ++i) dunia->isi_acara(uji_expo());
+  for (int i = 0; i < 3; ++i) tampilkan(uji_expo());
   EXPECT_EQ(uji::hitung(*dunia).simpul, dua.simpul);
   EXPECT_EQ(dunia->zona.size(), zona_satu);
-  dunia->isi_acara(DataAcara{});
+  tampilkan(DataAcara{});
   EXPECT_EQ(uji::hitung(*dunia).simpul, kosong.simpul);
   EXPECT_EQ(fisika->jumlah_badan_statis(), badan_kosong);
   EXPECT_EQ(dunia->zona.size(), zona_kosong);
   uji::bingkai();  // and the frame after a refill draws
 }
 
+TEST_F(Hall, NewTextsAreDrawnOnePerFrameAfterTheRefill) {
+  tampilkan(DataAcara{});
+  dunia->isi_acara(uji_expo());  // two titles, the meeting line and two signs to draw
+  EXPECT_EQ(dunia->label_acara_tertunda(), 5u);
+  EXPECT_EQ(jenis("booth").size(), 2u);  // zones and booths are there at once
+  EXPECT_EQ(dunia->_label_acara[0]->teks(), "No active event");
+  for (std::size_t sisa = 4;; --sisa) {
+    uji::bingkai();
+    EXPECT_EQ(dunia->label_acara_tertunda(), sisa);
+    if (sisa == 0) break;
+  }
+  for (auto* l : dunia->_label_acara) EXPECT_EQ(l->teks(), "Uji Expo");
+  EXPECT_EQ(tanda(*dunia->_booth), (std::vector<std::string>{"AVAILABLE\nB1", "BOOKED\nB2"}));
+
+  // A refill before the drawing is done shows only the newer event.
+  dunia->isi_acara(uji_job_fair());
+  dunia->isi_acara(DataAcara{});
+  uji::bingkai(8);
+  for (auto* l : dunia->_label_acara) EXPECT_EQ(l->teks(), "No active event");
+  EXPECT_TRUE(tanda(*dunia->_booth).empty());
+}
+
+TEST_F(Hall, SameEventAgainKeepsItsSignsAndDrawsNothing) {
+  tampilkan(contoh_acara());
+  const auto sebelum = label_booth(*dunia->_booth);
+  ASSERT_EQ(sebelum.size(), 9u);
+  dunia->isi_acara(contoh_acara());
+  EXPECT_EQ(dunia->label_acara_tertunda(), 0u);
+  EXPECT_EQ(label_booth(*dunia->_booth), sebelum);
+  // Two of the sample's signs read "Sponsor Utama": each booth still has one of its own.
+  const Vector3 tanda_c1 = Dunia::titik_booth(92, 50) + Vector3(0, 1.6f, -0.82f);
+  const Vector3 tanda_b4 = Dunia::titik_booth(74, 78) + Vector3(0, 1.6f, -0.82f);
+  int di_c1 = 0, di_b4 = 0;
+  for (auto* l : sebelum) {
+    di_c1 += l->posisi().distance(tanda_c1) < 1e-3f;
+    di_b4 += l->posisi().distance(tanda_b4) < 1e-3f;
+  }
+  EXPECT_EQ(di_c1, 1);
+  EXPECT_EQ(di_b4, 1);
+}
+
 TEST_F(Hall, BoothBodiesStandWhereTheBoothsAre) {
-  dunia->isi_acara(uji_expo());
+  tampilkan(uji_expo());
   // A ray down through the counter of the first booth hits it at its top, 0.9 m.
   const Vector3 meja = Dunia::titik_booth(50, 50) + Vector3(0, 0, 0.5f);
   auto kena = fisika->sinar(meja + Vector3(0, 3, 0), meja - Vector3(0, 0.5f, 0));
   ASSERT_TRUE(kena.has_value());
   EXPECT_NEAR(kena->titik.y, 0.9f, 1e-3f);
-  dunia->isi_acara(DataAcara{});
+  tampilkan(DataAcara{});
   kena = fisika->sinar(meja + Vector3(0, 3, 0), meja - Vector3(0, 0.5f, 0));
   EXPECT_FALSE(kena.has_value());  // gone with the booth
 }
 
 TEST_F(Hall, ZonesLieOnTheirFloors) {
-  dunia->isi_acara(contoh_acara());
+  tampilkan(contoh_acara());
   // The stage zone is met by a player on the stage (0.6 m up), the booth zones from the floor.
   EXPECT_EQ(Dunia::cari_zona(dunia->zona, A + Vector3(-12, 0.6f, 0)),
             static_cast<int>(dunia->zona.size()) - 9 - 3);
