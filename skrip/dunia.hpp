@@ -241,6 +241,24 @@ class Dunia : public mesin::Simpul {
   void _pintu_otomatis();
   void _pintu_geser(mesin::IdBadan badan, const std::vector<mesin::Simpul*>& daun, mesin::Jala* sensor, bool buka);
   static float _sudut_slot(int i);
+  // The local player's body, set by whoever places the player: the entrance and lift doors open
+  // for it alone (0: nobody yet).
+  mesin::IdBadan badan_pemain = 0;
+  // The tower's own static pieces, merged into batches of their own spanning the whole tower:
+  // from inside it most of it is in view, so one batch per material beats one per ground cell.
+  mesin::Simpul* _menara = nullptr;
+  void _ke_menara(std::size_t dari);  // moves the world's children from index `dari` into `_menara`
+  std::size_t _awal_pintu = 0;        // the world's first child made by the entrance steps
+  // The tower's single-sided labels are culled from behind anyway; hidden while the camera is
+  // behind them they also cost no draw.
+  struct LabelSatuSisi {
+    mesin::Label* label;
+    std::weak_ptr<char> nyawa;
+    Ogre::Vector3 pos, normal;
+  };
+  std::vector<LabelSatuSisi> _label_satu_sisi;
+  void _daftar_label_satu_sisi();
+  void _sisi_label();
 
   // ---- Lifts and escalators (skrip/dunia/lift.cpp) --------------------------------------------
   void _lift(int n, float y, const Ogre::Vector3& c);
@@ -248,6 +266,7 @@ class Dunia : public mesin::Simpul {
                    const std::string& warna, float nyala = 0, bool padat = false);
   void _lift_pintu(mesin::IdBadan badan, const std::vector<mesin::Simpul*>& daun, bool buka);
   void _eskalator(int k);
+  std::vector<std::vector<mesin::Simpul*>> _daun_lift;  // per storey: the two leaf pivots, -X side first
 
   // ---- Stores and tenant table (skrip/dunia/toko.cpp) -----------------------------------------
   // A store of the tenant table: its name (upper case, on its sign and in its panel) and kind.
@@ -309,6 +328,14 @@ class Dunia : public mesin::Simpul {
   void _sebar_koin();
   void _papan_interaktif(const std::string& id, const Ogre::Vector3& pos, float rot, float lebar = 4.0f);
   void tulis_papan(const std::string& id, const std::string& teks);
+  // The 43 coin spots in id order (on the floor; the figures stand 1.0 m higher).
+  static std::vector<Ogre::Vector3> titik_koin();
+  // Coins drawn now: those whose figure is visible.
+  int koin_tampil() const;
+  // The node that draws every coin (null before `_sebar_koin`).
+  mesin::Simpul* koin_simpul() const;
+  class KoinPutar;
+  KoinPutar* _koin_putar = nullptr;  // every coin in one mesh, spun from the figures each frame
 
   // ---- Event hall and booths (skrip/dunia/hall.cpp) -------------------------------------------
   void _langkah_hall();  // build step 8: `_hall` (ASAL_HALL)
@@ -317,7 +344,24 @@ class Dunia : public mesin::Simpul {
   void _acara_kosong();  // build step 17: an empty event
   void _hall_lengkap(const Ogre::Vector3& a, float setengah_panjang = 17, float setengah_lebar = 13);
   void _booth_bangun(const Ogre::Vector3& titik, const std::string& warna, const std::string& teks);
-  void _panji_hall(const Ogre::Vector3& a);
+  void _panji_hall(const Ogre::Vector3& a);  // the row banners, built by the future-city pass
+  // The audience seating, plants and door mat (catalogue props).
+  void _hall_isi(const Ogre::Vector3& a);
+  void _kotak_booth(const Ogre::Vector3& ukuran, const Ogre::Vector3& pos, const std::string& warna);
+  // A booth's point from its place on the booth floor, in per cent (clamped to 0..100).
+  static Ogre::Vector3 titik_booth(double x_persen, double y_persen);
+  mesin::Simpul* _hall_grup = nullptr;                // the fixed hall, merged on its own
+  mesin::Simpul* _booth = nullptr;                    // every piece of every booth
+  std::array<mesin::Label*, 2> _label_acara{};        // the event title, over the door and on the stage
+  mesin::Label* _layar_meet = nullptr;                // the meeting line on the stage
+  // Label texts of the shown event are drawn one per frame after `isi_acara`; this draws the
+  // rest now (for pictures taken right away). `label_acara_tertunda` counts what is left.
+  void selesaikan_label_acara();
+  std::size_t label_acara_tertunda() const { return _antrian_label.size(); }
+  void _ganti_teks(mesin::Label* label, const std::string& teks);
+  void _label_berikut();
+  std::vector<std::function<void()>> _antrian_label;
+  std::vector<std::unique_ptr<mesin::Simpul>> _tanda_cadangan;  // signs set aside during a refill
 
   // ---- Districts (skrip/dunia/distrik.cpp) ----------------------------------------------------
   void _distrik();  // build step 9: the six districts in order
@@ -423,6 +467,16 @@ class Dunia : public mesin::Simpul {
   void _direktori(const Ogre::Vector3& pos, float yaw);
   void _isi_lantai(int n, float y);
   void _banner_masuk();
+  std::string _nama_brand_gf() const;
+  // A catalogue prop built from plain mesh pieces, so that static batching merges it (a placed
+  // model draws once per part and prop). Nothing when the model is not loaded. Solid props get
+  // an unrotated box of their bounds in the world node, as placed props do.
+  mesin::Simpul* _taruh_statis(mesin::Simpul& induk, const std::string& nama, const Ogre::Vector3& pos, float yaw,
+                               float skala = 2.2f, bool padat = false);
+  // Prop groups with a visibility range, batched on their own once filled.
+  mesin::Simpul* _grup_prop(const std::string& nama, const Ogre::Vector3& pos, float jarak);
+  std::map<std::string, std::vector<std::pair<mesin::BentukPtr, Ogre::MaterialPtr>>> _bagian_prop;
+  mesin::Simpul* _prop_lounge = nullptr;  // the sky lounges' furniture, L1 to L7
 
   // ---- Concept and catalogue store interiors (skrip/dunia/interior.cpp) -----------------------
   bool _isi_konsep(mesin::Simpul& grup, const std::string& jenis, const std::string& warna, const std::string& nama);
