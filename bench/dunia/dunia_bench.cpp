@@ -371,6 +371,24 @@ int main(int argc, char** argv) {
   if (!folder.empty()) std::filesystem::create_directories(folder);
   std::printf("%-22s %6s %10s %7s %6s %10s\n", "viewpoint", "draws", "triangles", "batches", "labels", "frame ms");
   const auto batch = kelompok(*dunia);
+  // --daftar: the shapes that carry the most triangles, then every batch with its material's
+  // description, to see what splits them.
+  if (!opsi(argc, argv, "--daftar").empty()) {
+    std::map<std::string, std::pair<long, long>> bentuk;  // shape key -> pieces, triangles
+    std::function<void(const mesin::Simpul&)> jalan = [&](const mesin::Simpul& s) {
+      if (auto* j = dynamic_cast<const mesin::Jala*>(&s); j && j->bentuk() && s.sudah_digabung()) {
+        auto& b = bentuk[j->bentuk()->kunci.empty() ? "(" + s.nama() + ")" : j->bentuk()->kunci];
+        ++b.first;
+        b.second += static_cast<long>(j->bentuk()->data.jumlah_segitiga());
+      }
+      for (const auto& a : s.anak()) jalan(*a);
+    };
+    jalan(*dunia);
+    std::vector<std::pair<long, std::string>> urut;
+    for (auto& [k, v] : bentuk) urut.push_back({v.second, k + "  x" + std::to_string(v.first)});
+    std::sort(urut.rbegin(), urut.rend());
+    for (std::size_t i = 0; i < urut.size() && i < 30; ++i) std::printf("shape %8ld tris  %s\n", urut[i].first, urut[i].second.c_str());
+  }
   // --daftar: every batch with its material's description, to see what splits them.
   if (!opsi(argc, argv, "--daftar").empty())
     for (const auto* b : batch)

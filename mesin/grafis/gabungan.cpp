@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <sstream>
+#include <string>
 #include <tuple>
 
 #include "mesin/grafis/bahan.hpp"
@@ -80,6 +82,54 @@ Ogre::MaterialPtr bahan_palet(Keluarga& k, const std::string& kunci) {
 }
 
 constexpr std::size_t WARNA_PER_PALET = 256;
+
+// Round shapes are made with as many sides as their largest use wants; a small one gets no more
+// sides than keep its edges this long (at least 8 round a circle), which no screen tells apart.
+constexpr float PANJANG_SISI = 0.04f;
+constexpr int SISI_MIN = 8;
+
+int sisi_cukup(float r, int sisi, int paling_sedikit = SISI_MIN) {
+  const int perlu = static_cast<int>(std::ceil(2 * Ogre::Math::PI * r / PANJANG_SISI));
+  return std::min(sisi, std::max(paling_sedikit, perlu));
+}
+
+// The data of a cached round shape rebuilt with the sides its size in the world needs; empty when
+// it is not such a shape or already has no more than that.
+geometri::Mesh hemat(const std::string& kunci, float skala) {
+  std::istringstream in(kunci);
+  std::string jenis, buka;
+  in >> jenis;
+  if (jenis == "silinder") {
+    float ra = 0, rb = 0, t = 0;
+    int sisi = 0, cincin = 1;
+    in >> ra >> rb >> t >> sisi >> cincin >> buka;
+    const int baru = sisi_cukup(std::max(ra, rb) * skala, sisi);
+    const bool tutup = buka != "buka";
+    if (baru < sisi) return geometri::silinder(ra, rb, t, baru, cincin, tutup, tutup);
+  } else if (jenis == "bola" || jenis == "setengah_bola") {
+    float r = 0;
+    int sisi = 0, cincin = 0;
+    in >> r >> sisi >> cincin >> buka;
+    const int baru = sisi_cukup(r * skala, sisi);
+    if (baru < sisi && sisi > 0) {
+      const int cincin_baru = std::max(4, cincin * baru / sisi);
+      return jenis == "bola" ? geometri::bola(r, baru, cincin_baru) : geometri::setengah_bola(r, baru, cincin_baru, buka != "buka");
+    }
+  } else if (jenis == "torus") {
+    float rc = 0, rt = 0;
+    int cincin = 0, segmen = 0;
+    in >> rc >> rt >> cincin >> segmen;
+    const int c = sisi_cukup((rc + rt) * skala, cincin), g = sisi_cukup(rt * skala, segmen, std::min(segmen, 6));
+    if (c < cincin || g < segmen) return geometri::torus(rc, rt, c, g);
+  } else if (jenis == "kapsul") {
+    float r = 0, panjang = 0;
+    int sisi = 0, cincin = 0;
+    in >> r >> panjang >> sisi >> cincin;
+    const int baru = sisi_cukup(r * skala, sisi);
+    if (baru < sisi && sisi > 0) return geometri::kapsul(r, panjang, baru, std::max(2, cincin * baru / sisi));
+  }
+  return {};
+}
 
 // Cells by how much a batch kind holds over the whole area: the city's bulk keeps the given cell,
 // a kind of a few thousand triangles takes cells KALI_SEL_LEBAR times wider, a smaller one a
@@ -219,7 +269,15 @@ HasilGabung Gabungan::gabung(Simpul& akar, float sel) {
     const float s = sel * static_cast<float>(kali);
     const std::pair<int, int> kunci =
         kali > 0 ? std::pair{static_cast<int>(std::floor(pusat.x / s)), static_cast<int>(std::floor(pusat.z / s))} : std::pair{0, 0};
-    geometri::Mesh d = j->bentuk()->data;
+    // Palette pieces only: their UVs are replaced anyway, so fewer sides change no texture.
+    geometri::Mesh d;
+    if (!kunci_potong[i].empty() && !j->bentuk()->kunci.empty()) {
+      Ogre::Vector3 p, sk;
+      Ogre::Quaternion q;
+      m.decomposition(p, sk, q);
+      d = hemat(j->bentuk()->kunci, std::max({std::abs(sk.x), std::abs(sk.y), std::abs(sk.z)}));
+    }
+    if (d.kosong()) d = j->bentuk()->data;
     const SpesBahan* sb = asal[j->bahan().get()].spes;
     if (sb && sb->triplanar) uv_dunia(d, akar.transform_dunia() * m, sb->skala_triplanar);
     ubah_data(d, m);
