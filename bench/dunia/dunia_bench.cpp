@@ -12,6 +12,9 @@
 // viewpoint (default 15).
 #include <OgreCamera.h>
 #include <OgreEntity.h>
+#include <OgreHardwarePixelBuffer.h>
+#include <OgreRenderTexture.h>
+#include <OgreSceneManager.h>
 #include <OgreMath.h>
 #include <OgreSceneNode.h>
 
@@ -419,7 +422,13 @@ int main(int argc, char** argv) {
     for (const auto* b : batch) n_batch += tergambar(*b, k);
     hitung_tergambar(*dunia, k, n_label);
     const double ms = median(waktu);
-    std::printf("%2d %-19s %6zu %10zu %7d %6d %10.1f\n", nomor, v.nama.c_str(), draw, segitiga, n_batch, n_label, ms);
+    // The shadow pass's share of the draws.
+    std::size_t draw_bayangan = 0;
+    auto* sm = jendela().ruang().sm();
+    if (sm->getShadowTechnique() != Ogre::SHADOWTYPE_NONE && sm->getShadowTexture(0))
+      draw_bayangan = sm->getShadowTexture(0)->getBuffer()->getRenderTarget()->getStatistics().batchCount;
+    std::printf("%2d %-19s %6zu %10zu %7d %6d %10.1f  shadow %zu\n", nomor, v.nama.c_str(), draw, segitiga, n_batch, n_label, ms,
+                draw_bayangan);
     std::printf("@v %s %zu %zu %d %d %.2f\n", v.nama.c_str(), draw, segitiga, n_batch, n_label, ms);
     if (!folder.empty()) jendela().tangkap_png(folder + "/" + v.nama + ".png");
   }

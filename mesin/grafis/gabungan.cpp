@@ -83,6 +83,10 @@ Ogre::MaterialPtr bahan_palet(Keluarga& k, const std::string& kunci) {
 
 constexpr std::size_t WARNA_PER_PALET = 256;
 
+// Pieces smaller than this across (metres) cast no shadow: over the sun's 45 m reach their
+// shadows would be a few texels, and every casting batch is drawn once more in the shadow pass.
+constexpr float UKURAN_TANPA_BAYANGAN = 0.5f;
+
 // Round shapes are made with as many sides as their largest use wants; a small one gets no more
 // sides than keep its edges this long (at least 8 round a circle), which no screen tells apart.
 constexpr float PANJANG_SISI = 0.04f;
@@ -218,17 +222,21 @@ HasilGabung Gabungan::gabung(Simpul& akar, float sel) {
   // shade what is under it (what pokes through it from below is hidden by it anyway), yet it would
   // fill the whole shadow map each frame. Roofs, with walls under them, still cast.
   std::vector<std::pair<float, float>> tinggi(potong.size());  // lowest and highest world y
+  std::vector<float> diagonal(potong.size());                  // of the world bounds
   float terendah = std::numeric_limits<float>::max();
   for (std::size_t i = 0; i < potong.size(); ++i) {
     const auto& b = potong[i].first->bentuk()->data.batas;
     float lo = std::numeric_limits<float>::max(), hi = std::numeric_limits<float>::lowest();
+    Ogre::AxisAlignedBox kotak;
     for (int k = 0; k < 8; ++k) {
       const Ogre::Vector3 sudut(k & 1 ? b.max.x : b.min.x, k & 2 ? b.max.y : b.min.y, k & 4 ? b.max.z : b.min.z);
-      const float y = (potong[i].second * sudut).y;
-      lo = std::min(lo, y);
-      hi = std::max(hi, y);
+      const Ogre::Vector3 w = potong[i].second * sudut;
+      lo = std::min(lo, w.y);
+      hi = std::max(hi, w.y);
+      kotak.merge(w);
     }
     tinggi[i] = {lo, hi};
+    diagonal[i] = kotak.getSize().length();
   }
   constexpr float TEBAL_TANAH = 0.01f;  // thinner than this is flat
   for (const auto& [lo, hi] : tinggi)
@@ -251,7 +259,7 @@ HasilGabung Gabungan::gabung(Simpul& akar, float sel) {
     Jala* j = potong[i].first;
     mat_potong[i] = kunci_potong[i].empty() ? j->bahan() : bahan_keluarga[kunci_potong[i]];
     // Pieces that cast no shadow stay out of the casting batches.
-    const bool bayangan = j->bayangan() && !tanah(i);
+    const bool bayangan = j->bayangan() && !tanah(i) && diagonal[i] >= UKURAN_TANPA_BAYANGAN;
     slot_potong[i] = mat_potong[i]->getName() + (bayangan ? "|b" : "|-");
     segitiga_slot[slot_potong[i]] += j->bentuk()->data.jumlah_segitiga();
   }
