@@ -297,6 +297,11 @@ class Dunia : public mesin::Simpul {
   void _arena(const Ogre::Vector3& c);
   void _care(const Ogre::Vector3& c);
   void _taman(const Ogre::Vector3& c);
+  // One curved wall or step as a single mesh in world coordinates (ring angles in radians).
+  mesin::Jala* _busur_kotak2(const Ogre::Vector3& c, float r, float a0, float a1, float y_tengah, float tinggi,
+                             float tebal, const std::string& warna, float nyala = 0, bool padat = false);
+  // The arena's crowd: one instanced mesh of capsules on the seating steps.
+  mesin::Instans* _penonton(const Ogre::Vector3& c, float g0, float g1);
 
   // ---- Ring road, sports courts and traffic (skrip/dunia/jalan.cpp) ---------------------------
   void _jalan_lingkar();
@@ -310,6 +315,10 @@ class Dunia : public mesin::Simpul {
   void _lalu_lintas();  // build step 14: the traffic node and its cars
   std::vector<Ogre::Vector3> _titik_bebas;  // court centres that trees keep clear of
   LaluLintas* _lalu = nullptr;
+  // Ring angles of the avenues: the directions of the eight district centres.
+  static std::array<float, 8> _sudut_jalan();
+  // The shortest angular distance between two ring angles, in [0, pi].
+  static float _beda_sudut(float a, float b);
 
   // ---- Future city (skrip/dunia/masa_depan.cpp) -----------------------------------------------
   void _kota_masa_depan();
@@ -334,6 +343,15 @@ class Dunia : public mesin::Simpul {
   void _busur_tegak(const Ogre::Vector3& c, float r, float a, const std::string& warna);
   void _sektor_datar(float r_dalam, float r_luar, float a0, float a1, float y, const std::string& warna, float nyala = 0);
   bool _dekat_setapak(float a, float r, float jarak) const;
+  static constexpr float R_JOGING = 93.2f;
+  struct Setapak {
+    float sudut_derajat, dari, ke;
+  };
+  static const std::array<Setapak, 13> SETAPAK;
+  struct Hunian {
+    float sudut_derajat, r;
+  };
+  static const std::array<Hunian, 6> HUNIAN;
 
   // ---- Logistics hub (skrip/dunia/gudang.cpp) -------------------------------------------------
   void _langkah_gudang();  // build step 7: `_gudang` (ASAL_GUDANG)
@@ -342,6 +360,28 @@ class Dunia : public mesin::Simpul {
   void _konveyor(const Ogre::Vector3& pusat, float panjang);
   mesin::Simpul* _forklift();
   mesin::Simpul* _truk_boks();
+  // The nine box prints, eight brands and the plain one last; "aset/gudang/kardus-<name>.png".
+  static const std::array<const char*, 9> MEREK_KARDUS;
+  Ogre::MaterialPtr _bahan_kardus(const std::string& merek);
+  // The hub's looping movements as offsets at time t (seconds since building): the reversing
+  // truck's z from its start, a forklift's x from its start, a parcel's x on a belt of half
+  // length `setengah` centred at x = 0 that started at x0.
+  static float _z_truk(double t);
+  static float _x_forklift(double t);
+  static float _x_paket(float x0, float setengah, double t);
+  // Every moving piece of the hub, placed for its clock in one pass.
+  void _gerak_gudang(double dt);
+  struct GerakGudang {
+    double t = 0;
+    mesin::Simpul* truk = nullptr;
+    Ogre::Vector3 truk_awal = Ogre::Vector3::ZERO;
+    mesin::IdBadan truk_badan = 0;
+    std::vector<std::pair<mesin::Simpul*, Ogre::Vector3>> forklift;  // node, start
+    std::vector<std::pair<mesin::Simpul*, float>> paket;            // node, start x (belt frame)
+    Ogre::Vector3 pusat_belt = Ogre::Vector3::ZERO;
+    float setengah_belt = 14;
+  } _gudang_gerak;
+  mesin::IdBadan _truk_badan_baru = 0;  // the collision box of the last truck built
 
   // ---- Atrium, concierge and wayfinding (skrip/dunia/atrium.cpp) ------------------------------
   void _atrium();
