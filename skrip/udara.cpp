@@ -19,6 +19,7 @@ void Udara::tambah_drone(mesin::Simpul* node, std::vector<mesin::Simpul*> rotor,
                          float tinggi, float w, float fase, float ayun) {
   if (!node) return;
   node->atur_dinamis(true);
+  _salin(*node);
   _drone.push_back({node, std::move(rotor), pusat, r, tinggi, w, fase, ayun});
 }
 
@@ -27,6 +28,7 @@ void Udara::pasang_kereta(std::vector<mesin::Simpul*> gerbong, float r, float ti
   for (auto* g : gerbong)
     if (g) {
       g->atur_dinamis(true);
+      _salin(*g);
       _kereta.push_back(g);
     }
   _pod_r = r;
@@ -50,12 +52,39 @@ void Udara::perbarui(double dt) {
     r.node->atur_yaw(r.w >= 0 ? -s : -s + std::numbers::pi_v<float>);
     for (auto* rotor : r.rotor) rotor->atur_yaw(_rotor);
   }
-  if (_kereta.empty() || _pod_r <= 0) return;
+  if (_kereta.empty() || _pod_r <= 0) {
+    _segarkan_salinan();
+    return;
+  }
   _pod_s = std::fmod(_pod_s + LAJU_KERETA * d / _pod_r, DUA_PI);
   if (_pod_s < 0) _pod_s += DUA_PI;
   for (int k = 0; k < static_cast<int>(_kereta.size()); ++k) {
     _kereta[k]->atur_posisi(posisi_gerbong(k));
     _kereta[k]->atur_yaw(-sudut_gerbong(k));
+  }
+  _segarkan_salinan();
+}
+
+void Udara::_salin(mesin::Simpul& node) {
+  if (auto* j = dynamic_cast<mesin::Jala*>(&node); j && j->terlihat() && j->bentuk() && j->bahan()) {
+    auto& ins = _instans[{j->bentuk().get(), j->bahan().get()}];
+    if (!ins) ins = tambah<mesin::Instans>(j->bentuk(), j->bahan());
+    _salinan.push_back({j, ins, ins->tambah(Ogre::Vector3::ZERO)});
+    j->atur_terlihat(false);
+  }
+  for (auto& a : node.anak()) _salin(*a);
+}
+
+// Each copy takes its piece's place in the world (this node's parent, where the pieces' groups live).
+void Udara::_segarkan_salinan() {
+  const mesin::Simpul* dunia = induk();
+  for (const Salinan& s : _salinan) {
+    Ogre::Affine3 m = s.jala->transform_lokal();
+    for (const mesin::Simpul* n = s.jala->induk(); n && n != dunia; n = n->induk()) m = n->transform_lokal() * m;
+    Ogre::Vector3 p, k;
+    Ogre::Quaternion q;
+    m.decomposition(p, k, q);
+    s.instans->atur(s.nomor, p, q, k);
   }
 }
 

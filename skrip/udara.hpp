@@ -4,8 +4,12 @@
 // zero time places everything for the current phases without moving it on.
 #include <OgreVector.h>
 
+#include <map>
+#include <utility>
 #include <vector>
 
+#include "mesin/grafis/gabungan.hpp"
+#include "mesin/grafis/jala.hpp"
 #include "mesin/grafis/simpul.hpp"
 
 namespace skrip {
@@ -39,11 +43,26 @@ class Udara : public mesin::Simpul {
   Ogre::Vector3 posisi_gerbong(int k) const;
   float sudut_gerbong(int k) const;
 
+  // Pieces of the moving nodes are not drawn one by one: every piece of the same shape and material
+  // across all drones and cars is a copy in one instanced mesh, re-posed after each update.
+  int jumlah_instans() const { return static_cast<int>(_instans.size()); }
+
   std::vector<Drone> _drone;
   std::vector<mesin::Simpul*> _kereta;  // head first
   float _pod_r = 0, _pod_h = 0;
   float _pod_s = 0;  // radians in [0, 2π)
   float _rotor = 0;  // every rotor's yaw, radians
+
+ private:
+  struct Salinan {
+    const mesin::Jala* jala;
+    mesin::Instans* instans;
+    int nomor;
+  };
+  void _salin(mesin::Simpul& node);
+  void _segarkan_salinan();
+  std::vector<Salinan> _salinan;
+  std::map<std::pair<const void*, const void*>, mesin::Instans*> _instans;
 };
 
 }  // namespace skrip

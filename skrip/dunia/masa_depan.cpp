@@ -191,8 +191,7 @@ mesin::Simpul* Dunia::_gerbong(bool kepala) {
     _kotak({1.4f, 0.35f, 0.05f}, {0, 1.4f, 4.1f}, "#163a7a", false, 1.0f, g);
     for (float x : {-0.6f, 0.6f}) _bola(0.12f, {x, 0.8f, 4.25f}, "#fff4d6", 3.0f, g);
   }
-  gabung_sendiri(*g);
-  return g;
+  return g;  // `Udara` draws its pieces as instances
 }
 
 void Dunia::_jembatan_kota() {
@@ -226,8 +225,7 @@ std::pair<mesin::Simpul*, std::vector<mesin::Simpul*>> Dunia::_drone(bool paket)
     }
   _bola(0.04f, {0, -0.02f, 0.27f}, "#ff3b3b", 3.0f, isi);
   if (paket) _kotak({0.28f, 0.24f, 0.28f}, {0, -0.22f, 0}, "#c8955a", false, 0, isi);
-  gabung_sendiri(*g);
-  return {g, rotor};
+  return {g, rotor};  // `Udara` draws its pieces as instances
 }
 
 void Dunia::_hologram(const V& c, const std::string& teks, const std::string& warna) {
