@@ -209,3 +209,17 @@ TEST(Udara, KotaPunyaSebelasDroneRobotDanLimaGerbong) {
 }
 
 }  // namespace
+
+namespace {
+
+// The track stands on exactly four pylons; the two station platforms are two solid boxes each.
+TEST(Hyperloop, EmpatTiangDanDuaPeron) {
+  mesin::DuniaFisika fisika;
+  Dunia& d = uji::dunia_baru(fisika);
+  const auto awal = fisika.jumlah_badan_statis();
+  d._hyperloop();
+  EXPECT_EQ(fisika.jumlah_badan_statis() - awal, 4u + 2u * 2u);
+  uji::buang(d);
+}
+
+}  // namespace
