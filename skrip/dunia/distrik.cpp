@@ -38,12 +38,14 @@ constexpr const char* WARNA_PENONTON[] = {"#4ff0ff", "#b06bff", "#5cff9d", "#ff6
 }  // namespace
 
 void Dunia::_distrik() {
+  const std::size_t awal = anak().size();
   _ai(pusat_distrik("ai"));
   _kreator(pusat_distrik("kreator"));
   _akademi(pusat_distrik("akademi"));
   _arena(pusat_distrik("arena"));
   _care(pusat_distrik("care"));
   _taman(pusat_distrik("taman"));
+  _nyala_tanpa_bayangan(awal);
 }
 
 mesin::Jala* Dunia::_busur_kotak2(const Ogre::Vector3& c, float r, float a0, float a1, float y_tengah, float tinggi,

@@ -1,5 +1,6 @@
 // The logistics hub: warehouse, docks, racks of printed boxes, conveyor, forklifts, trucks, vans,
 // parcel lockers and the yard's zone. Everything that moves is placed from one clock in one pass.
+#include <OgreMovableObject.h>
 #include <OgreTextureManager.h>
 
 #include <algorithm>
@@ -104,6 +105,7 @@ void Dunia::_gerak_gudang(double dt) {
 void Dunia::_langkah_gudang() { _gudang(ASAL_GUDANG); }
 
 void Dunia::_gudang(const Ogre::Vector3& O) {
+  const std::size_t awal = anak().size();
   const V W = O + V(0, 0, -7);
   _lantai({34, 0.1f, 15}, W + V(0, 0.05f, 0), "beton", "#c9ccd4", 0.15f);
   _lantai({38, 0.06f, 9.5f}, O + V(0, 0.03f, 4.75f), "beton", "#9aa0ab", 0.12f);
@@ -154,22 +156,21 @@ void Dunia::_gudang(const Ogre::Vector3& O) {
   Isi::taruh(*this, "mobil/delivery", O + V(-16, 0, 7.6f), -PI / 2, 1.6f, true, 0);
 
   GerakGudang& g = _gudang_gerak;
-  // Moving pieces are merged into a few draws each, then kept out of the world's static batches.
-  auto gerak = [](mesin::Simpul& s) {
-    mesin::Gabungan::gabung(s, 0);
-    s.atur_dinamis(true);
-  };
   g.truk = _truk_boks();
   g.truk_badan = _truk_badan_baru;
   g.truk_awal = O + V(-4, 0, 8.6f);
   g.truk->atur_posisi(g.truk_awal);
-  gerak(*g.truk);
   for (int i = 0; i < 2; ++i) {
     auto* f = _forklift();
-    const V awal = W + V(-9.0f + 16 * i, 1.1f, 6.0f);
-    f->atur_posisi(awal);
-    gerak(*f);
-    g.forklift.emplace_back(f, awal);
+    const V mulai = W + V(-9.0f + 16 * i, 1.1f, 6.0f);
+    f->atur_posisi(mulai);
+    g.forklift.emplace_back(f, mulai);
+  }
+  _nyala_tanpa_bayangan(awal);
+  // The moving pieces are merged into a few draws each, then kept out of the world's static batches.
+  for (mesin::Simpul* s : {g.truk, g.forklift[0].first, g.forklift[1].first}) {
+    mesin::Gabungan::gabung(*s, 0);
+    s->atur_dinamis(true);
   }
   _tiap_bingkai([this](double dt) { _gerak_gudang(dt); });
 
@@ -201,6 +202,8 @@ void Dunia::_rak_gudang(const Ogre::Vector3& W, float, float) {
     auto* ins = tambah<mesin::Instans>(bentuk, _bahan_kardus(MEREK_KARDUS[m]));
     ins->atur_nama(std::string("kardus ") + MEREK_KARDUS[m]);
     for (std::size_t n = m; n < kardus.size(); n += MEREK_KARDUS.size()) ins->tambah(kardus[n]);
+    ins->segarkan();
+    for (auto* o : ins->objek()) o->setCastShadows(false);  // under the roof, in its shade
   }
 }
 
@@ -219,6 +222,7 @@ void Dunia::_konveyor(const Ogre::Vector3& K, float panjang) {
     const float x0 = -h + 3.5f * i;  // in the belt's frame
     auto* p = grup->tambah<mesin::Jala>(bentuk, _bahan_kardus(MEREK_KARDUS[i]));
     p->atur_posisi({K.x + x0, K.y + 1.28f, K.z});
+    p->atur_bayangan(false);  // under the roof, in its shade
     g.paket.emplace_back(p, x0);
   }
 }

@@ -1,7 +1,10 @@
 // The ring road, sidewalks, fence, sports courts and the traffic node.
+#include <OgreMovableObject.h>
+
 #include <cmath>
 #include <string_view>
 
+#include "mesin/grafis/bahan.hpp"
 #include "skrip/dunia.hpp"
 #include "skrip/isi.hpp"
 #include "skrip/lalu_lintas.hpp"
@@ -55,6 +58,25 @@ float Dunia::_beda_sudut(float a, float b) {
   return d > PI ? 2 * PI - d : d;
 }
 
+namespace {
+void glow_tanpa_bayangan(mesin::Simpul& s) {
+  if (auto* j = dynamic_cast<mesin::Jala*>(&s)) {
+    const mesin::SpesBahan* b = mesin::Bahan::spes(j->bahan());
+    if (b && b->nyala > 0) j->atur_bayangan(false);
+  }
+  for (auto& a : s.anak()) glow_tanpa_bayangan(*a);
+}
+}  // namespace
+
+static void tanpa_bayangan(mesin::Simpul& s) {
+  for (auto* o : s.objek()) o->setCastShadows(false);
+  for (auto& a : s.anak()) tanpa_bayangan(*a);
+}
+
+void Dunia::_nyala_tanpa_bayangan(std::size_t dari) {
+  for (std::size_t i = dari; i < anak().size(); ++i) glow_tanpa_bayangan(*anak()[i]);
+}
+
 static bool dekat_jalan(float s, float batas) {
   for (float a : Dunia::_sudut_jalan())
     if (Dunia::_beda_sudut(s, a) < batas) return true;
@@ -62,6 +84,7 @@ static bool dekat_jalan(float s, float batas) {
 }
 
 void Dunia::_jalan_lingkar() {
+  const std::size_t awal = anak().size();
   constexpr float r = R_LINGKAR;
   _cincin_datar(r - 3.6f, r + 3.6f, 0.035f, "#2b3040");
   _cincin_datar(r - 3.45f, r - 3.3f, 0.045f, "#e9e6dc");
@@ -77,9 +100,11 @@ void Dunia::_jalan_lingkar() {
       _kotak({0.45f, 0.02f, 6.4f}, u * r + v * (-2.5f + j) + V(0, 0.055f, 0), "#f4f2ea", false)
           ->atur_yaw(_yaw_keluar(a));
   }
+  _nyala_tanpa_bayangan(awal);
 }
 
 void Dunia::_trotoar() {
+  const std::size_t awal = anak().size();
   constexpr float r = R_LINGKAR;
   _pelat_cincin(r - 6.2f, r - 3.6f, 0.09f, 0.09f, "#d9d4e0", "#d9d4e0", false, "keramik");
   _pelat_cincin(r + 3.6f, r + 6.4f, 0.09f, 0.09f, "#d9d4e0", "#d9d4e0", false, "keramik");
@@ -98,6 +123,7 @@ void Dunia::_trotoar() {
       _cincin(0.18f, 0.04f, p + V(0, 0.12f, 0), "#4ff0ff", 2.0f);
     }
   }
+  _nyala_tanpa_bayangan(awal);
 }
 
 void Dunia::_pagar() {
@@ -112,11 +138,13 @@ Ogre::Vector3 Dunia::_titik_lapangan(float sudut_derajat) {
 }
 
 void Dunia::_semua_lapangan() {
+  const std::size_t awal = anak().size();
   for (const auto& l : LAPANGAN) {
     const Ogre::Vector3 c = _titik_lapangan(l.sudut_derajat);
     _lapangan(l.jenis, c, Ogre::Degree(l.sudut_derajat).valueRadians());
     _titik_bebas.push_back(c);
   }
+  _nyala_tanpa_bayangan(awal);
 }
 
 void Dunia::_lapangan(const std::string& jenis, const Ogre::Vector3& pusat, float sudut) {
@@ -183,7 +211,9 @@ void Dunia::_lapangan(const std::string& jenis, const Ogre::Vector3& pusat, floa
   for (float s : {-1.0f, 1.0f}) Isi::taruh(*g, "furnitur/bench", {s * p / 4, 0, -l / 2 - 1.3f}, 0, Isi::SKALA_PERABOT, true, 60);
   for (float sx : {-1.0f, 1.0f})
     for (float sz : {-1.0f, 1.0f})
-      Isi::taruh(*g, "jalan/light-square", {sx * (pp / 2 - 0.4f), 0, sz * (ll / 2 - 0.4f)}, 0, 6.0f, false, 80);
+      if (auto* lampu = Isi::taruh(*g, "jalan/light-square", {sx * (pp / 2 - 0.4f), 0, sz * (ll / 2 - 0.4f)}, 0, 6.0f,
+                                   false, 80))
+        tanpa_bayangan(*lampu);  // thin poles: their shadows are not worth a draw each
   _tulisan(k->judul, {0, 5.0f, 0}, 70, true, 0, g);
 }
 

@@ -5,6 +5,8 @@
 #include <string_view>
 
 #include "skrip/dunia.hpp"
+#include <OgreMovableObject.h>
+
 #include "mesin/grafis/bahan.hpp"
 #include "skrip/isi.hpp"
 
@@ -28,6 +30,17 @@ constexpr const char* BUNGA_BEDENG[] = {"alam/flower_redA", "alam/flower_purpleA
 constexpr const char* BUNGA_TAMAN[] = {"alam/flower_redA", "alam/flower_yellowA", "alam/flower_purpleA",
                                        "alam/grass_large"};
 constexpr float JARAK_TANAMAN = 60.0f;  // hedge, pots, rooftop plants
+
+void tanpa_bayangan(mesin::Simpul& s) {
+  for (auto* o : s.objek()) o->setCastShadows(false);
+  for (auto& a : s.anak()) tanpa_bayangan(*a);
+}
+
+// A small plant: its shadow would be a few pixels, so it casts none (half the draws per plant).
+void tanam(mesin::Simpul& induk, const char* nama, const V& pos, float yaw, float skala = Isi::SKALA_PERABOT,
+           float jarak = Isi::JARAK_PROP) {
+  if (auto* p = Isi::taruh(induk, nama, pos, yaw, skala, false, jarak)) tanpa_bayangan(*p);
+}
 
 }  // namespace
 
@@ -60,6 +73,7 @@ bool Dunia::_dekat_setapak(float a, float r, float jarak) const {
 }
 
 void Dunia::_ruang_hijau() {
+  const std::size_t awal = anak().size();
   _jogging_track();
   for (const Setapak& s : SETAPAK) _setapak(rad(s.sudut_derajat), s.dari, s.ke);
   _sektor_datar(76.8f, 79.2f, rad(55), rad(125), 0.06f, "#dcd7e4");
@@ -70,6 +84,7 @@ void Dunia::_ruang_hijau() {
   for (std::size_t i = 0; i < HUNIAN.size(); ++i)
     _hunian(_di_cincin(rad(HUNIAN[i].sudut_derajat), HUNIAN[i].r, 0), i < 2);
   _taman_bermain(_di_cincin(rad(90), 84.5f, 0));
+  _nyala_tanpa_bayangan(awal);
 }
 
 void Dunia::_sektor_datar(float r_dalam, float r_luar, float a0, float a1, float y, const std::string& warna,
@@ -108,7 +123,7 @@ void Dunia::_jogging_track() {
   for (int i = 0; i < 64; ++i) {
     const float a = rad(i * 360.0f / 64);
     if (_dekat_setapak(a, 91.0f, 2.6f)) continue;
-    Isi::taruh(*this, PAGAR_HIDUP[i % 4], _di_cincin(a, 90.9f, 0), a, 2.6f, false, JARAK_TANAMAN);
+    tanam(*this, PAGAR_HIDUP[i % 4], _di_cincin(a, 90.9f, 0), a, 2.6f, JARAK_TANAMAN);
   }
   for (int i = 0; i < 12; ++i) {
     const float a = rad(15.0f + 30.0f * i);
@@ -138,7 +153,7 @@ void Dunia::_setapak(float a, float r0, float r1) {
 void Dunia::_pot_bunga(const Ogre::Vector3& p, int i) {
   _silinder(0.95f, 1.05f, 0.5f, p + V(0, 0.25f, 0), "#eef1f6", true);
   _silinder(0.85f, 0.85f, 0.04f, p + V(0, 0.52f, 0), "#4a7a3a");
-  Isi::taruh(*this, BUNGA_POT[((i % 4) + 4) % 4], p + V(0, 0.5f, 0), 1.3f * i, 2.4f, false, JARAK_TANAMAN);
+  tanam(*this, BUNGA_POT[((i % 4) + 4) % 4], p + V(0, 0.5f, 0), 1.3f * i, 2.4f, JARAK_TANAMAN);
 }
 
 void Dunia::_hunian(const Ogre::Vector3& p, bool papan) {
@@ -167,8 +182,8 @@ void Dunia::_hunian(const Ogre::Vector3& p, bool papan) {
   for (float s : {-2.5f, 2.5f}) _silinder(3.4f, 3.4f, 0.2f, {s, 12.92f, 0}, "#e9edf3", false, 0, g);
   for (int i = 0; i < 3; ++i)
     _kotak({1.4f, 0.08f, 2.2f}, {-2.6f + 1.7f * i, 13.25f, 0.6f}, "#203f86", false, 0.2f, g)->atur_rotasi({-0.35f, 0, 0});
-  Isi::taruh(*g, "alam/plant_bushSmall", {4.2f, 12.9f, 0}, 0, 2.4f, false, JARAK_TANAMAN);
-  Isi::taruh(*g, "alam/plant_bushSmall", {-4.6f, 12.9f, -0.8f}, 1.0f, 2.4f, false, JARAK_TANAMAN);
+  tanam(*g, "alam/plant_bushSmall", {4.2f, 12.9f, 0}, 0, 2.4f, JARAK_TANAMAN);
+  tanam(*g, "alam/plant_bushSmall", {-4.6f, 12.9f, -0.8f}, 1.0f, 2.4f, JARAK_TANAMAN);
   _kotak({2.2f, 2.6f, 0.1f}, {0, 1.3f, -3.42f}, "#ffe2b0", false, 0.8f, g);
   _kotak({3.2f, 0.15f, 1.6f}, {0, 2.9f, -4.1f}, "#f2f4f8", false, 0, g);
   if (papan) _tulisan("TELVIRA RESIDENCES", {0, 13.8f, -4.1f}, 70, false, PI, g);
@@ -214,14 +229,13 @@ void Dunia::_hijau() {
     Isi::taruh(*this, i % 2 == 0 ? "alam/tree_palmDetailedTall" : "alam/tree_detailed", p + V(0, 0.6f, 0), s, 2.4f);
     for (int j = 0; j < 4; ++j) {
       const float b = j * PI / 2 + 0.4f;
-      Isi::taruh(*this, BUNGA_PLANTER[j], p + V(0.8f * std::cos(b), 0.6f, 0.8f * std::sin(b)), b);
+      tanam(*this, BUNGA_PLANTER[j], p + V(0.8f * std::cos(b), 0.6f, 0.8f * std::sin(b)), b);
     }
   }
   for (int i = 0; i < 30; ++i) {
     const float a = rad(12.0f * i);
     if (_beda_sudut(a, PI / 2) < 0.45f) continue;
-    Isi::taruh(*this, i % 2 == 0 ? "alam/plant_bushLarge" : "alam/flower_yellowA", _di_cincin(a, R_GEDUNG + 2.4f, 0), a,
-               2.6f);
+    tanam(*this, i % 2 == 0 ? "alam/plant_bushLarge" : "alam/flower_yellowA", _di_cincin(a, R_GEDUNG + 2.4f, 0), a, 2.6f);
   }
   for (const Distrik& d : DISTRIK) {
     if (std::string_view(d.kunci) == "hall") continue;
@@ -231,15 +245,15 @@ void Dunia::_hijau() {
       _silinder(1.6f, 1.6f, 0.12f, c + V(0, 0.06f, 0), "#4a7a3a");
       for (int j = 0; j < 6; ++j) {
         const float b = rad(60.0f * j);
-        Isi::taruh(*this, BUNGA_BEDENG[j % 3], c + V(std::cos(b), 0, std::sin(b)), b, 2.6f);
+        tanam(*this, BUNGA_BEDENG[j % 3], c + V(std::cos(b), 0, std::sin(b)), b, 2.6f);
       }
-      Isi::taruh(*this, "alam/plant_bushDetailed", c, 0, 2.4f);
+      tanam(*this, "alam/plant_bushDetailed", c, 0, 2.4f);
     }
   }
   const V taman = pusat_distrik("taman");
   for (int j = 0; j < 28; ++j) {
     const float b = rad(360.0f * j / 28);
-    Isi::taruh(*this, BUNGA_TAMAN[j % 4], taman + V(11.2f * std::cos(b), 0, 11.2f * std::sin(b)), b, 2.8f);
+    tanam(*this, BUNGA_TAMAN[j % 4], taman + V(11.2f * std::cos(b), 0, 11.2f * std::sin(b)), b, 2.8f);
   }
 }
 
