@@ -13,6 +13,7 @@
 
 #include "mesin/aset/jalur_aset.hpp"
 #include "mesin/grafis/bahan.hpp"
+#include "mesin/grafis/gabungan.hpp"
 #include "mesin/grafis/jala.hpp"
 #include "mesin/grafis/shader.hpp"
 #include "mesin/inti/putaran.hpp"
@@ -291,7 +292,7 @@ void pecah_prop(mesin::Simpul& n, const Ogre::Affine3& m, const mesin::Model& mo
         isi.bahan = mat;
         tambahkan(isi.data, std::move(d));
       }
-      n._atur_digabung(true);
+      mesin::Gabungan::_tandai_digabung(n);
       ++potongan;
     }
   }

@@ -35,6 +35,9 @@ class Gabungan {
   // `sel` is the cell size in metres along X and Z; 0 makes one cell (the fewest draws, but
   // nothing is culled: every batch spans the whole area, in the shadow pass too).
   static HasilGabung gabung(Simpul& akar, float sel = SEL_GABUNGAN_KOTA);
+  // Marks a piece as drawn by a batch made elsewhere (the catalogue props' batches): it is left
+  // out of the drawn graph as the pieces merged here are.
+  static void _tandai_digabung(Simpul& s) { s._atur_digabung(true); }
 };
 
 // Many copies of one shape in one draw, each with a transform and a colour (which multiplies the
