@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -141,6 +142,7 @@ geometri::Mesh hemat(const std::string& kunci, float skala) {
 constexpr std::size_t SEGITIGA_SEL_PENUH = 16000;
 constexpr std::size_t SEGITIGA_SEL_LEBAR = 3000;
 constexpr int KALI_SEL_LEBAR = 2;
+constexpr std::size_t SEL_MIN_LEBAR = 5;  // only a kind spread over this many cells or more
 
 // Appends one piece to a batch. Bounds are computed once when the batch is complete (appending
 // with geometri::gabung recomputes them each time: quadratic over a city's thousands of pieces).
@@ -255,6 +257,7 @@ HasilGabung Gabungan::gabung(Simpul& akar, float sel) {
   std::vector<Ogre::MaterialPtr> mat_potong(potong.size());
   std::vector<std::string> slot_potong(potong.size());
   std::map<std::string, std::size_t> segitiga_slot;
+  std::map<std::string, std::set<std::pair<int, int>>> sel_slot;  // the cells a kind would fill
   for (std::size_t i = 0; i < potong.size(); ++i) {
     Jala* j = potong[i].first;
     mat_potong[i] = kunci_potong[i].empty() ? j->bahan() : bahan_keluarga[kunci_potong[i]];
@@ -262,11 +265,15 @@ HasilGabung Gabungan::gabung(Simpul& akar, float sel) {
     const bool bayangan = j->bayangan() && !tanah(i) && diagonal[i] >= UKURAN_TANPA_BAYANGAN;
     slot_potong[i] = mat_potong[i]->getName() + (bayangan ? "|b" : "|-");
     segitiga_slot[slot_potong[i]] += j->bentuk()->data.jumlah_segitiga();
+    if (sel > 0) {
+      const Ogre::Vector3 pusat = potong[i].second * Ogre::Vector3::ZERO;
+      sel_slot[slot_potong[i]].insert({static_cast<int>(std::floor(pusat.x / sel)), static_cast<int>(std::floor(pusat.z / sel))});
+    }
   }
   auto kali_sel = [&](std::size_t i) {
     if (sel <= 0) return 0;
     const SpesBahan* sb = Bahan::spes(mat_potong[i]);
-    if (sb && sb->transparan) return 1;  // blended batches keep their sort order
+    if ((sb && sb->transparan) || sel_slot[slot_potong[i]].size() < SEL_MIN_LEBAR) return 1;  // blended batches keep their sort order
     const std::size_t n = segitiga_slot[slot_potong[i]];
     return n >= SEGITIGA_SEL_PENUH ? 1 : n >= SEGITIGA_SEL_LEBAR ? KALI_SEL_LEBAR : 0;
   };
