@@ -18,10 +18,35 @@ using nlohmann::json;
 
 namespace baca_acara {
 
+namespace {
+
+// Unicode's White_Space characters (JSON's four among them); control characters are not white space,
+// so one stuck to a link keeps it and makes the link invalid.
+constexpr char32_t PUTIH[] = {0x09,   0x0A,   0x0B,   0x0C,   0x0D,   0x20,   0x85,   0xA0,   0x1680,
+                              0x2000, 0x2001, 0x2002, 0x2003, 0x2004, 0x2005, 0x2006, 0x2007, 0x2008,
+                              0x2009, 0x200A, 0x2028, 0x2029, 0x202F, 0x205F, 0x3000};
+
+bool putih(char32_t c) {
+  for (char32_t p : PUTIH)
+    if (c == p) return true;
+  return false;
+}
+
+// Bytes taken by the white-space character that ends `s`, 0 when it ends in anything else.
+std::size_t putih_di_akhir(std::string_view s) {
+  for (std::size_t n = 1; n <= 4 && n <= s.size(); ++n) {
+    const auto k = mesin::utf8::urai(s.substr(s.size() - n));
+    if (k.panjang == n) return putih(k.titik) ? n : 0;
+  }
+  return 0;
+}
+
+}  // namespace
+
 std::string rapikan(std::string_view s) {
-  auto putih = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
-  while (!s.empty() && putih(s.front())) s.remove_prefix(1);
-  while (!s.empty() && putih(s.back())) s.remove_suffix(1);
+  for (auto k = mesin::utf8::urai(s); k.panjang > 0 && putih(k.titik); k = mesin::utf8::urai(s))
+    s.remove_prefix(k.panjang);
+  for (std::size_t n = putih_di_akhir(s); n > 0; n = putih_di_akhir(s)) s.remove_suffix(n);
   return std::string(s);
 }
 

@@ -6,6 +6,7 @@
 #include "mesin/inti/putaran.hpp"
 #include "mesin/inti/setelan.hpp"
 #include "mesin/inti/sistem.hpp"
+#include "mesin/inti/utf8.hpp"
 #include "skrip/konfig.hpp"
 
 namespace skrip {
@@ -49,7 +50,7 @@ std::string Jaringan::id_perangkat(const std::string& id_khusus) {
   std::string id = f.teks("akun", "id");
   if (id.empty()) {
     id = "kx-" + id_platform();
-    if (id.size() < 16)
+    if (mesin::utf8::ke_u32(id).size() < 16)  // counted in characters, not bytes
       id = "kx-" + std::to_string(mesin::Sistem::waktu_unix()) + "-" + std::to_string(mesin::Sistem::acak_u32());
     f.atur("akun", "id", id);
     if (!f.simpan(jalur)) mesin::Sistem::log("jaringan: tidak bisa menyimpan perangkat.cfg");

@@ -1,54 +1,13 @@
 #include "alat/pabrik/glb.hpp"
 
-#include <cstring>
 #include <limits>
-#include <sstream>
 
-#include <nlohmann/json.hpp>
-#include <tiny_gltf.h>
+#include "mesin/aset/penulis_glb.hpp"
 
 namespace pabrik {
 namespace {
 
 constexpr const char* URI_PALET = "Textures/colormap.png";
-
-// The colour map is a separate shared file: tell the writer to leave the image reference alone.
-bool jangan_tulis_gambar(const std::string*, const std::string*, const tinygltf::Image*, bool, std::string*,
-                         void*) {
-  return false;
-}
-
-class Penulis {
- public:
-  explicit Penulis(tinygltf::Model& m) : _m(m) { _m.buffers.emplace_back(); }
-
-  // Appends raw data as one buffer view with its accessor; returns the accessor index.
-  int akses(const void* data, std::size_t bita, std::size_t jumlah, int komponen, int jenis, int target) {
-    auto& buf = _m.buffers[0].data;
-    while (buf.size() % 4) buf.push_back(0);
-    tinygltf::BufferView view;
-    view.buffer = 0;
-    view.byteOffset = buf.size();
-    view.byteLength = bita;
-    view.target = target;
-    const auto* p = static_cast<const unsigned char*>(data);
-    buf.insert(buf.end(), p, p + bita);
-    _m.bufferViews.push_back(view);
-
-    tinygltf::Accessor a;
-    a.bufferView = int(_m.bufferViews.size()) - 1;
-    a.componentType = komponen;
-    a.count = jumlah;
-    a.type = jenis;
-    _m.accessors.push_back(a);
-    return int(_m.accessors.size()) - 1;
-  }
-
-  tinygltf::Accessor& terakhir() { return _m.accessors.back(); }
-
- private:
-  tinygltf::Model& _m;
-};
 
 tinygltf::Material bahan(Bahan b) {
   tinygltf::Material m;
@@ -80,11 +39,10 @@ tinygltf::Material bahan(Bahan b) {
 }  // namespace
 
 std::vector<unsigned char> glb_model(const Model& model) {
-  tinygltf::Model m;
-  m.asset.version = "2.0";
+  mesin::PenulisGlb tulis;
+  tinygltf::Model& m = tulis.model;
   m.asset.generator = "Telvira asset factory";
   m.asset.copyright = "Telvira Metaverse project";
-  Penulis tulis(m);
 
   tinygltf::Sampler sampler;
   sampler.magFilter = TINYGLTF_TEXTURE_FILTER_NEAREST;
@@ -113,12 +71,11 @@ std::vector<unsigned char> glb_model(const Model& model) {
     prim.mode = TINYGLTF_MODE_TRIANGLES;
     prim.material = int(m.materials.size()) - 1;
     const std::size_t n = bagian.jumlah_titik();
+    const auto& b = bagian.batas;
     prim.attributes["POSITION"] = tulis.akses(bagian.posisi.data(), n * sizeof(Vek3), n,
                                               TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3,
-                                              TINYGLTF_TARGET_ARRAY_BUFFER);
-    const auto& b = bagian.batas;
-    tulis.terakhir().minValues = {b.min.x, b.min.y, b.min.z};
-    tulis.terakhir().maxValues = {b.max.x, b.max.y, b.max.z};
+                                              TINYGLTF_TARGET_ARRAY_BUFFER, {b.min.x, b.min.y, b.min.z},
+                                              {b.max.x, b.max.y, b.max.z});
     prim.attributes["NORMAL"] = tulis.akses(bagian.normal.data(), n * sizeof(Vek3), n,
                                             TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3,
                                             TINYGLTF_TARGET_ARRAY_BUFFER);
@@ -144,25 +101,9 @@ std::vector<unsigned char> glb_model(const Model& model) {
   tinygltf::Node simpul;
   simpul.name = model.nama();
   simpul.mesh = 0;
-  m.nodes.push_back(simpul);
-  tinygltf::Scene scene;
-  scene.name = model.nama();
-  scene.nodes = {0};
-  m.scenes.push_back(scene);
-  m.defaultScene = 0;
-
-  tinygltf::TinyGLTF gltf;
-  gltf.SetImageWriter(jangan_tulis_gambar, nullptr);
-  std::ostringstream keluar;
-  bool ok = false;
-  try {
-    ok = gltf.WriteGltfSceneToStream(&m, keluar, false, true);
-  } catch (...) {  // the JSON library may throw while serialising
-    ok = false;
-  }
-  if (!ok) return {};
-  const std::string s = keluar.str();
-  return {s.begin(), s.end()};
+  tulis.simpul(simpul, -1);
+  m.scenes[0].name = model.nama();
+  return tulis.bita();
 }
 
 }  // namespace pabrik

@@ -2,16 +2,14 @@
 // change, so repeated runs leave an up-to-date tree untouched. Exit status 1 when anything failed.
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "alat/pabrik/glb.hpp"
 #include "alat/pabrik/katalog.hpp"
 #include "alat/pabrik/palet.hpp"
+#include "mesin/inti/berkas.hpp"
 #ifdef TELVIRA_PABRIK_KARAKTER
 #include "alat/pabrik_karakter/karakter.hpp"
 #endif
@@ -20,35 +18,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool sama_dengan_berkas(const fs::path& jalur, const std::vector<unsigned char>& isi) {
-  std::error_code ec;
-  if (!fs::is_regular_file(jalur, ec) || fs::file_size(jalur, ec) != isi.size()) return false;
-  std::ifstream f(jalur, std::ios::binary);
-  const std::vector<unsigned char> lama((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  return lama == isi;
-}
-
-// Writes through a temporary file and a rename, so a reader never sees half a file.
+// Only a changed file is rewritten, through a temporary file and a rename, so a reader never sees half
+// a file and an unchanged tree keeps its timestamps.
 bool tulis(const fs::path& jalur, const std::vector<unsigned char>& isi) {
   if (isi.empty()) {
     std::fprintf(stderr, "pabrik: nothing to write for %s\n", jalur.string().c_str());
     return false;
   }
-  if (sama_dengan_berkas(jalur, isi)) return true;
-  std::error_code ec;
-  fs::create_directories(jalur.parent_path(), ec);
-  const fs::path sementara = jalur.string() + ".tmp";
-  {
-    std::ofstream f(sementara, std::ios::binary | std::ios::trunc);
-    f.write(reinterpret_cast<const char*>(isi.data()), std::streamsize(isi.size()));
-    if (!f) {
-      std::fprintf(stderr, "pabrik: cannot write %s\n", sementara.string().c_str());
-      return false;
-    }
-  }
-  fs::rename(sementara, jalur, ec);
-  if (ec) {
-    std::fprintf(stderr, "pabrik: cannot write %s: %s\n", jalur.string().c_str(), ec.message().c_str());
+  if (!mesin::tulis_bila_berubah(jalur, {reinterpret_cast<const char*>(isi.data()), isi.size()})) {
+    std::fprintf(stderr, "pabrik: cannot write %s\n", jalur.string().c_str());
     return false;
   }
   return true;

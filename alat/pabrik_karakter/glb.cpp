@@ -1,17 +1,10 @@
 #include "glb.hpp"
 
 #include <algorithm>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <limits>
-#include <sstream>
-#include <system_error>
 
-#include <nlohmann/json.hpp>
-#include <stb_image.h>
-#include <stb_image_write.h>
-#include <tiny_gltf.h>
+#include "mesin/aset/penulis_glb.hpp"
+#include "mesin/inti/berkas.hpp"
 
 namespace pabrik::karakter {
 
@@ -25,38 +18,16 @@ void Jala::gabung(const Jala& lain) {
   for (auto i : lain.indeks) indeks.push_back(awal + i);
 }
 
-Glb::Glb() : _model(new tinygltf::Model) {
-  _model->asset.version = "2.0";
+Glb::Glb() : _penulis(new mesin::PenulisGlb), _model(&_penulis->model) {
   _model->asset.generator = "Telvira asset factory";
-  _model->buffers.emplace_back();
-  tinygltf::Scene adegan;
-  _model->scenes.push_back(adegan);
-  _model->defaultScene = 0;
 }
 
-Glb::~Glb() { delete _model; }
+Glb::~Glb() { delete _penulis; }
 
 int Glb::_akses(const void* data, std::size_t ukuran, int jumlah, int jenis_komponen, int jenis, int target,
                 std::vector<double> min, std::vector<double> max) {
-  auto& buf = _model->buffers[0].data;
-  while (buf.size() % 4) buf.push_back(0);
-  tinygltf::BufferView bv;
-  bv.buffer = 0;
-  bv.byteOffset = buf.size();
-  bv.byteLength = ukuran;
-  bv.target = target;
-  const auto* p = static_cast<const unsigned char*>(data);
-  buf.insert(buf.end(), p, p + ukuran);
-  _model->bufferViews.push_back(bv);
-  tinygltf::Accessor a;
-  a.bufferView = static_cast<int>(_model->bufferViews.size()) - 1;
-  a.componentType = jenis_komponen;
-  a.count = static_cast<std::size_t>(jumlah);
-  a.type = jenis;
-  a.minValues = std::move(min);
-  a.maxValues = std::move(max);
-  _model->accessors.push_back(a);
-  return static_cast<int>(_model->accessors.size()) - 1;
+  return _penulis->akses(data, ukuran, static_cast<std::size_t>(jumlah), jenis_komponen, jenis, target,
+                         std::move(min), std::move(max));
 }
 
 int Glb::bahan(const std::string& nama, std::array<float, 4> warna, float kasar, bool dua_sisi) {
@@ -125,28 +96,13 @@ int Glb::simpul(const std::string& nama, int induk, V3 geser, Q putar, int mesh)
   if (geser.x != 0 || geser.y != 0 || geser.z != 0) n.translation = {geser.x, geser.y, geser.z};
   if (putar.x != 0 || putar.y != 0 || putar.z != 0) n.rotation = {putar.x, putar.y, putar.z, putar.w};
   n.mesh = mesh;
-  _model->nodes.push_back(n);
-  int i = static_cast<int>(_model->nodes.size()) - 1;
-  if (induk < 0)
-    _model->scenes[0].nodes.push_back(i);
-  else
-    _model->nodes[induk].children.push_back(i);
-  return i;
+  return _penulis->simpul(std::move(n), induk);
 }
 
 int Glb::kulit(const std::vector<int>& sendi, const std::vector<V3>& posisi_global, int akar) {
-  std::vector<float> ibm;
-  for (const auto& p : posisi_global) {
-    const float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -p.x, -p.y, -p.z, 1};
-    ibm.insert(ibm.end(), m, m + 16);
-  }
-  tinygltf::Skin s;
-  s.joints = sendi;
-  s.skeleton = akar;
-  s.inverseBindMatrices = _akses(ibm.data(), ibm.size() * sizeof(float), static_cast<int>(posisi_global.size()),
-                                 TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_MAT4, 0);
-  _model->skins.push_back(s);
-  return static_cast<int>(_model->skins.size()) - 1;
+  std::vector<std::array<float, 3>> geser;
+  for (const auto& p : posisi_global) geser.push_back({p.x, p.y, p.z});
+  return _penulis->kulit(sendi, geser, akar);
 }
 
 void Glb::pasang_kulit(int simpul, int kulit) { _model->nodes[simpul].skin = kulit; }
@@ -155,57 +111,21 @@ int Glb::animasi(const std::string& nama, const std::vector<Trek>& trek) {
   tinygltf::Animation anim;
   anim.name = nama;
   for (const auto& t : trek) {
-    const int n = static_cast<int>(t.waktu.size());
-    tinygltf::AnimationSampler s;
-    s.input = _akses(t.waktu.data(), t.waktu.size() * sizeof(float), n, TINYGLTF_COMPONENT_TYPE_FLOAT,
-                     TINYGLTF_TYPE_SCALAR, 0, {t.waktu.front()}, {t.waktu.back()});
     if (t.rotasi)
-      s.output = _akses(t.putaran.data(), t.putaran.size() * sizeof(Q), n, TINYGLTF_COMPONENT_TYPE_FLOAT,
-                        TINYGLTF_TYPE_VEC4, 0);
+      _penulis->kanal(anim, t.simpul, "rotation", t.waktu, t.putaran.data(), t.putaran.size() * sizeof(Q),
+                      TINYGLTF_TYPE_VEC4);
     else
-      s.output = _akses(t.geseran.data(), t.geseran.size() * sizeof(V3), n, TINYGLTF_COMPONENT_TYPE_FLOAT,
-                        TINYGLTF_TYPE_VEC3, 0);
-    s.interpolation = "LINEAR";
-    anim.samplers.push_back(s);
-    tinygltf::AnimationChannel c;
-    c.sampler = static_cast<int>(anim.samplers.size()) - 1;
-    c.target_node = t.simpul;
-    c.target_path = t.rotasi ? "rotation" : "translation";
-    anim.channels.push_back(c);
+      _penulis->kanal(anim, t.simpul, "translation", t.waktu, t.geseran.data(), t.geseran.size() * sizeof(V3),
+                      TINYGLTF_TYPE_VEC3);
   }
   _model->animations.push_back(anim);
   return static_cast<int>(_model->animations.size()) - 1;
 }
 
-std::vector<unsigned char> Glb::bita() const {
-  tinygltf::TinyGLTF penulis;
-  std::ostringstream keluar;
-  if (!penulis.WriteGltfSceneToStream(_model, keluar, false, true)) return {};
-  const std::string s = keluar.str();
-  return {s.begin(), s.end()};
-}
+std::vector<unsigned char> Glb::bita() const { return _penulis->bita(); }
 
 bool tulis_berkas(const std::filesystem::path& jalur, const std::vector<unsigned char>& isi) {
-  if (isi.empty()) return false;
-  std::error_code ec;
-  // An unchanged file is left alone, so a rebuilt tree keeps its timestamps.
-  if (std::filesystem::is_regular_file(jalur, ec) && std::filesystem::file_size(jalur, ec) == isi.size()) {
-    std::ifstream lama(jalur, std::ios::binary);
-    std::vector<unsigned char> isi_lama((std::istreambuf_iterator<char>(lama)), std::istreambuf_iterator<char>());
-    if (isi_lama == isi) return true;
-  }
-  std::filesystem::create_directories(jalur.parent_path(), ec);
-  if (ec) return false;
-  // Through a temporary file and a rename, so no reader ever sees half a file.
-  const std::filesystem::path sementara = jalur.string() + ".tmp";
-  {
-    std::ofstream f(sementara, std::ios::binary | std::ios::trunc);
-    if (!f) return false;
-    f.write(reinterpret_cast<const char*>(isi.data()), static_cast<std::streamsize>(isi.size()));
-    if (!f) return false;
-  }
-  std::filesystem::rename(sementara, jalur, ec);
-  return !ec;
+  return mesin::tulis_bila_berubah(jalur, {reinterpret_cast<const char*>(isi.data()), isi.size()});
 }
 
 }  // namespace pabrik::karakter

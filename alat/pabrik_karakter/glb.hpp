@@ -11,6 +11,9 @@
 namespace tinygltf {
 class Model;
 }
+namespace mesin {
+class PenulisGlb;
+}
 
 namespace pabrik::karakter {
 
@@ -59,10 +62,11 @@ class Glb {
  private:
   int _akses(const void* data, std::size_t ukuran, int jumlah, int jenis_komponen, int jenis, int target,
              std::vector<double> min = {}, std::vector<double> max = {});
+  mesin::PenulisGlb* _penulis;
   tinygltf::Model* _model;
 };
 
-// Writes bytes to a file, creating its folders; false on any failure.
+// Writes bytes to a file, creating its folders, only where they changed; false on any failure.
 bool tulis_berkas(const std::filesystem::path& jalur, const std::vector<unsigned char>& isi);
 
 }  // namespace pabrik::karakter

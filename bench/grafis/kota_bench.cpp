@@ -25,6 +25,7 @@
 #include "mesin/grafis/label.hpp"
 #include "mesin/grafis/lingkungan.hpp"
 #include "mesin/grafis/ruang.hpp"
+#include "uji/bersama/jendela_tunggal.hpp"
 
 using namespace mesin;
 using Ogre::Vector3;
@@ -34,16 +35,7 @@ namespace {
 constexpr int POTONGAN = 3000;
 constexpr int BAHAN = 40;
 
-Jendela& jendela() {
-  static std::unique_ptr<Jendela> j = [] {
-    SetelanJendela s;
-    s.lebar = 1280;
-    s.tinggi = 720;
-    s.judul = "bench kota";
-    return std::make_unique<Jendela>(s);
-  }();
-  return *j;
-}
+Jendela& jendela() { return uji::jendela_tunggal(1280, 720, "bench kota"); }
 
 void lingkungan(Ruang& r, bool bayangan = true, bool pasca = true) {
   auto& l = r.lingkungan();

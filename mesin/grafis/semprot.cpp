@@ -69,15 +69,16 @@ float Semprot::kecepatan() const { return std::sqrt(2 * GRAVITASI * _spes.tinggi
 float Semprot::umur() const { return 2 * kecepatan() / GRAVITASI; }
 
 void Semprot::_lahir(Partikel& p) {
-  std::uniform_real_distribution<float> u01(0, 1);
+  // The same seed sprays the same way on every machine: the standard distributions differ between libraries.
+  auto u01 = [this] { return static_cast<float>(_acak.real(0, 1)); };
   // Uniform over the spherical cap of the spread cone.
   const float maks = Ogre::Degree(_spes.sebaran).valueRadians();
-  const float cos_t = 1 - u01(_acak) * (1 - std::cos(maks));
+  const float cos_t = 1 - u01() * (1 - std::cos(maks));
   const float sin_t = std::sqrt(std::max(0.0f, 1 - cos_t * cos_t));
-  const float phi = u01(_acak) * 2 * Ogre::Math::PI;
-  const float v = kecepatan() * (0.85f + 0.15f * u01(_acak));
+  const float phi = u01() * 2 * Ogre::Math::PI;
+  const float v = kecepatan() * (0.85f + 0.15f * u01());
   p.kecepatan = Ogre::Vector3(sin_t * std::cos(phi), cos_t, sin_t * std::sin(phi)) * v;
-  p.skala = 0.6f + 0.4f * u01(_acak);
+  p.skala = 0.6f + 0.4f * u01();
   p.usia = 0;
 }
 

@@ -8,10 +8,10 @@
 #include <OgreVector.h>
 
 #include <cstdint>
-#include <random>
 #include <vector>
 
 #include "mesin/grafis/simpul.hpp"
+#include "mesin/inti/acak.hpp"
 
 namespace Ogre {
 class BillboardSet;
@@ -55,7 +55,7 @@ class Semprot : public Simpul {
   void _lahir(Partikel& p);
   SpesSemprot _spes;
   std::vector<Partikel> _partikel;
-  std::mt19937 _acak;
+  Acak _acak;
   Ogre::BillboardSet* _papan = nullptr;
   double _tertunda = 0;
 };

@@ -2,8 +2,6 @@
 
 #include "mesin/inti/utf8.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <charconv>
 #include <cmath>
@@ -399,33 +397,6 @@ Peta Setelan::peta(const std::string& bagian, const std::string& kunci, Peta baw
   const Nilai* n = _cari(bagian, kunci);
   auto* v = n ? n->sebagai<Peta>() : nullptr;
   return v ? *v : bawaan;
-}
-
-bool tulis_atomik(const std::filesystem::path& jalur, std::string_view isi) {
-  std::error_code ec;
-  if (jalur.has_parent_path()) std::filesystem::create_directories(jalur.parent_path(), ec);
-  std::filesystem::path sementara = jalur;
-  sementara += ".tmp-" + std::to_string(::getpid());
-  int fd = ::open(sementara.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  const char* p = isi.data();
-  std::size_t sisa = isi.size();
-  bool baik = true;
-  while (sisa > 0) {
-    ssize_t n = ::write(fd, p, sisa);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      baik = false;
-      break;
-    }
-    p += n;
-    sisa -= static_cast<std::size_t>(n);
-  }
-  baik = baik && ::fsync(fd) == 0;
-  baik = (::close(fd) == 0) && baik;
-  if (baik) baik = ::rename(sementara.c_str(), jalur.c_str()) == 0;
-  if (!baik) ::unlink(sementara.c_str());
-  return baik;
 }
 
 }  // namespace mesin

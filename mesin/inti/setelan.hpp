@@ -13,6 +13,8 @@
 #include <variant>
 #include <vector>
 
+#include "mesin/inti/berkas.hpp"
+
 namespace mesin {
 
 struct Nilai;
@@ -81,8 +83,5 @@ class Setelan {
   const Nilai* _cari(const std::string& bagian, const std::string& kunci) const;
   std::vector<Bagian> _bagian;
 };
-
-// Writes `isi` to `jalur` through a temporary file in the same folder, flushed and renamed into place.
-bool tulis_atomik(const std::filesystem::path& jalur, std::string_view isi);
 
 }  // namespace mesin

@@ -106,6 +106,14 @@ TEST(AcaraTerapkan, MedanAcara) {
        "Event", "", "", ""},
       {R"({"meet":"  https://meet.telvira.id/r/abc \n"})", "metaverse-eventhall", "No active event",
        "Stage · Event Hall", "Event", "https://meet.telvira.id/r/abc", "", ""},
+      // White space is Unicode's (no-break and ideographic spaces too); a control character is not, so
+      // a link behind one is no link.
+      {"{\"meet\":\"\u00a0\u3000https://x.id\u2028\"}", "metaverse-eventhall", "No active event",
+       "Stage · Event Hall", "Event", "https://x.id", "", ""},
+      {R"({"meet":"\u0001https://x.id"})", "metaverse-eventhall", "No active event", "Stage · Event Hall", "Event",
+       "", "", ""},
+      {R"({"meet":"https://x.id\u001f"})", "metaverse-eventhall", "No active event", "Stage · Event Hall", "Event",
+       "", "", ""},
       {R"({"meet":"http://x.id"})", "metaverse-eventhall", "No active event", "Stage · Event Hall", "Event",
        "http://x.id", "", ""},
       {R"({"meet":"meet.telvira.id/r/abc"})", "metaverse-eventhall", "No active event", "Stage · Event Hall", "Event",

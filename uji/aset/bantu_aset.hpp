@@ -5,34 +5,18 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <memory>
 
 #include "mesin/aset/jalur_aset.hpp"
-#include "mesin/grafis/jendela.hpp"
 #include "mesin/grafis/ruang.hpp"
-#include "mesin/inti/putaran.hpp"
 #include "tulis_glb.hpp"
+#include "uji/bersama/jendela_tunggal.hpp"
 
 namespace uji {
 
-inline mesin::Jendela& jendela() {
-  static std::unique_ptr<mesin::Jendela> j = [] {
-    mesin::SetelanJendela s;
-    s.lebar = 320;
-    s.tinggi = 240;
-    s.judul = "uji aset";
-    return std::make_unique<mesin::Jendela>(s);
-  }();
-  return *j;
-}
+inline mesin::Jendela& jendela() { return jendela_tunggal(320, 240, "uji aset"); }
 
 // One frame of the loop, drawn into the window.
-inline void bingkai(int n = 1) {
-  for (int i = 0; i < n; ++i) {
-    jendela().masukan();
-    mesin::Putaran::utama().bingkai_sekali(1.0 / 60, &jendela());
-  }
-}
+inline void bingkai(int n = 1) { bingkai_putaran(jendela(), n); }
 
 // Frames until `selesai` holds (at most `maks`).
 template <class F>

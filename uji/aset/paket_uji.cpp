@@ -23,6 +23,7 @@
 #include "mesin/grafis/ruang.hpp"
 #include "mesin/inti/putaran.hpp"
 #include "skrip/isi.hpp"
+#include "uji/bersama/jendela_tunggal.hpp"
 
 using namespace mesin;
 using Ogre::Vector3;
@@ -30,23 +31,9 @@ using skrip::Isi;
 
 namespace {
 
-Jendela& jendela() {
-  static std::unique_ptr<Jendela> j = [] {
-    SetelanJendela s;
-    s.lebar = 160;
-    s.tinggi = 160;
-    s.judul = "uji paket";
-    return std::make_unique<Jendela>(s);
-  }();
-  return *j;
-}
+Jendela& jendela() { return uji::jendela_tunggal(160, 160, "uji paket"); }
 
-void bingkai(int n = 1) {
-  for (int i = 0; i < n; ++i) {
-    jendela().masukan();
-    Putaran::utama().bingkai_sekali(1.0 / 60, &jendela());
-  }
-}
+void bingkai(int n = 1) { uji::bingkai_putaran(jendela(), n); }
 
 Tugas<> jalankan(Tugas<int> t, int* hasil) { *hasil = co_await std::move(t); }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Small glTF files for the loader's tests, written with tinygltf itself: boxes on node trees,
+// Small glTF files for the loader's tests, written through the factory's writer: boxes on node trees,
 // a skinned column with a clip, textures embedded or beside the file.
 #include <array>
 #include <cstring>
@@ -7,39 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "mesin/aset/gltf.hpp"
+#include "mesin/aset/penulis_glb.hpp"
 
 namespace uji {
 
 class TulisGlb {
  public:
-  TulisGlb() {
-    m.asset.version = "2.0";
-    m.buffers.emplace_back();
-    m.scenes.emplace_back();
-    m.defaultScene = 0;
-  }
-
   template <class T>
   int akses(const std::vector<T>& data, int komponen, int jenis, std::vector<double> mn = {}, std::vector<double> mx = {}) {
-    auto& b = m.buffers[0].data;
-    while (b.size() % 4) b.push_back(0);
-    tinygltf::BufferView bv;
-    bv.buffer = 0;
-    bv.byteOffset = b.size();
-    bv.byteLength = data.size() * sizeof(T);
-    b.resize(b.size() + bv.byteLength);
-    std::memcpy(b.data() + bv.byteOffset, data.data(), bv.byteLength);
-    m.bufferViews.push_back(bv);
-    tinygltf::Accessor a;
-    a.bufferView = static_cast<int>(m.bufferViews.size()) - 1;
-    a.componentType = komponen;
-    a.type = jenis;
-    a.count = data.size() / tinygltf::GetNumComponentsInType(jenis);
-    a.minValues = mn;
-    a.maxValues = mx;
-    m.accessors.push_back(a);
-    return static_cast<int>(m.accessors.size()) - 1;
+    return penulis.akses(data, komponen, jenis, 0, std::move(mn), std::move(mx));
   }
 
   // An image: embedded PNG bytes, or a uri relative to the file.
@@ -129,27 +105,12 @@ class TulisGlb {
     if (putar != std::array<double, 4>{0, 0, 0, 1}) n.rotation = {putar[0], putar[1], putar[2], putar[3]};
     if (skala != std::array<double, 3>{1, 1, 1}) n.scale = {skala[0], skala[1], skala[2]};
     n.mesh = mesh;
-    m.nodes.push_back(n);
-    const int i = static_cast<int>(m.nodes.size()) - 1;
-    if (induk < 0)
-      m.scenes[0].nodes.push_back(i);
-    else
-      m.nodes[induk].children.push_back(i);
-    return i;
+    return penulis.simpul(std::move(n), induk);
   }
 
   // A skin over joints whose global rest transforms are pure translations `global`.
   int kulit(const std::vector<int>& sendi, const std::vector<std::array<float, 3>>& global) {
-    std::vector<float> ibm;
-    for (auto& g : global) {
-      float mm[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -g[0], -g[1], -g[2], 1};
-      ibm.insert(ibm.end(), mm, mm + 16);
-    }
-    tinygltf::Skin s;
-    s.joints = sendi;
-    s.inverseBindMatrices = akses(ibm, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_MAT4);
-    m.skins.push_back(s);
-    return static_cast<int>(m.skins.size()) - 1;
+    return penulis.kulit(sendi, global);
   }
 
   // One clip; each channel: node, "rotation"/"translation", times, values.
@@ -161,41 +122,46 @@ class TulisGlb {
   void animasi(const std::string& nama, const std::vector<Kanal>& kanal) {
     tinygltf::Animation a;
     a.name = nama;
-    for (const auto& k : kanal) {
-      tinygltf::AnimationSampler s;
-      s.input = akses(k.waktu, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_SCALAR, {k.waktu.front()}, {k.waktu.back()});
-      s.output = akses(k.nilai, TINYGLTF_COMPONENT_TYPE_FLOAT, k.jalur == "rotation" ? TINYGLTF_TYPE_VEC4 : TINYGLTF_TYPE_VEC3);
-      s.interpolation = "LINEAR";
-      a.samplers.push_back(s);
-      tinygltf::AnimationChannel c;
-      c.sampler = static_cast<int>(a.samplers.size()) - 1;
-      c.target_node = k.simpul;
-      c.target_path = k.jalur;
-      a.channels.push_back(c);
-    }
+    for (const auto& k : kanal)
+      penulis.kanal(a, k.simpul, k.jalur, k.waktu, k.nilai.data(), k.nilai.size() * sizeof(float),
+                    k.jalur == "rotation" ? TINYGLTF_TYPE_VEC4 : TINYGLTF_TYPE_VEC3);
     m.animations.push_back(a);
   }
 
-  bool tulis(const std::filesystem::path& jalur) {
-    std::filesystem::create_directories(jalur.parent_path());
-    tinygltf::TinyGLTF w;
-    w.SetImageWriter(nullptr, nullptr);
-    if (m.buffers[0].data.empty()) m.buffers.clear();  // a glTF buffer may not be empty  // images beside the file are written by the test itself
-    return w.WriteGltfSceneToFile(&m, jalur.string(), false, true, false, true);
-  }
+  // Images beside the file are written by the test itself.
+  bool tulis(const std::filesystem::path& jalur) { return penulis.tulis(jalur); }
 
-  tinygltf::Model m;
+  mesin::PenulisGlb penulis;
+  tinygltf::Model& m = penulis.model;
 };
+
+// w × h pixels of one colour, as many channels as `c` has.
+template <std::size_t N>
+std::vector<unsigned char> piksel_warna(int w, int h, const std::array<unsigned char, N>& c) {
+  std::vector<unsigned char> px;
+  for (int i = 0; i < w * h; ++i) px.insert(px.end(), c.begin(), c.end());
+  return px;
+}
+
+// Collects what an stb image writer gives into a vector.
+inline void kumpulkan_bita(void* ctx, void* data, int n) {
+  auto* v = static_cast<std::vector<unsigned char>*>(ctx);
+  v->insert(v->end(), static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + n);
+}
 
 // A PNG of one colour (w × h), for colour maps.
 inline std::vector<unsigned char> png_warna(int w, int h, std::array<unsigned char, 4> c) {
-  std::vector<unsigned char> px;
-  for (int i = 0; i < w * h; ++i) px.insert(px.end(), c.begin(), c.end());
+  const auto px = piksel_warna(w, h, c);
   std::vector<unsigned char> keluar;
-  stbi_write_png_to_func([](void* ctx, void* data, int n) {
-    auto* v = static_cast<std::vector<unsigned char>*>(ctx);
-    v->insert(v->end(), static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + n);
-  }, &keluar, w, h, 4, px.data(), w * 4);
+  stbi_write_png_to_func(kumpulkan_bita, &keluar, w, h, 4, px.data(), w * 4);
+  return keluar;
+}
+
+// A JPEG of one colour (w × h), for the shared textures.
+inline std::vector<unsigned char> jpg_warna(int w, int h, std::array<unsigned char, 3> c) {
+  const auto px = piksel_warna(w, h, c);
+  std::vector<unsigned char> keluar;
+  stbi_write_jpg_to_func(kumpulkan_bita, &keluar, w, h, 3, px.data(), 90);
   return keluar;
 }
 

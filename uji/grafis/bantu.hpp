@@ -3,23 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <memory>
 
-#include "mesin/grafis/jendela.hpp"
 #include "mesin/grafis/ruang.hpp"
+#include "uji/bersama/jendela_tunggal.hpp"
 
 namespace uji {
 
-inline mesin::Jendela& jendela() {
-  static std::unique_ptr<mesin::Jendela> j = [] {
-    mesin::SetelanJendela s;
-    s.lebar = 320;
-    s.tinggi = 240;
-    s.judul = "uji grafis";
-    return std::make_unique<mesin::Jendela>(s);
-  }();
-  return *j;
-}
+inline mesin::Jendela& jendela() { return jendela_tunggal(320, 240, "uji grafis"); }
 
 // Runs n frames of 1/60 s through the window.
 inline void bingkai(int n = 1, double dt = 1.0 / 60) {

@@ -36,17 +36,6 @@ int muat_semua() {
   return hasil;
 }
 
-std::vector<unsigned char> jpg_warna(int w, int h, std::array<unsigned char, 3> c) {
-  std::vector<unsigned char> px;
-  for (int i = 0; i < w * h; ++i) px.insert(px.end(), c.begin(), c.end());
-  std::vector<unsigned char> keluar;
-  stbi_write_jpg_to_func([](void* ctx, void* data, int n) {
-    auto* v = static_cast<std::vector<unsigned char>*>(ctx);
-    v->insert(v->end(), static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + n);
-  }, &keluar, w, h, 3, px.data(), 90);
-  return keluar;
-}
-
 int hitung_log(const std::string& baris) {
   const auto& log = Sistem::log_terakhir();
   return static_cast<int>(std::count_if(log.begin(), log.end(), [&](const std::string& s) { return s.find(baris) != std::string::npos; }));
@@ -287,8 +276,8 @@ TEST_F(Isi_, MuatSemuaTeksturLaluKatalog) {
   for (const auto& m : ada_model) ASSERT_TRUE(uji::tulis_meja(akar / Isi::_jalur(m)));
   for (const char* f : {"furnitur", "mobil"})
     ASSERT_TRUE(uji::tulis_bita(akar / "aset" / f / "Textures/colormap.png", uji::png_warna(4, 4, {90, 90, 200, 255})));
-  ASSERT_TRUE(uji::tulis_bita(akar / "aset/tekstur/kayu.jpg", jpg_warna(8, 8, {150, 100, 60})));
-  ASSERT_TRUE(uji::tulis_bita(akar / "aset/tekstur/marmer.jpg", jpg_warna(8, 8, {230, 230, 225})));
+  ASSERT_TRUE(uji::tulis_bita(akar / "aset/tekstur/kayu.jpg", uji::jpg_warna(8, 8, {150, 100, 60})));
+  ASSERT_TRUE(uji::tulis_bita(akar / "aset/tekstur/marmer.jpg", uji::jpg_warna(8, 8, {230, 230, 225})));
   ASSERT_TRUE(uji::tulis_bita(akar / "aset/tekstur/keramik.jpg", {0xff, 0xd8, 0xff, 0, 1, 2}));
   ASSERT_TRUE(uji::tulis_bita(akar / Isi::LOGO, uji::png_warna(4, 4, {255, 255, 255, 128})));
 

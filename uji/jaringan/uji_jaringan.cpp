@@ -138,7 +138,9 @@ TEST_F(UjiJaringan, IdPerangkat) {
   } kasus[] = {{"123456789012", true},   // 15 characters composed
                {"1234567890123", false},  // exactly 16
                {"", true},
-               {"0123456789abcdef0123456789abcdef", false}};
+               {"0123456789abcdef0123456789abcdef", false},
+               {"éééééééééééé", true},     // 15 characters in 27 bytes
+               {"ééééééééééééé", false}};  // 16 characters
   const std::regex bentuk_waktu(R"(kx-(\d+)-(\d+))");
   for (auto& k : kasus) {
     SCOPED_TRACE(k.platform);
