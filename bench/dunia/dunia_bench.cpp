@@ -1,0 +1,235 @@
+// The whole `Dunia` as it stands: build time (the build runs within one frame, so this is the hitch
+// the user feels), counts of nodes, meshes, static bodies, materials and labels, and for every
+// viewpoint of the photo shots the draw calls, triangles and median frame time at 1280x720.
+//   xvfb-run -a -s "-screen 0 1280x720x24" build/bench/dunia/bench_dunia
+//   LP_NUM_THREADS=2 xvfb-run -a -s "-screen 0 1280x720x24" build/bench/dunia/bench_dunia
+// Options: --foto=DIR writes DIR/<shot>.png per viewpoint; --saring=TEXT keeps the viewpoints whose
+// name contains TEXT; --bingkai=N measures N frames per viewpoint (default 15).
+#include <OgreCamera.h>
+#include <OgreMath.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "mesin/fisika/dunia_fisika.hpp"
+#include "mesin/grafis/bahan.hpp"
+#include "mesin/grafis/jala.hpp"
+#include "mesin/grafis/jendela.hpp"
+#include "mesin/grafis/label.hpp"
+#include "mesin/grafis/ruang.hpp"
+#include "mesin/inti/putaran.hpp"
+#include "mesin/inti/tugas.hpp"
+#include "skrip/dunia.hpp"
+#include "skrip/isi.hpp"
+
+using Ogre::Vector3;
+using skrip::Dunia;
+
+namespace {
+
+struct Pandang {
+  std::string nama;
+  float fov;  // degrees, vertical
+  Vector3 p, t;
+  Vector3 atas = Vector3::UNIT_Y;
+};
+
+float rad(float d) { return d * Ogre::Math::PI / 180.0f; }
+Vector3 C(float a, float r, float y) { return {r * std::cos(rad(a)), y, r * std::sin(rad(a))}; }
+
+// Shots taken through the player's own camera stand behind the player on the forecourt.
+const Vector3 P_PEMAIN(1.5f, 1.6f, 29.5f), T_PEMAIN(1.5f, 1.2f, 25.5f);
+constexpr float FOV_PEMAIN = 70;
+
+// The photo shots' cameras, in shot order (1 to 57).
+std::vector<Pandang> pandangan(const Dunia& d) {
+  const float T = Dunia::TINGGI_LANTAI;
+  const Vector3 A = Dunia::ASAL_HALL, G = Dunia::ASAL_GUDANG, L = Dunia::LIFT_MALL, M0 = Dunia::MENARA;
+  const Vector3 F = Vector3(-L.x, 0, -L.z).normalisedCopy(), S(-F.z, 0, F.x);
+  const Vector3 R = Dunia::pusat_distrik("arena"), H = Dunia::pusat_distrik("care"), K = Dunia::pusat_distrik("akademi");
+  const Vector3 M(0, 0, 30);
+  const float y7 = 7 * T, yr = Dunia::TERTUTUP * T;
+  const Vector3 Kk = Vector3(std::cos(rad(22.5f)), 0, std::sin(rad(22.5f))) * 70;
+  std::vector<Pandang> v = {
+      {"pembuat-avatar", FOV_PEMAIN, P_PEMAIN, T_PEMAIN},
+      {"alun-alun", FOV_PEMAIN, P_PEMAIN, T_PEMAIN},
+      {"kantor", 72, C(150, 13.2f, y7 + 3.1f), C(166, 16.4f, y7 + 0.5f)},
+      {"avatar", 42, M + Vector3(0, 1.6f, -7.2f), M + Vector3(0, 1.1f, 0)},
+      {"event-hall", 55, A + Vector3(19, 15, 17), A + Vector3(-1, 0, 0)},
+      {"atrium", 72, {1.5f, 1.7f, 6.9f}, {-1.0f, 6.5f, -6.0f}},
+      {"atrium-atas", 72, {-1.0f, 1.6f, 7.0f}, {0.5f, 22.0f, -1.0f}, {0, 0, -1}},
+      {"lobby-concierge", 62, M0 + Vector3(1.8f, 2.0f, 8.6f), M0 + Vector3(0, 2.4f, 0)},
+      {"toko", 68, C(196, 10.2f, 2.0f), C(140, 12.8f, 1.7f)},
+      {"toko-samping", 68, C(78, 10.2f, 2.0f), C(25, 12.8f, 1.7f)},
+      {"toko-dalam", 70, C(162, 11.4f, 1.9f), C(162, 17.5f, 1.3f)},
+      {"toko-dalam-2", 70, C(126, 11.4f, 1.9f), C(126, 17.5f, 1.3f)},
+      {"toko-l1", 68, C(196, 10.2f, T + 2.0f), C(140, 12.8f, T + 1.7f)},
+      {"mall", 70, C(65, 11.2f, 4 * T + 2.6f), C(225, 9.5f, 4 * T + 0.5f)},
+      {"lift", 60, L + 8 * F + 3 * S + Vector3(0, 2.2f, 0), L + Vector3(0, 1.4f, 0)},
+  };
+  const std::pair<const char*, int> konsep[] = {{"konsep-l1-layanan", 1}, {"konsep-l2-kelas", 2},
+                                                {"konsep-l3-ekspo", 3},   {"konsep-l4-talenta", 4},
+                                                {"konsep-l6-bursa", 6},   {"konsep-l7-office", 7}};
+  for (auto [nama, n] : konsep) v.push_back({nama, 70, C(126, 11.3f, n * T + 1.9f), C(126, 17.5f, n * T + 1.4f)});
+  v.push_back({"direktori", 55, C(286, 7.0f, 2.3f), C(292, 11.6f, 2.2f)});
+  v.push_back({"rooftop", 62, {6, yr + 9.0f, 26}, {0, yr + 1.0f, 0}});
+  v.push_back({"rooftop-dek", 62, C(80, 15.5f, yr + 1.8f), C(200, 12.0f, yr + 1.2f)});
+  v.push_back({"kereta", 58, C(38, 74, 26), C(70, 58, 15)});
+  v.push_back({"kota-terhubung", 60, {70, 48, 78}, {0, 10, 0}});
+  v.push_back({"trotoar", 66, C(100, 49.6f, 1.8f), C(128, 48.5f, 1.6f)});
+  v.push_back({"kota", 55, {38, 20, 6}, Kk + Vector3(-8, 0, -3)});
+  // The coin shot looks at the first coin spot once coins exist; until then at the forecourt.
+  if (!d.koin.empty() && d.koin[0].figur) {
+    const Vector3 Q = d.koin[0].figur->posisi_dunia(), U = Q.normalisedCopy();
+    v.push_back({"koin-zema", 55, Q - 5 * U + Vector3(0, 0.8f, 0), Q - Vector3(0, 0.3f, 0)});
+  } else {
+    v.push_back({"koin-zema", 55, P_PEMAIN, T_PEMAIN});
+  }
+  v.push_back({"kota-masa-depan", 58, {30, 26, 52}, {4, 30, 0}});
+  v.push_back({"gedung-depan", 60, {8, 4.5f, 44}, {0, 13.0f, 0}});
+  v.push_back({"balon-maskot", 50, {13, 41, 24}, {10, 39.5f, 5}});
+  v.push_back({"air-mancur", 55, {6, 4.5f, 64}, {0, 2.0f, 53.5f}});
+  const std::pair<const char*, float> kantor[] = {{"kantor-kreatif", 342}, {"kantor-lounge", 18},
+                                                  {"kantor-rapat", 234},   {"kantor-resepsi", 126},
+                                                  {"kantor-pantry", 54}};
+  for (auto [nama, a] : kantor) v.push_back({nama, 72, C(a - 12, 13.2f, y7 + 3.1f), C(a + 4, 16.4f, y7 + 0.5f)});
+  v.push_back({"pintu-otomatis", 62, {3.5f, 2.4f, 25.5f}, {0, 1.9f, 17.0f}});
+  v.push_back({"pintu-otomatis-buka", 62, {3.5f, 2.4f, 25.5f}, {0, 1.9f, 17.0f}});
+  v.push_back({"lift-kapsul", 62, 0.6f * L + Vector3(1.0f, 1.8f, 0), L + Vector3(0, 1.5f, 0)});
+  // The two HUD shots use the player's camera at the third chair; the forecourt until chairs exist.
+  v.push_back({"hud-kerja", FOV_PEMAIN, P_PEMAIN, T_PEMAIN});
+  v.push_back({"hud-keluar", FOV_PEMAIN, P_PEMAIN, T_PEMAIN});
+  v.push_back({"gudang", 60, G + Vector3(16, 10, 28), G + Vector3(0, 2.5f, -3)});
+  v.push_back({"gudang-dalam", 60, G + Vector3(-15, 3.2f, -1.0f), G + Vector3(2, 1.6f, -9)});
+  v.push_back({"kardus-merek", 55, G + Vector3(9.0f, 1.7f, -4.6f), G + Vector3(9.0f, 1.0f, -8.0f)});
+  v.push_back({"banner-masuk", 62, {0, 3.2f, 32.0f}, {0, 3.6f, 19.0f}});
+  v.push_back({"arena", 58, R + Vector3(-24, 20, 16), R + Vector3(0, 3, 0)});
+  v.push_back({"arena-dalam", 75, R + Vector3(-11.0f, 3.6f, -3.5f), R + Vector3(2, 6.5f, 1)});
+  v.push_back({"care", 62, H - 24 * H.normalisedCopy() + Vector3(-9, 3.5f, 9), H + Vector3(0, 5, 0)});
+  v.push_back({"akademi", 58, K + Vector3(30, 15, 20), K + Vector3(-5, 4, 0)});
+  v.push_back({"ai", 64, C(-28, 47, 5), {48, 17, -48}});
+  v.push_back({"kreator", 62, {-26, 14, -26}, {-48, 9, -48}});
+  v.push_back({"hunian", 70, C(90, 63, 14), C(90, 82, 5)});
+  v.push_back({"playground", 60, C(95, 76, 5), C(88, 85, 1)});
+  v.push_back({"jogging", 66, C(28, 89.5f, 2.2f), C(42, 93.2f, 0.8f)});
+  v.push_back({"peta", 50, {55, 95, 120}, {-5, 0, 5}});
+  return v;
+}
+
+mesin::Jendela& jendela() {
+  static std::unique_ptr<mesin::Jendela> j = [] {
+    mesin::SetelanJendela s;
+    s.lebar = 1280;
+    s.tinggi = 720;
+    s.judul = "bench dunia";
+    return std::make_unique<mesin::Jendela>(s);
+  }();
+  return *j;
+}
+
+void bingkai(double dt = 1.0 / 60) {
+  jendela().masukan();
+  mesin::Putaran::utama().bingkai_sekali(dt, &jendela());
+}
+
+mesin::Tugas<> muat(int* hasil) { *hasil = co_await skrip::Isi::muat_semua(); }
+
+void arahkan(mesin::Kamera& k, const Pandang& v) {
+  k.atur_fov(rad(v.fov));
+  k.atur_posisi(v.p);
+  const Vector3 z = (v.p - v.t).normalisedCopy();  // the camera looks along its -Z
+  const Vector3 x = v.atas.crossProduct(z).normalisedCopy();
+  k.atur_orientasi(Ogre::Quaternion(x, z.crossProduct(x), z));
+}
+
+struct Hitungan {
+  int simpul = 0, jala = 0, label = 0;
+};
+void hitung(const mesin::Simpul& s, Hitungan& h) {
+  ++h.simpul;
+  if (dynamic_cast<const mesin::Jala*>(&s)) ++h.jala;
+  if (dynamic_cast<const mesin::Label*>(&s)) ++h.label;
+  for (const auto& a : s.anak()) hitung(*a, h);
+}
+
+std::string opsi(int argc, char** argv, const std::string& nama) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a.rfind(nama + "=", 0) == 0) return a.substr(nama.size() + 1);
+  }
+  return {};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string folder = opsi(argc, argv, "--foto");
+  const std::string saring = opsi(argc, argv, "--saring");
+  const std::string n_teks = opsi(argc, argv, "--bingkai");
+  const int n_bingkai = n_teks.empty() ? 15 : std::max(1, std::atoi(n_teks.c_str()));
+  if (!jendela().siap()) {
+    std::fprintf(stderr, "no window (run under xvfb-run)\n");
+    return 1;
+  }
+  int gagal = -1;
+  {
+    mesin::Lingkup l;
+    l.jalankan(muat(&gagal));
+    for (int i = 0; i < 5000 && gagal < 0; ++i) bingkai();
+  }
+  std::printf("catalogue: %d failed\n", gagal);
+
+  mesin::DuniaFisika fisika;
+  using Jam = std::chrono::steady_clock;
+  const auto t0 = Jam::now();
+  auto* dunia = jendela().ruang().akar().tambah<Dunia>(fisika);
+  dunia->bangun();
+  const double t_bangun = std::chrono::duration<double>(Jam::now() - t0).count();
+  bingkai();
+
+  Hitungan h;
+  hitung(*dunia, h);
+  const auto gabung = dunia->hasil_gabung();
+  std::printf("build: %.1f ms\n", t_bangun * 1000);
+  for (const auto& [nama, t] : dunia->waktu_langkah()) std::printf("  step %-16s %8.2f ms\n", nama.c_str(), t * 1000);
+  std::printf("nodes %d  meshes %d  labels %d  static bodies %zu  world materials %zu  all materials %zu\n",
+              h.simpul, h.jala, h.label, fisika.jumlah_badan_statis(), dunia->jumlah_bahan(),
+              mesin::Bahan::jumlah_cache());
+  std::printf("batching: %zu pieces into %zu batches; zones %zu, coins %zu\n", gabung.potongan, gabung.kelompok,
+              dunia->zona.size(), dunia->koin.size());
+  const char* lp = std::getenv("LP_NUM_THREADS");
+  std::printf("rasteriser threads: %s\n", lp ? lp : "default");
+
+  if (!folder.empty()) std::filesystem::create_directories(folder);
+  std::printf("%-22s %6s %10s %10s\n", "viewpoint", "draws", "triangles", "frame ms");
+  auto& kamera = jendela().ruang().kamera();
+  int nomor = 0;
+  for (const Pandang& v : pandangan(*dunia)) {
+    ++nomor;
+    if (!saring.empty() && v.nama.find(saring) == std::string::npos) continue;
+    arahkan(kamera, v);
+    for (int i = 0; i < 3; ++i) bingkai();  // settle ranges and shadows
+    std::vector<double> waktu;
+    std::size_t draw = 0, segitiga = 0;
+    for (int i = 0; i < n_bingkai; ++i) {
+      const auto a = Jam::now();
+      bingkai();
+      waktu.push_back(std::chrono::duration<double>(Jam::now() - a).count() * 1000);
+      draw = jendela().jumlah_draw();
+      segitiga = jendela().jumlah_segitiga();
+    }
+    std::nth_element(waktu.begin(), waktu.begin() + waktu.size() / 2, waktu.end());
+    std::printf("%2d %-19s %6zu %10zu %10.1f\n", nomor, v.nama.c_str(), draw, segitiga, waktu[waktu.size() / 2]);
+    if (!folder.empty()) jendela().tangkap_png(folder + "/" + v.nama + ".png");
+  }
+  jendela().ruang().akar().lepas_anak(dunia);
+  return 0;
+}
