@@ -1,0 +1,60 @@
+#pragma once
+// Shared by the avatar and player tests: one window per binary, frames through the real loop, and
+// the avatar's packaged files (written by the asset factory at build time) loaded through Isi.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "mesin/aset/jalur_aset.hpp"
+#include "mesin/grafis/jendela.hpp"
+#include "mesin/grafis/ruang.hpp"
+#include "mesin/inti/putaran.hpp"
+#include "skrip/avatar.hpp"
+#include "skrip/isi.hpp"
+
+namespace uji {
+
+inline mesin::Jendela& jendela(int lebar = 320, int tinggi = 240) {
+  static std::unique_ptr<mesin::Jendela> j = [&] {
+    mesin::SetelanJendela s;
+    s.lebar = lebar;
+    s.tinggi = tinggi;
+    s.judul = "uji avatar";
+    return std::make_unique<mesin::Jendela>(s);
+  }();
+  return *j;
+}
+
+// One frame of the loop lasting dt (physics ticks included), drawn into the window.
+inline void bingkai(int n = 1, double dt = 1.0 / 60) {
+  for (int i = 0; i < n; ++i) {
+    jendela().masukan();
+    mesin::Putaran::utama().bingkai_sekali(dt, &jendela());
+  }
+}
+
+inline mesin::Tugas<> _jalankan(mesin::Tugas<int> t, int* hasil) { *hasil = co_await std::move(t); }
+
+// Loads the avatar's files once; gives the number of failures (-1 when it never finished).
+inline int muat_avatar() {
+  static int gagal = [] {
+    if (!jendela().siap()) return -1;
+    mesin::Lingkup l;
+    int hasil = -1;
+    l.jalankan(_jalankan(skrip::Isi::muat_jalur(skrip::Avatar::berkas()), &hasil));
+    for (int i = 0; i < 5000 && hasil < 0; ++i) bingkai();
+    return hasil;
+  }();
+  return gagal;
+}
+
+class DenganAvatar : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(jendela().siap()) << "no window";
+    ASSERT_TRUE(mesin::JalurAset::ada(skrip::Avatar::MODEL)) << "no generated tree in " << mesin::JalurAset::akar();
+    ASSERT_EQ(muat_avatar(), 0);
+  }
+};
+
+}  // namespace uji
