@@ -38,7 +38,8 @@ std::string env(const char* nama, const char* bawaan) {
 // Font for the interface: DejaVu Sans with Latin-1, general punctuation and box drawing, so "·",
 // "—", "•" and "─" show.
 constexpr const char* FONT_UI = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr float UKURAN_FONT_UI[] = {14, 18, 24, 30, 40};
+// Every size the interface sets, each rasterised at its own size so none is scaled.
+constexpr float UKURAN_FONT_UI[] = {14, 15, 16, 18, 20, 22, 24, 28, 30, 40};
 
 // Changes to the RTShader library, written to a folder of this process that is placed ahead of
 // the stock library. A file whose text is not found stays stock.
@@ -366,7 +367,7 @@ void Jendela::_peristiwa(const void* p) {
       io.KeyShift = mod & KMOD_SHIFT;
       io.KeyCtrl = mod & KMOD_CTRL;
       io.KeyAlt = mod & KMOD_ALT;
-      Tombol t{static_cast<int>(e.key.keysym.sym), e.key.repeat != 0};
+      Tombol t{static_cast<int>(e.key.keysym.sym), e.key.repeat != 0, static_cast<int>(e.key.keysym.mod)};
       (tekan ? tombol_tekan : tombol_lepas).pancar(t);
       break;
     }
@@ -374,6 +375,7 @@ void Jendela::_peristiwa(const void* p) {
       io.AddInputCharactersUTF8(e.text.text);
       teks_masuk.pancar(std::string(e.text.text));
       break;
+    case SDL_TEXTEDITING: teks_susun.pancar(std::string(e.edit.text)); break;
     case SDL_MOUSEMOTION:
       io.MousePos = ImVec2(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
       _mx = static_cast<float>(e.motion.x);
@@ -436,6 +438,7 @@ void Jendela::gambar() {
     // A target not drawn this frame (a shadow map once the sun stops casting) counts nothing.
     auto it = _root->getRenderSystem()->getRenderTargetIterator();
     while (it.hasMoreElements()) it.getNext()->resetStatistics();
+    sebelum_gambar.pancar();
     _root->renderOneFrame();
   } catch (const std::exception& e) {
     Sistem::log(std::string("jendela: gambar gagal: ") + e.what());

@@ -47,6 +47,7 @@ struct Sentuhan {
 struct Tombol {
   int kode = 0;     // SDL key code (SDLK_*)
   bool ulang = false;
+  int mod = 0;      // SDL modifier bits (KMOD_*) of this event
 };
 
 class Jendela : public Tampilan {
@@ -100,6 +101,10 @@ class Jendela : public Tampilan {
   Sinyal<Tombol> tombol_tekan;
   Sinyal<Tombol> tombol_lepas;
   Sinyal<std::string> teks_masuk;
+  // Text being composed by an input method, not yet committed (empty when composition ends).
+  Sinyal<std::string> teks_susun;
+  // Raised just before each frame is drawn: the interface fills its draw lists here.
+  Sinyal<> sebelum_gambar;
   Sinyal<Sentuhan> sentuh_tekan;
   Sinyal<Sentuhan> sentuh_lepas;
   Sinyal<Sentuhan> sentuh_seret;
