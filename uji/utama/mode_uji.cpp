@@ -106,8 +106,8 @@ TEST(UjiMode, LuringDuaKaliSama) {
 #else
     EXPECT_NE(baris.find(" lain=1 gerak=true chat=1 "), std::string::npos) << semua_baris(h);
 #endif
-    mesin::Setelan s;
-    ASSERT_TRUE(s.muat(f.p / "zema-uji.cfg")) << semua_baris(h);
+    mesin::Setelan s;  // no file: nothing was collected (the wallet writes at its first gain)
+    s.muat(f.p / "zema-uji.cfg");
     hasil.push_back(std::to_string(s.bulat("zema", "saldo")) + " " + mesin::tulis_nilai(s.ambil("zema", "misi")) +
                     " " + mesin::tulis_nilai(s.ambil("zema", "koin")));
   }

@@ -15,6 +15,7 @@
 #include "mesin/inti/setelan.hpp"
 #include "mesin/inti/sistem.hpp"
 #include "skrip/hud.hpp"
+#include "skrip/isi.hpp"
 #include "skrip/jaringan.hpp"
 #include "skrip/konfig.hpp"
 #include "skrip/pemain_jauh.hpp"
@@ -38,8 +39,13 @@ class UjiUtama : public ::testing::Test {
     setenv("TELVIRA_DATA_DIR", data.c_str(), 1);
     putaran = new mesin::Putaran;
     mesin::SetelanJendela s;
+#ifdef TELVIRA_UJI_GAMBAR
+    s.lebar = 1280;
+    s.tinggi = 720;
+#else
     s.lebar = 480;
     s.tinggi = 270;
+#endif
     s.judul = "uji utama";
     jendela = new mesin::Jendela(s);
     antarmuka = new mesin::ui::Antarmuka(*jendela);
@@ -313,5 +319,39 @@ TEST_F(UjiUtama, ServerMatiSaatMasuk) {
   u.pembuat->_tombol_simpan->tekan();
   ASSERT_TRUE(sampai([&] { return u.di_dunia; }, 60));
 }
+
+}  // namespace
+
+namespace {
+
+// Pictures to look at (kept in the build folder) at 1280 × 720: the creator, world entry's
+// progress, and two players chatting in the plaza. Only in the binary with the large window.
+#ifdef TELVIRA_UJI_GAMBAR
+TEST_F(UjiUtama, Gambar) {
+  Utama& u = mulai_klien();
+  bingkai(10);
+  EXPECT_TRUE(jendela->tangkap_png(TELVIRA_UJI_KELUAR "/utama-pembuat.png"));
+  u.pembuat->_isian_nama->atur_teks("Ani");
+  u.pembuat->_pilih("pakaian", 6);
+  u.pembuat->_tombol_simpan->tekan();
+  bool kemajuan = false;
+  ASSERT_TRUE(sampai([&] {
+    if (!kemajuan && skrip::Isi::sedang_memuat() && skrip::Isi::kemajuan() > 0.3f) {
+      kemajuan = true;
+      jendela->tangkap_png(TELVIRA_UJI_KELUAR "/utama-kemajuan.png");
+    }
+    return u.di_dunia;
+  }, 60));
+  Jaringan& b = pemain_lain("Budi");
+  ASSERT_TRUE(sampai([&] { return u.lain.size() == 1; }));
+  // Budi stands in front of Ani, on the forecourt, and both say something.
+  b.kirim_gerak({-1.2, 0.01, 22.5}, 0.6, "lambai");
+  b.kirim_chat("Welcome to Telvira!");
+  u.hud->kirim_chat.pancar("Hi Budi, nice city");
+  ASSERT_TRUE(sampai([&] { return u.pemain->avatar->gelembung->terlihat() && log_berisi(u, "Budi: Welcome to Telvira!"); }));
+  bingkai(30);
+  EXPECT_TRUE(jendela->tangkap_png(TELVIRA_UJI_KELUAR "/utama-plaza-chat.png"));
+}
+#endif
 
 }  // namespace
