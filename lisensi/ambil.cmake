@@ -1,7 +1,9 @@
 # Takes one licence's text out of a Debian copyright file: the stand-alone "License: NAMA"
 # paragraph, its lines unindented and " ." lines made blank. Without such a paragraph (or without
 # NAMA) the whole file is taken.
-#   cmake -DSUMBER=/usr/share/doc/pkg/copyright -DNAMA=Zlib -DTUJUAN=out.txt -P ambil.cmake
+# With PEMEGANG set, the rights holders of the "Files: *" paragraph come first, as the licence
+# asks its notice to travel with it.
+#   cmake -DSUMBER=/usr/share/doc/pkg/copyright -DNAMA=Zlib [-DPEMEGANG=1] -DTUJUAN=out.txt -P ambil.cmake
 file(READ "${SUMBER}" isi)
 set(teks "${isi}")
 if(NAMA)
@@ -19,6 +21,18 @@ if(NAMA)
     string(REGEX REPLACE "\n[ \t]+" "\n" sisa "${sisa}")
     string(STRIP "${sisa}" teks)
     string(APPEND teks "\n")
+  endif()
+endif()
+if(PEMEGANG)
+  string(FIND "${isi}" "\nFiles: *\nCopyright: " awal)
+  if(awal GREATER -1)
+    string(LENGTH "\nFiles: *\nCopyright: " lewat)
+    math(EXPR awal "${awal} + ${lewat}")
+    string(SUBSTRING "${isi}" ${awal} -1 sisa)
+    string(FIND "${sisa}" "\nLicense:" akhir)
+    string(SUBSTRING "${sisa}" 0 ${akhir} sisa)
+    string(REGEX REPLACE "\n[ \t]+" "\nCopyright " sisa "${sisa}")
+    set(teks "Copyright ${sisa}\n\n${teks}")
   endif()
 endif()
 file(WRITE "${TUJUAN}" "${teks}")

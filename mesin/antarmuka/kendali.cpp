@@ -338,6 +338,15 @@ bool Gambar::pakai_tekstur(const std::string& nama) {
   return true;
 }
 
+bool Gambar::pakai_tekstur(const std::shared_ptr<Ogre::Texture>& t) {
+  _id = 0;
+  if (!t) return false;
+  _w = static_cast<float>(t->getWidth());
+  _h = static_cast<float>(t->getHeight());
+  _id = static_cast<std::uintptr_t>(t->getHandle());
+  return true;
+}
+
 void Gambar::_gambar(ImDrawList* dl) {
   if (!_id || _w <= 0 || _h <= 0) return;
   Persegi4 r = persegi();

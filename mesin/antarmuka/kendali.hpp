@@ -7,6 +7,10 @@
 
 #include "mesin/antarmuka/kontrol.hpp"
 
+namespace Ogre {
+class Texture;
+}
+
 namespace mesin::ui {
 
 // Text outline: drawn around every glyph, `ukuran` px thick in all.
@@ -125,6 +129,9 @@ class Gambar : public Kontrol {
   bool muat(const std::string& jalur_png);
   // A texture by its renderer name (an offscreen view's).
   bool pakai_tekstur(const std::string& nama);
+  // A texture of the renderer itself, e.g. `Pandangan::tekstur()` of an offscreen view (drawn in
+  // this layer's order, so screens above cover it).
+  bool pakai_tekstur(const std::shared_ptr<Ogre::Texture>& t);
   bool pas = true;  // keep the aspect
   Warna warna{1, 1, 1, 1};
   Vek2 ukuran_asli() const { return {_w, _h}; }

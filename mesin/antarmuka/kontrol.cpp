@@ -272,7 +272,7 @@ void Antarmuka::fokus(Kontrol* k) {
 }
 
 Vek2 Antarmuka::arah_tombol() const {
-  if (_fokus) return {0, 0};
+  if (_fokus && _fokus->tampak()) return {0, 0};
   Vek2 v{static_cast<float>(_arah[1]) - static_cast<float>(_arah[0]),
          static_cast<float>(_arah[3]) - static_cast<float>(_arah[2])};
   const float n = std::sqrt(v.x * v.x + v.y * v.y);
@@ -359,6 +359,8 @@ void Antarmuka::_angkat(const Jari& j) {
 }
 
 void Antarmuka::_tombol(int kode, int mod, bool tekan, bool ulang) {
+  // A field hidden while it held the keyboard (a row closed) gives it back.
+  if (_fokus && !_fokus->tampak()) fokus(nullptr);
   for (std::size_t i = 0; i < std::size(KUNCI_ARAH); ++i)
     if (KUNCI_ARAH[i].kode == kode) {
       // A key pressed while typing is text, not a direction; its release still counts.
@@ -390,6 +392,7 @@ void Antarmuka::_gambar() {
   for (Kontrol* k : nanti)
     if (k->induk()) k->induk()->hapus(k);
   tata();
+  if (_fokus && !_fokus->tampak()) fokus(nullptr);
   ImDrawList* dl = ImGui::GetForegroundDrawList();
   const int awal = dl->CmdBuffer.Size;
   const ImVec2 m = ImGui::GetIO().MousePos;

@@ -284,6 +284,10 @@ TEST_F(HudUji, ChatMengirimTeksYangDirapikan) {
   uji::ketuk(1, t.x, t.y);
   EXPECT_FALSE(hud->kontrol().baris_chat->tampil);
   EXPECT_TRUE(chat.empty() || chat.back() != "draft");
+  // The hidden field gives the keyboard back: the keys walk again.
+  uji::tombol(SDLK_UP);
+  EXPECT_EQ(uji::antarmuka().arah_tombol().y, -1);
+  uji::tombol(SDLK_UP, false);
 }
 
 TEST_F(HudUji, BatasChatDuaRatusKarakter) {
@@ -323,6 +327,29 @@ TEST_F(HudUji, KanvasDigambarUlangHanyaSaatSentuhanMengubahSesuatu) {
   uji::turun(1, 300, 500);
   EXPECT_EQ(hud->kanvas().jumlah_lukis(), awal + 1);
   uji::angkat(1, 300, 500);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HudUji, TombolSentuhMengikutiUkuranLayar) {
+  struct Kasus {
+    int w, h;
+  };
+  for (const Kasus k : {Kasus{2400, 1080}, Kasus{1280, 720}}) {
+    uji::jendela().atur_ukuran(k.w, k.h);
+    uji::bingkai(2);
+    const auto t = hud->tombol_sentuh();
+    EXPECT_EQ(std::string(t[0].id), "lompat");
+    EXPECT_EQ(t[0].pusat.x, k.w - 120.f);
+    EXPECT_EQ(t[0].pusat.y, k.h - 130.f);
+    EXPECT_EQ(t[5].pusat.x, k.w - 300.f);
+    EXPECT_EQ(t[5].pusat.y, k.h - 305.f);
+    EXPECT_EQ(hud->posisi_joy_awal().y, k.h - 180.f);
+    // The top-right row stays against the right edge.
+    EXPECT_NEAR(hud->kontrol().keluar->persegi().x + hud->kontrol().keluar->persegi().w, k.w - 16.f, 0.5f);
+  }
 }
 
 }  // namespace

@@ -1,11 +1,17 @@
 // The toolkit and the theme: anchors, style boxes, layer order and capture, text fields and the
 // keyboard's direction actions, through injected SDL events.
 #include <gtest/gtest.h>
+#include <imgui.h>
 
 #include "mesin/antarmuka/kendali.hpp"
+#include "mesin/aset/jalur_aset.hpp"
+#include "mesin/grafis/lingkungan.hpp"
+#include "mesin/grafis/pandangan.hpp"
+#include "mesin/grafis/ruang.hpp"
 #include "mesin/antarmuka/wadah.hpp"
 #include "mesin/inti/sistem.hpp"
 #include "mesin/inti/utf8.hpp"
+#include "skrip/merek.hpp"
 #include "skrip/tema.hpp"
 #include "uji/antarmuka/bantu_ui.hpp"
 
@@ -260,6 +266,77 @@ TEST(Wadah, BarisMembagiRuangMenurutRasioDanMinimum) {
   uji::antarmuka().tata();
   EXPECT_NEAR(kanan.persegi().w, 700, 0.5f);
   EXPECT_NEAR(kiri.persegi().w, 200, 0.5f);
+}
+
+}  // namespace
+
+namespace {
+
+struct LayarGambar : mesin::ui::Lapisan {
+  LayarGambar() : Lapisan(7) {
+    gambar = &akar().tambah<mesin::ui::Gambar>();
+    gambar->jangkar(Preset::KIRI_ATAS, 100, 100, 500, 300);
+  }
+  mesin::ui::Gambar* gambar;
+};
+
+const std::uint8_t* piksel(std::vector<std::uint8_t>& px, int w, int x, int y) {
+  return &px[(static_cast<std::size_t>(y) * w + x) * 3];
+}
+
+TEST(Gambar, LogoDenganRasioTetapDanTeksturPandangan) {
+  uji::bingkai();
+  uji::jendela().ruang().lingkungan().atur_latar(Ogre::ColourValue::Black);
+  {
+    // The logo, square, fitted into 400x200 and centred: it spans x 200..400 only.
+    LayarGambar l;
+    const auto f = mesin::JalurAset::berkas(skrip::Merek::LOGO);
+    ASSERT_TRUE(f.has_value());
+    ASSERT_TRUE(l.gambar->muat(f->string()));
+    EXPECT_EQ(l.gambar->ukuran_asli().x, l.gambar->ukuran_asli().y);
+    uji::bingkai(2);
+    std::vector<std::uint8_t> px;
+    int w = 0, h = 0;
+    ASSERT_TRUE(uji::jendela().tangkap_rgb(px, w, h));
+    int terisi_luar = 0, terisi_dalam = 0;
+    for (int y = 100; y < 300; y += 4) {
+      for (int x = 100; x < 196; x += 4) terisi_luar += piksel(px, w, x, y)[0] > 30;
+      for (int x = 204; x < 396; x += 4) terisi_dalam += piksel(px, w, x, y)[0] > 30;
+    }
+    EXPECT_EQ(terisi_luar, 0);
+    EXPECT_GT(terisi_dalam, 500);
+    EXPECT_FALSE(l.gambar->muat("/tidak/ada.png"));
+  }
+  {
+    // An offscreen view's texture drawn in a layer's rectangle, stretched.
+    mesin::Pandangan p(uji::jendela(), 64, 64, 2);
+    p.ruang().lingkungan().atur_latar(Ogre::ColourValue(0.1f, 0.8f, 0.2f));
+    LayarGambar l;
+    l.gambar->pas = false;
+    ASSERT_TRUE(l.gambar->pakai_tekstur(p.tekstur()));
+    uji::bingkai(2);
+    std::vector<std::uint8_t> px;
+    int w = 0, h = 0;
+    ASSERT_TRUE(uji::jendela().tangkap_rgb(px, w, h));
+    const auto* c = piksel(px, w, 480, 280);
+    EXPECT_GT(c[1], 150);
+    EXPECT_LT(c[0], 80);
+  }
+  uji::bingkai();
+}
+
+}  // namespace
+
+namespace {
+
+// Every size the screens set has a font rasterised at that size, never a neighbour scaled.
+TEST(Font, TiapUkuranDirasterSendiri) {
+  uji::bingkai();
+  for (float u : {15.f, 18.f, 20.f, 22.f, 28.f, 30.f}) {
+    ImFont* f = uji::antarmuka().font(u);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->FontSize, u);
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // packaged tree, the dimming that keeps input from the screens beneath, and closing.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -119,7 +120,9 @@ TEST(LayarTentang, MeredupkanDanMenangkapMasukanLaluMenutup) {
   uji::geser(1, g.x, g.y - 300, 0, -200);
   uji::angkat(1, g.x, g.y - 300);
   EXPECT_NEAR(tentang->gulir().posisi(), 300, 1);
-  tentang->gulir().gulir_ke(2600);
+  // The picture shows the text scrolled (TELVIRA_UJI_GULIR picks another place).
+  const char* gulir = std::getenv("TELVIRA_UJI_GULIR");
+  tentang->gulir().gulir_ke(gulir ? std::strtof(gulir, nullptr) : 2600);
   uji::bingkai(2);
   if (const char* dir = std::getenv("TELVIRA_UJI_SIMPAN")) {
     std::filesystem::create_directories(dir);
@@ -136,6 +139,52 @@ TEST(LayarTentang, MeredupkanDanMenangkapMasukanLaluMenutup) {
   EXPECT_EQ(tentang, nullptr);
   uji::ketuk(1, c.x, c.y);
   EXPECT_EQ(avatar, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Every shared library the client links directly is a component of the About screen's table
+// (the C and C++ runtimes are the operating system's).
+TEST(TeksLisensi, KomponenSesuaiBarisTautan) {
+  struct Pustaka {
+    const char* awalan;
+    const char* komponen;
+  };
+  constexpr Pustaka PETA[] = {
+      {"libOgre", "OGRE"},           {"libSDL2", "SDL2"},        {"libBullet", "Bullet Physics"},
+      {"libLinearMath", "Bullet Physics"}, {"libstb", "stb"},    {"libssl", "OpenSSL"},
+      {"libcrypto", "OpenSSL"},      {"libfreetype", "FreeType"}, {"libz.", "zlib"},
+      {"libpng", "libpng"},          {"libzzip", "ZZIPlib"},     {"libimgui", "Dear ImGui"},
+      {"libboost", "Boost (Asio, Beast, System)"},
+  };
+  constexpr const char* SISTEM[] = {"libstdc++", "libm.", "libgcc_s", "libc.", "ld-linux", "libpthread", "libdl."};
+  const std::string perintah = std::string("readelf -d '") + TELVIRA_KLIEN + "' 2>/dev/null";
+  FILE* p = popen(perintah.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::string keluaran;
+  char buf[512];
+  while (std::fgets(buf, sizeof buf, p)) keluaran += buf;
+  pclose(p);
+  int jumlah = 0;
+  for (std::size_t i = keluaran.find("Shared library: ["); i != std::string::npos;
+       i = keluaran.find("Shared library: [", i + 1)) {
+    const std::size_t a = i + 17, b = keluaran.find(']', a);
+    const std::string so = keluaran.substr(a, b - a);
+    ++jumlah;
+    bool sistem = false;
+    for (const char* s : SISTEM) sistem = sistem || so.rfind(s, 0) == 0;
+    if (sistem) continue;
+    const char* nama = nullptr;
+    for (const auto& m : PETA)
+      if (so.rfind(m.awalan, 0) == 0) nama = m.komponen;
+    ASSERT_NE(nama, nullptr) << so << " is linked but has no row in the component table";
+    bool ada = false;
+    for (const auto& k : Tentang::komponen()) ada = ada || k.nama == nama;
+    EXPECT_TRUE(ada) << nama;
+  }
+  EXPECT_GT(jumlah, 5);
 }
 
 }  // namespace
