@@ -355,3 +355,48 @@ TEST_F(UjiUtama, Gambar) {
 #endif
 
 }  // namespace
+
+namespace {
+
+// Editing the avatar in the world: the HUD stops, the creator opens in its editing form; Save
+// dresses and sends the new wardrobe and keeps the name; Cancel keeps the old one and sends nothing.
+TEST_F(UjiUtama, UbahAvatar) {
+  Utama& u = mulai_klien();
+  masuk(u, "Gita");
+  Jaringan& b = pemain_lain("Budi");
+  std::vector<json> dilihat;
+  mesin::Lingkup l;
+  b.avatar_berubah.sambung(l, [&](const std::string&, const json& av) { dilihat.push_back(av); });
+  ASSERT_TRUE(sampai([&] { return u.lain.size() == 1; }));
+
+  u.hud->ubah_avatar.pancar();
+  EXPECT_FALSE(u.hud->aktif);
+  EXPECT_TRUE(u.pembuat->tampil);
+  EXPECT_FALSE(u.pembuat->_isian_nama->dapat_diubah);
+  EXPECT_EQ(u.pembuat->_tombol_simpan->teks, "Save");
+  u.pembuat->_pilih("pakaian", 9);
+  u.pembuat->_tombol_batal->tekan();
+  EXPECT_FALSE(u.pembuat->tampil);
+  EXPECT_TRUE(u.hud->aktif);
+  EXPECT_EQ(u.cfg_avatar.pakaian, 0);
+  bingkai(30);
+  EXPECT_TRUE(dilihat.empty());
+
+  u.hud->ubah_avatar.pancar();
+  EXPECT_EQ(u.pembuat->cfg.pakaian, 0) << "the next edit starts from the current wardrobe";
+  u.pembuat->_pilih("pakaian", 11);
+  u.pembuat->_isian_nama->atur_teks("Lain");  // read-only in the form; the name is not taken
+  u.pembuat->_tombol_simpan->tekan();
+  EXPECT_FALSE(u.pembuat->tampil);
+  EXPECT_TRUE(u.hud->aktif);
+  EXPECT_EQ(u.nama, "Gita");
+  EXPECT_EQ(u.pemain->avatar->cfg.pakaian, 11);
+  ASSERT_TRUE(sampai([&] { return !dilihat.empty(); }));
+  EXPECT_EQ(dilihat.back().value("pakaian", -1), 11);
+  mesin::Setelan s;
+  ASSERT_TRUE(s.muat(data / "akun.cfg"));
+  EXPECT_EQ(s.teks("profil", "nama"), "Gita");
+  EXPECT_EQ(s.peta("profil", "avatar").at("pakaian"), mesin::Nilai(11));
+}
+
+}  // namespace

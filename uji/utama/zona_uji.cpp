@@ -15,6 +15,8 @@
 #include "mesin/inti/putaran.hpp"
 #include "mesin/inti/sistem.hpp"
 #include "skrip/hud.hpp"
+#include "skrip/jaringan.hpp"
+#include "skrip/pemain_jauh.hpp"
 #include "skrip/pemain_lokal.hpp"
 #include "skrip/utama.hpp"
 #include "uji/server/alat_uji.hpp"
@@ -419,6 +421,59 @@ TEST_F(UjiZona, HudNonaktifMenghentikanScan) {
   c.hud->aktif = true;
   detik(0.3);
   EXPECT_EQ(c.hud->id_pilih, "kursi");
+}
+
+}  // namespace
+
+namespace {
+
+// The roster's rules, fed records directly as the server might send them.
+TEST_F(UjiZona, AturanRoster) {
+  Utama& c = *u();
+  auto& j = skrip::Jaringan::utama();
+  const std::string lama = j.id_saya;
+  j.id_saya = "saya";
+  auto label = [&](const std::string& id) { return c.lain.at(id)->avatar->label_nama->teks(); };
+
+  c._on_masuk(json{{"id", "t1"}, {"p", {1, 0, 1}}});  // a join without a name
+  ASSERT_EQ(c.lain.count("t1"), 1u);
+  EXPECT_EQ(label("t1"), "Tamu");
+  EXPECT_TRUE(log_ada("Tamu joined."));
+
+  c._on_snapshot(json::array({json{{"id", "t2"}, {"nama", "Dua"}, {"p", {2, 0, 2}}, {"r", 0.5}, {"a", "lari"}}}));
+  const std::size_t baris_log = c.hud->baris_log().size();
+  c._on_snapshot(json::array({json{{"id", "t2"}, {"nama", "Dua"}, {"p", {9, 0, 9}}, {"r", 1.5}}}));
+  EXPECT_EQ(c.hud->baris_log().size(), baris_log) << "a second full record logs nothing";
+  EXPECT_TRUE(c.lain.at("t2")->posisi().positionEquals(V(9, 0, 9), 1e-4f)) << "and places at once";
+  EXPECT_NEAR(c.lain.at("t2")->rot(), 1.5f, 1e-4f);
+
+  c._on_snapshot(json::array({json{{"id", "t2"}, {"a", "joget"}}}));  // partial: only what it carries
+  EXPECT_EQ(c.lain.at("t2")->avatar->anim, "joget");
+  EXPECT_TRUE(c.lain.at("t2")->tuju_pos().positionEquals(V(9, 0, 9), 1e-4f));
+  c._on_snapshot(json::array({json{{"id", "t9"}, {"p", {1, 0, 1}}}}));  // partial for a stranger
+  EXPECT_EQ(c.lain.count("t9"), 0u);
+
+  c._on_snapshot(json::array({json{{"id", "saya"}, {"nama", "Saya"}, {"p", {4, 1, 5}}}}));
+  EXPECT_TRUE(c.pemain->posisi().positionEquals(V(4, 1.2f, 5), 1e-3f));
+  c._on_snapshot(json::array({json{{"id", "saya"}, {"nama", "Saya"}}}));
+  EXPECT_TRUE(c.pemain->posisi().positionEquals(V(0, 0.2f, 6), 1e-3f));
+  c._on_snapshot(json::array({json{{"id", "saya"}, {"p", {30, 1, 30}}}}));  // no name: ignored
+  EXPECT_TRUE(c.pemain->posisi().positionEquals(V(0, 0.2f, 6), 1e-3f));
+  EXPECT_EQ(c.lain.count("saya"), 0u);
+
+  c._on_avatar("saya", json{{"pakaian", 9}});  // one's own wardrobe comes back to nobody
+  c._on_avatar("t1", json{{"rambut", 1}, {"topi", 9}, {"pakaian", 99.0}});
+  EXPECT_EQ(c.lain.at("t1")->avatar->cfg.pakaian, 17);
+  EXPECT_EQ(c.lain.at("t1")->avatar->cfg.topi, 4);
+  EXPECT_EQ(c.hud->kontrol().online->teks(), "3 online");
+  c._on_keluar("t-tidak-ada");
+  c._on_keluar("t1");
+  EXPECT_TRUE(log_ada("Tamu left."));
+  c._on_keluar("t2");
+  EXPECT_TRUE(c.lain.empty());
+  EXPECT_EQ(c.hud->kontrol().online->teks(), "1 online");
+  bingkai(2);
+  j.id_saya = lama;
 }
 
 }  // namespace
