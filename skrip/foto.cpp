@@ -380,7 +380,9 @@ mesin::Tugas<> Foto::mulai(Utama& utama, std::string folder) {
     utama._on_minta_kerja();
     pl.putar_kamera({0, 0});
     co_await mesin::tunggu_detik(0.8);
+    // The player's own camera: one below its node, else the world's main camera that it drives.
     if (auto* k = cari_kamera(pl)) _jadikan_kamera(*k);
+    else _jadikan_kamera(utama.jendela().ruang().kamera());
     { auto t = jepret("hud-kerja"); co_await t; }
     utama._minta_keluar();
     { auto t = jepret("hud-keluar"); co_await t; }

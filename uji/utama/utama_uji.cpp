@@ -320,6 +320,28 @@ TEST_F(UjiUtama, ServerMatiSaatMasuk) {
   ASSERT_TRUE(sampai([&] { return u.di_dunia; }, 60));
 }
 
+// The server goes away while the world is being prepared: the loss comes before the world exists,
+// so no reconnect loop starts; the world is entered offline, quietly, until the application returns
+// from the background. (Needs the catalogue not yet loaded in this process, as in a fresh client.)
+TEST_F(UjiUtama, ServerMatiSaatMenyiapkan) {
+  if (skrip::Isi::ambil(skrip::Isi::_jalur(skrip::Isi::MODEL[0]))) GTEST_SKIP() << "catalogue already loaded";
+  Utama& u = mulai_klien();
+  u.pembuat->_isian_nama->atur_teks("Hana");
+  u.pembuat->_tombol_simpan->tekan();
+  ASSERT_TRUE(sampai([&] { return u.tahap() == Utama::Tahap::menyiapkan; }, 30));
+  server->hentikan();
+  ASSERT_TRUE(sampai([&] { return u.di_dunia; }, 60));
+  bingkai(30);
+  EXPECT_FALSE(Jaringan::utama().tersambung());
+  EXPECT_EQ(u.hud->kontrol().status->teks(), "");
+  EXPECT_EQ(u.tahap(), Utama::Tahap::di_dunia);
+  // Returning from the background without a connection starts the loop; it ends once the server is back.
+  mesin::Sistem::kembali_aktif().pancar();
+  EXPECT_EQ(u.hud->kontrol().status->teks(), Utama::TEKS_PUTUS);
+  ASSERT_TRUE(server->mulai());
+  ASSERT_TRUE(sampai([&] { return Jaringan::utama().tersambung() && u.hud->kontrol().status->teks().empty(); }, 30));
+}
+
 }  // namespace
 
 namespace {
