@@ -17,6 +17,7 @@
 #include "mesin/aset/model.hpp"
 #include "mesin/grafis/bahan.hpp"
 #include "mesin/grafis/jala.hpp"
+#include "mesin/grafis/kulit_gpu.hpp"
 #include "mesin/grafis/label.hpp"
 #include "mesin/grafis/ruang.hpp"
 #include "mesin/grafis/shader.hpp"
@@ -167,6 +168,16 @@ Ogre::MaterialPtr Avatar::_bahan_kulit(const std::string& stem) {
   s.kekasaran = 0.9f;
   if (auto a = Isi::ambil(std::string(DIR) + "Skins/" + stem + ".png"); a && a->tekstur) s.tekstur = a->tekstur->getName();
   auto bahan = mesin::Bahan::buat(s, "avatar/kulit/" + stem);
+  // Crowds stay cheap when the GPU deforms the body; TELVIRA_KULIT_CPU=1 keeps it on the CPU (for
+  // comparing).
+  const char* cpu = std::getenv("TELVIRA_KULIT_CPU");
+  if (!(cpu && *cpu == '1'))
+    if (auto a = Isi::ambil(MODEL); a && a->model)
+      for (const auto& mesh : a->model->mesh())
+        if (mesh && mesh->hasSkeleton()) {
+          mesin::kulit_gpu(bahan, mesin::ukuran_kulit(mesh));
+          break;
+        }
   m.emplace(stem, bahan);
   return bahan;
 }
@@ -277,7 +288,7 @@ void Avatar::terapkan(const CfgAvatar& data) {
     pegangan->atur_posisi(p);
     pegangan->atur_orientasi(q);
     pegangan->atur_skala(sk);
-    a->model->buat_instansi(*pegangan);
+    a->model->buat_instansi(*pegangan, /*satu_warna=*/true);  // one draw per accessory
     per_slot[i] = pegangan;
   }
   _hiasan.clear();

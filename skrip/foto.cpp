@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "mesin/fisika/badan_karakter.hpp"
 #include "mesin/grafis/jendela.hpp"
 #include "mesin/grafis/label.hpp"
 #include "mesin/grafis/ruang.hpp"
@@ -363,7 +364,7 @@ mesin::Tugas<> Foto::mulai(Utama& utama, std::string folder) {
     }
     _arahkan(62, {3.5f, 2.4f, 25.5f}, {0, 1.9f, 17.0f});
     { auto t = jepret("pintu-otomatis"); co_await t; }
-    d._pintu_geser(pl.id_badan(), d._daun_pintu, d._sensor_pintu, true);
+    d._pintu_geser(pl.badan().id(), d._daun_pintu, d._sensor_pintu, true);
     co_await mesin::tunggu_detik(1.0);
     { auto t = jepret("pintu-otomatis-buka"); co_await t; }
     const V L = Dunia::LIFT_MALL;

@@ -1,21 +1,31 @@
 #pragma once
-// The user's own body: a kinematic character body carrying the user's figure and a third-person
-// camera on a boom. Each physics tick it turns the joystick or the arrow keys into walking or
-// running relative to the camera, applies gravity and jumps, keeps the body inside the city,
-// respawns it after a fall, turns the figure toward the travel, picks the figure's animation and
-// sends its state (at most every 0.1 s, only when it changed).
+// The user's own body: a kinematic capsule in the city's collision world carrying the user's figure
+// and a third-person camera on a boom that shortens against walls. Every physics tick it turns the
+// joystick or the arrow keys into walking or running relative to the camera, applies gravity and
+// jumps, keeps the body inside the city, respawns it after a fall, faces the figure along the way,
+// chooses the figure's animation and, at most every 0.1 s and only when something changed, sends
+// its state with `kirim_gerak` of `Jaringan`.
+//
+// Typical use (the main controller at world entry):
+//   auto* p = akar.tambah<PemainLokal>(fisika, Dunia::TITIK_MUNCUL + Ogre::Vector3(0, 1, 2));
+//   p->avatar->terapkan(cfg_avatar);
+//   hud.pemain = p;          // the HUD writes arah_joystick, lari, minta_lompat, emote, putar_kamera
+//   p->pindah_ke(tujuan);    // teleports (lifts, concierge, chairs)
+// Ticks come from the frame loop's `tik` signal (`_tik` may also be called by hand in tests); the
+// world's camera is placed at the end of the boom every frame.
 #include <OgreVector.h>
 
+#include <array>
+#include <limits>
 #include <memory>
 #include <string>
 
-#include "mesin/fisika/badan_karakter.hpp"
-#include "mesin/grafis/simpul.hpp"
+#include "mesin/inti/sinyal.hpp"
 #include "mesin/inti/tugas.hpp"
-#include "skrip/hud.hpp"
+#include "mesin/grafis/simpul.hpp"
 
 namespace mesin {
-class Kamera;
+class BadanKarakter;
 class DuniaFisika;
 }  // namespace mesin
 
@@ -23,46 +33,84 @@ namespace skrip {
 
 class Avatar;
 
-class PemainLokal : public mesin::Simpul, public KendaliPemain {
+// One movement message as sent: position, yaw in [-π, π) and animation id.
+struct Gerak {
+  Ogre::Vector3 p;
+  float r;
+  std::string a;
+};
+
+class PemainLokal : public mesin::Simpul {
  public:
   static constexpr float LAJU_JALAN = 3.5f;
   static constexpr float LAJU_LARI = 7.0f;
   static constexpr float GRAVITASI = 20.0f;
   static constexpr float LONCAT = 7.0f;
   static constexpr float BATAS = 95.0f;
-  static constexpr double JEDA_KIRIM = 0.1;
+  static constexpr float Y_JATUH = -5.0f;        // below this the body respawns
+  static constexpr float JEDA_KIRIM = 0.1f;      // seconds between send checks
+  static constexpr float BEDA_POS = 0.02f;       // metres moved that count as a change
+  static constexpr float BEDA_ROT = 0.02f;       // radians turned that count as a change
+  static constexpr float AMBANG_ARAH = 0.05f;    // input shorter than this does not walk or turn
+  static constexpr float AMBANG_LAJU = 0.3f;     // m/s above which the figure walks or runs
+  static constexpr float LAJU_HADAP = 12.0f;     // fraction of the turn made per second
+  static constexpr float TINGGI_POROS = 1.5f;    // camera pivot above the feet
+  static constexpr float PANJANG_LENGAN = 5.0f;  // camera boom
+  static constexpr float MARGIN_LENGAN = 0.2f;
+  static constexpr float FOV_KAMERA = 65.0f;     // degrees, vertical
+  static constexpr float PITCH_MIN = -1.1f, PITCH_MAX = 0.25f, PITCH_AWAL = -0.35f;
+  static constexpr float YAW_PER_PX = 0.006f, PITCH_PER_PX = 0.004f;
 
-  PemainLokal(mesin::Ruang& ruang, mesin::DuniaFisika& fisika);
+  // `fisika`: the city's collision world, which the body walks in and the boom is shortened by.
+  // `titik_muncul`: where the body starts and where a fall puts it back.
+  PemainLokal(mesin::Ruang& ruang, mesin::DuniaFisika& fisika, const Ogre::Vector3& titik_muncul);
   ~PemainLokal() override;
 
+  // Inputs, written by the HUD and the controller.
   Avatar* avatar = nullptr;
+  Ogre::Vector2 arah_joystick = Ogre::Vector2::ZERO;  // x right, y down on screen; length at most 1
+  bool lari = false;
+  bool minta_lompat = false;
+  std::string emote = "diam";
+  // The arrow keys held (left, right, up, down); the window's key events keep them.
+  std::array<bool, 4> tombol_arah{};
 
-  void putar_kamera(mesin::ui::Vek2 geser) override;
-  // Teleport: the body stands there, stopped.
-  void pindah_ke(const Ogre::Vector3& p);
+  // The HUD's camera finger, in pixels: yaw and pitch turn at once, pitch kept in its range.
+  void putar_kamera(const Ogre::Vector2& geser_px);
+  // Teleport: the body stands at `posisi`, stopped; the next send check sends it.
+  void pindah_ke(const Ogre::Vector3& posisi);
 
-  // The body: position of the feet, velocity, floor report, its collision id.
-  Ogre::Vector3 posisi_badan() const { return _badan->posisi(); }
-  Ogre::Vector3 kecepatan() const { return _badan->kecepatan; }
-  bool di_lantai() const { return _badan->di_lantai(); }
-  mesin::IdBadan id_badan() const { return _badan->id(); }
-  mesin::Kamera* kamera() const { return _kamera; }
-  // Makes the player's camera the window's current one.
-  void jadikan_kamera();
+  // State for others (the controller's zone and coin checks, the HUD, tests).
+  Ogre::Vector3 kecepatan() const;
+  bool di_lantai() const;
+  float yaw_kamera() const { return _yaw; }
+  float pitch_kamera() const { return _pitch; }
+  // Camera boom length now (shorter than PANJANG_LENGAN when something solid is in the way).
+  float panjang_lengan() const { return _panjang_lengan; }
+  Ogre::Vector3 posisi_kamera() const;
+  const mesin::BadanKarakter& badan() const { return *_badan; }
 
-  void _tik(double dt);
+  // Raised after every movement message handed to `Jaringan` (sent or dropped for want of a link).
+  mesin::Sinyal<const Gerak&> gerak_terkirim;
+
+  // One physics tick of `delta` seconds.
+  void _tik(float delta);
+  // Places the world's camera at the end of the boom (every frame, after the ticks).
+  void _pasang_kamera();
 
  private:
-  void _atur_poros();
-  void _kamera_ikut();
+  Ogre::Vector2 _masukan() const;
+  void _kirim_bila_berubah(float delta, const std::string& id);
 
-  mesin::DuniaFisika& _fisika;
+  mesin::DuniaFisika* _fisika;
   std::unique_ptr<mesin::BadanKarakter> _badan;
+  Ogre::Vector3 _titik_muncul;
   mesin::Simpul* _poros = nullptr;
-  mesin::Kamera* _kamera = nullptr;
-  float _yaw = 0, _pitch = -0.35f;
-  double _jeda_kirim = 0;
-  Ogre::Vector3 _pos_kirim{1e30f, 0, 0};
+  float _yaw = 0.0f;
+  float _pitch = PITCH_AWAL;
+  float _panjang_lengan = PANJANG_LENGAN;
+  float _jeda_kirim = 0.0f;
+  Ogre::Vector3 _pos_kirim{std::numeric_limits<float>::infinity(), 0, 0};
   float _rot_kirim = 999.0f;
   std::string _anim_kirim;
   mesin::Lingkup _lingkup;

@@ -191,6 +191,53 @@ Ogre::SkeletonPtr buat_kerangka(const DataModel& d, std::size_t k) {
   return sk;
 }
 
+// A mesh that can become one draw: several opaque parts, none textured, one culling mode.
+bool bisa_satu_warna(const DataModel& d, const DataMesh& m) {
+  if (m.bagian.size() < 2) return false;
+  int dua_sisi = -1;
+  for (const auto& p : m.bagian) {
+    if (!p.sendi.empty() || p.posisi.empty()) return false;
+    if (p.bahan < 0) continue;
+    const DataBahan& b = d.bahan[p.bahan];
+    if (b.gambar >= 0 || b.alpha != DataBahan::Alpha::OPAQUE || b.warna[3] < 1) return false;
+    if (dua_sisi >= 0 && dua_sisi != b.dua_sisi) return false;
+    dua_sisi = b.dua_sisi;
+  }
+  return true;
+}
+
+// The parts of a mesh merged into one, each vertex coloured by its part's material (times its own
+// vertex colour); emission, roughness and metallic are left at the defaults.
+DataModel satu_warna(const DataModel& d, const DataMesh& m) {
+  DataModel h;
+  h.jalur = d.jalur + "#satu";
+  DataPrimitif g;
+  for (const auto& p : m.bagian) {
+    const std::uint32_t awal = static_cast<std::uint32_t>(g.jumlah_titik());
+    const std::size_t n = p.jumlah_titik();
+    const float* w = p.bahan >= 0 ? d.bahan[p.bahan].warna : nullptr;
+    g.posisi.insert(g.posisi.end(), p.posisi.begin(), p.posisi.end());
+    for (std::size_t v = 0; v < n; ++v) {
+      for (int k = 0; k < 3; ++k) g.normal.push_back(p.normal.empty() ? (k == 1 ? 1.0f : 0.0f) : p.normal[v * 3 + k]);
+      for (int k = 0; k < 4; ++k)
+        g.warna.push_back((w ? w[k] : 1.0f) * (p.warna.empty() ? 1.0f : p.warna[v * 4 + k]));
+    }
+    for (auto i : p.indeks) g.indeks.push_back(awal + i);
+  }
+  const bool dua_sisi = m.bagian.front().bahan >= 0 && d.bahan[m.bagian.front().bahan].dua_sisi;
+  if (dua_sisi) {
+    DataBahan b;
+    b.dua_sisi = true;
+    h.bahan.push_back(b);
+    g.bahan = 0;
+  }
+  DataMesh dm;
+  dm.nama = m.nama;
+  dm.bagian.push_back(std::move(g));
+  h.mesh.push_back(std::move(dm));
+  return h;
+}
+
 }  // namespace
 
 std::shared_ptr<Model> Model::buat(const DataModel& d, std::string& galat) {
@@ -218,6 +265,12 @@ std::shared_ptr<Model> Model::buat(const DataModel& d, std::string& galat) {
       Ogre::SkeletonPtr sk = kulit_mesh[i] >= 0 ? m->_kerangka[kulit_mesh[i]] : Ogre::SkeletonPtr();
       m->_mesh.push_back(buat_mesh(d, i, sk, batas_mesh[i]));
     }
+    m->_mesh_satu.resize(d.mesh.size());
+    for (std::size_t i = 0; i < d.mesh.size(); ++i)
+      if (kulit_mesh[i] < 0 && bisa_satu_warna(d, d.mesh[i])) {
+        Ogre::AxisAlignedBox b;
+        m->_mesh_satu[i] = buat_mesh(satu_warna(d, d.mesh[i]), 0, {}, b);
+      }
     // The file's clips on every skeleton whose bones they move.
     for (auto& sk : m->_kerangka) {
       if (!sk) continue;
@@ -241,9 +294,12 @@ std::shared_ptr<Model> Model::buat(const DataModel& d, std::string& galat) {
 }
 
 Model::~Model() {
-  if (auto* mm = Ogre::MeshManager::getSingletonPtr())
+  if (auto* mm = Ogre::MeshManager::getSingletonPtr()) {
     for (auto& me : _mesh)
       if (me) mm->remove(me);
+    for (auto& me : _mesh_satu)
+      if (me) mm->remove(me);
+  }
   if (auto* sm = Ogre::SkeletonManager::getSingletonPtr())
     for (auto& k : _kerangka)
       if (k) sm->remove(k);
@@ -282,13 +338,17 @@ Ogre::Animation* Model::pasang_klip(const std::string& nama_klip, Ogre::Skeleton
   return nullptr;
 }
 
-Simpul* Model::buat_instansi(Simpul& induk) const {
+Simpul* Model::buat_instansi(Simpul& induk, bool satu_warna) const {
   Simpul* akar = induk.tambah<Simpul>(_nama);
-  for (int r : _akar) _bangun(*akar, r, Ogre::Affine3::IDENTITY);
+  for (int r : _akar) _bangun(*akar, r, Ogre::Affine3::IDENTITY, satu_warna);
   return akar;
 }
 
-void Model::_bangun(Simpul& induk, int i, const Ogre::Affine3& global_induk) const {
+Ogre::MeshPtr Model::mesh_satu_warna(int i) const {
+  return i >= 0 && i < static_cast<int>(_mesh_satu.size()) ? _mesh_satu[i] : Ogre::MeshPtr();
+}
+
+void Model::_bangun(Simpul& induk, int i, const Ogre::Affine3& global_induk, bool satu_warna) const {
   const DataSimpul& s = _simpul[i];
   if (s.sendi) return;  // a bone of a skeleton
   Simpul* n = induk.tambah<Simpul>(s.nama);
@@ -308,9 +368,11 @@ void Model::_bangun(Simpul& induk, int i, const Ogre::Affine3& global_induk) con
     n->atur_skala(s.skala);
     g = global_induk * Ogre::Affine3(s.posisi, s.putaran, s.skala);
   }
-  if (s.mesh >= 0 && s.mesh < static_cast<int>(_mesh.size()) && _mesh[s.mesh])
-    n->pasang(induk.ruang().sm()->createEntity(_mesh[s.mesh]));
-  for (int c : s.anak) _bangun(*n, c, g);
+  if (s.mesh >= 0 && s.mesh < static_cast<int>(_mesh.size()) && _mesh[s.mesh]) {
+    const Ogre::MeshPtr& satu = mesh_satu_warna(s.mesh);
+    n->pasang(induk.ruang().sm()->createEntity(satu_warna && satu ? satu : _mesh[s.mesh]));
+  }
+  for (int c : s.anak) _bangun(*n, c, g, satu_warna);
 }
 
 Ogre::Entity* entitas(const Simpul& s) {

@@ -60,16 +60,23 @@ class Model {
   const Ogre::AxisAlignedBox& batas() const { return _batas; }
 
   // A new instance under `induk`: a node named after the file ("meja.glb") holding the file's scene.
-  Simpul* buat_instansi(Simpul& induk) const;
+  // `satu_warna` draws each mesh that has a one-draw copy (below) with that copy.
+  Simpul* buat_instansi(Simpul& induk, bool satu_warna = false) const;
+
+  // A one-draw copy of a rigid mesh whose parts differ only in colour (no texture, no skin, all
+  // opaque, one culling mode): the parts merged into one submesh whose vertices carry their part's
+  // colour. Null for every other mesh. Worn accessories use it to cost one draw each.
+  Ogre::MeshPtr mesh_satu_warna(int mesh) const;
 
  private:
   Model() = default;
-  void _bangun(Simpul& induk, int i, const Ogre::Affine3& global_induk) const;
+  void _bangun(Simpul& induk, int i, const Ogre::Affine3& global_induk, bool satu_warna) const;
 
   std::string _jalur, _nama;
   std::vector<DataSimpul> _simpul;
   std::vector<int> _akar;
   std::vector<Ogre::MeshPtr> _mesh;
+  std::vector<Ogre::MeshPtr> _mesh_satu;
   std::vector<Ogre::SkeletonPtr> _kerangka;
   std::vector<int> _ruang;
   std::vector<DataKlip> _klip;

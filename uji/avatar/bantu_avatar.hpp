@@ -12,9 +12,14 @@
 #include "skrip/avatar.hpp"
 #include "skrip/isi.hpp"
 
+#ifndef UJI_LEBAR
+#define UJI_LEBAR 320
+#define UJI_TINGGI 240
+#endif
+
 namespace uji {
 
-inline mesin::Jendela& jendela(int lebar = 320, int tinggi = 240) {
+inline mesin::Jendela& jendela(int lebar = UJI_LEBAR, int tinggi = UJI_TINGGI) {
   static std::unique_ptr<mesin::Jendela> j = [&] {
     mesin::SetelanJendela s;
     s.lebar = lebar;

@@ -64,8 +64,8 @@ TEST_F(Lembar, SemuaAnimasiTigaSaat) {
       const float t = saat[m] * st->getLength();
       st->setTimePosition(t);
       auto& kam = r.kamera();
-      kam.atur_posisi(Vector3(1.1f, 1.55f, -2.55f));  // the figure faces -Z: seen from its front right
-      kam.lihat_ke(Vector3(0, 1.22f, 0));
+      kam.atur_posisi(Vector3(1.35f, 1.8f, -3.2f));  // the figure faces -Z: seen from its front right
+      kam.lihat_ke(Vector3(0, 1.2f, 0));
       uji::bingkai(2, 0.0);
       std::vector<std::uint8_t> px;
       int w = 0, h = 0;
