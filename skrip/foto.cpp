@@ -162,7 +162,7 @@ mesin::Tugas<> Foto::mulai(Utama& utama, std::string folder) {
   hud.tambah_log("Rina: Good morning, everyone!");
   hud.tambah_log("Lia: See you at the Event Hall");
   hud.set_jumlah(6);
-  pl.putar_kamera({0, -55});
+  pl.putar_kamera({0.0f, -55.0f});
   { auto t = jepret("alun-alun"); co_await t; }
 
   // ---- Office ----
@@ -379,7 +379,7 @@ mesin::Tugas<> Foto::mulai(Utama& utama, std::string folder) {
     pl.emote = "telepon";
     _tampilkan_hud(true);
     utama._on_minta_kerja();
-    pl.putar_kamera({0, 0});
+    pl.putar_kamera({0.0f, 0.0f});
     co_await mesin::tunggu_detik(0.8);
     // The player's own camera: one below its node, else the world's main camera that it drives.
     if (auto* k = cari_kamera(pl)) _jadikan_kamera(*k);

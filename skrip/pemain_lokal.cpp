@@ -1,7 +1,5 @@
 #include "skrip/pemain_lokal.hpp"
 
-#include <SDL_keycode.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -18,9 +16,6 @@
 namespace skrip {
 
 namespace {
-
-// The arrow keys, in the order of `tombol_arah`.
-constexpr std::array<int, 4> KODE_ARAH{SDLK_LEFT, SDLK_RIGHT, SDLK_UP, SDLK_DOWN};
 
 float bungkus_sudut(float a) {
   const float dua_pi = 2 * Ogre::Math::PI;
@@ -48,14 +43,6 @@ PemainLokal::PemainLokal(mesin::Ruang& ruang, mesin::DuniaFisika& fisika, const 
   ruang.kamera().atur_fov(Ogre::Degree(FOV_KAMERA).valueRadians());
 
   mesin::Putaran::utama().tik.sambung(_lingkup, [this](double dt) { _tik(static_cast<float>(dt)); });
-  if (auto* j = mesin::Jendela::aktif()) {
-    auto kunci = [this](int kode, bool tekan) {
-      for (std::size_t i = 0; i < KODE_ARAH.size(); ++i)
-        if (kode == KODE_ARAH[i]) tombol_arah[i] = tekan;
-    };
-    j->tombol_tekan.sambung(_lingkup, [kunci](const mesin::Tombol& t) { kunci(t.kode, true); });
-    j->tombol_lepas.sambung(_lingkup, [kunci](const mesin::Tombol& t) { kunci(t.kode, false); });
-  }
   _pasang_kamera();
 }
 
@@ -64,7 +51,7 @@ PemainLokal::~PemainLokal() = default;
 Ogre::Vector3 PemainLokal::kecepatan() const { return _badan->kecepatan; }
 bool PemainLokal::di_lantai() const { return _badan->di_lantai(); }
 
-void PemainLokal::putar_kamera(const Ogre::Vector2& geser) {
+void PemainLokal::putar_kamera(mesin::ui::Vek2 geser) {
   _yaw -= YAW_PER_PX * geser.x;
   _pitch = std::clamp(_pitch - PITCH_PER_PX * geser.y, PITCH_MIN, PITCH_MAX);
   _poros->atur_orientasi(yaw_q(_yaw) * Ogre::Quaternion(Ogre::Radian(_pitch), Ogre::Vector3::UNIT_X));
@@ -80,8 +67,13 @@ void PemainLokal::pindah_ke(const Ogre::Vector3& posisi) {
 Ogre::Vector2 PemainLokal::_masukan() const {
   Ogre::Vector2 tombol(static_cast<float>(tombol_arah[1]) - static_cast<float>(tombol_arah[0]),
                        static_cast<float>(tombol_arah[3]) - static_cast<float>(tombol_arah[2]));
+  if (const auto* ui = mesin::ui::Antarmuka::aktif()) {
+    const mesin::ui::Vek2 k = ui->arah_tombol();
+    tombol += Ogre::Vector2(k.x, k.y);
+  }
   if (tombol.length() > 1) tombol.normalise();
-  return tombol.length() > arah_joystick.length() ? tombol : arah_joystick;
+  const Ogre::Vector2 joy(arah_joystick.x, arah_joystick.y);
+  return tombol.length() > joy.length() ? tombol : joy;
 }
 
 void PemainLokal::_tik(float delta) {

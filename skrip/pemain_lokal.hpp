@@ -23,6 +23,7 @@
 #include "mesin/inti/sinyal.hpp"
 #include "mesin/inti/tugas.hpp"
 #include "mesin/grafis/simpul.hpp"
+#include "skrip/hud.hpp"
 
 namespace mesin {
 class BadanKarakter;
@@ -40,7 +41,7 @@ struct Gerak {
   std::string a;
 };
 
-class PemainLokal : public mesin::Simpul {
+class PemainLokal : public mesin::Simpul, public KendaliPemain {
  public:
   static constexpr float LAJU_JALAN = 3.5f;
   static constexpr float LAJU_LARI = 7.0f;
@@ -66,17 +67,13 @@ class PemainLokal : public mesin::Simpul {
   PemainLokal(mesin::Ruang& ruang, mesin::DuniaFisika& fisika, const Ogre::Vector3& titik_muncul);
   ~PemainLokal() override;
 
-  // Inputs, written by the HUD and the controller.
+  // Inputs: the HUD writes the joystick, run, jump and gesture members of `KendaliPemain`; the
+  // arrow keys and WASD come from the interface's input layer, or from `tombol_arah` when set by code.
   Avatar* avatar = nullptr;
-  Ogre::Vector2 arah_joystick = Ogre::Vector2::ZERO;  // x right, y down on screen; length at most 1
-  bool lari = false;
-  bool minta_lompat = false;
-  std::string emote = "diam";
-  // The arrow keys held (left, right, up, down); the window's key events keep them.
-  std::array<bool, 4> tombol_arah{};
+  std::array<bool, 4> tombol_arah{};  // left, right, up, down
 
   // The HUD's camera finger, in pixels: yaw and pitch turn at once, pitch kept in its range.
-  void putar_kamera(const Ogre::Vector2& geser_px);
+  void putar_kamera(mesin::ui::Vek2 geser_px) override;
   // Teleport: the body stands at `posisi`, stopped; the next send check sends it.
   void pindah_ke(const Ogre::Vector3& posisi);
 

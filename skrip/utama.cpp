@@ -21,9 +21,7 @@ namespace at = aturan;
 Utama::Utama(mesin::Jendela& jendela) : _jendela(jendela) {
   _akar = _jendela.ruang().akar().tambah<mesin::Simpul>("utama");
   mesin::Putaran::utama().bingkai.sambung(_lingkup, [this](double dt) { _bingkai(dt); });
-  // Subscribed before the player exists, so this runs ahead of the player's own tick.
   mesin::Putaran::utama().tik.sambung(_lingkup, [this](double dt) {
-    _kendali.teruskan();
     if (dunia) _fisika.langkah(static_cast<float>(dt));
   });
   mesin::Sistem::kembali_aktif().sambung(_lingkup, [this] { _on_kembali_aktif(); });
@@ -164,9 +162,7 @@ mesin::Tugas<> Utama::_masuk_dunia() {
     pemain->avatar->terapkan(cfg_avatar);
 
     hud = std::make_unique<Hud>();
-    _kendali.pemain = pemain;
-    _kendali.ambil();
-    hud->pemain = &_kendali;
+    hud->pemain = pemain;
     _hubungkan_hud();
 
     zema = std::make_unique<Zema>(luring ? Zema::BERKAS_UJI : Zema::BERKAS);
@@ -351,40 +347,7 @@ void Utama::_keluar_akun() {
 
 // ---- Every frame --------------------------------------------------------------------------------
 
-void Utama::KendaliLokal::putar_kamera(mesin::ui::Vek2 geser) {
-  if (pemain) pemain->putar_kamera(Ogre::Vector2(geser.x, geser.y));
-}
-
-void Utama::KendaliLokal::teruskan() {
-  if (!pemain) return;
-  if (arah_joystick.x != joy_lalu.x || arah_joystick.y != joy_lalu.y) {
-    pemain->arah_joystick = Ogre::Vector2(arah_joystick.x, arah_joystick.y);
-    joy_lalu = arah_joystick;
-  }
-  if (lari != lari_lalu) {
-    pemain->lari = lari;
-    lari_lalu = lari;
-  }
-  if (minta_lompat) {
-    pemain->minta_lompat = true;
-    minta_lompat = false;
-  }
-  if (emote != emote_lalu) {
-    pemain->emote = emote;
-    emote_lalu = emote;
-  }
-}
-
-void Utama::KendaliLokal::ambil() {
-  if (!pemain) return;
-  emote = emote_lalu = pemain->emote;
-  lari = lari_lalu = pemain->lari;
-}
-
 void Utama::_bingkai(double delta) {
-  // A frame may pass without a tick: the HUD's changes go on now, then its fields show the player's.
-  _kendali.teruskan();
-  _kendali.ambil();
   if (_tahap == Tahap::menyiapkan && pembuat && Isi::sedang_memuat()) pembuat->atur_kemajuan(Isi::kemajuan());
   if (!dunia || !pemain || !hud || !hud->aktif) return;
   _cek_koin(delta);

@@ -152,17 +152,6 @@ class Utama : public mesin::Adegan {
   std::vector<std::unique_ptr<PembuatAvatar>> _pembuat_lain;
   mesin::DuniaFisika _fisika;  // the city's collision world: outlives the world and the player
   std::unique_ptr<Foto> _foto;
-  // What the HUD drives (joystick, run, jump, gesture, camera), handed on to the local player:
-  // each field only when the HUD changed it, so the controller's own writes to the player stand.
-  struct KendaliLokal : KendaliPemain {
-    PemainLokal* pemain = nullptr;
-    mesin::ui::Vek2 joy_lalu{0, 0};
-    bool lari_lalu = false;
-    std::string emote_lalu = "diam";
-    void putar_kamera(mesin::ui::Vek2 geser) override;
-    void teruskan();  // before the player's tick
-    void ambil();     // after it: the player's gesture as it now stands
-  } _kendali;
   mesin::Lingkup _lingkup;  // last: tasks and subscriptions end before the members they use
 };
 

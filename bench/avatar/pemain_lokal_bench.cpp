@@ -66,7 +66,7 @@ int main() {
   pemain->gerak_terkirim.sambung(l, [&](const Gerak&) { ++kirim; });
   for (int i = 0; i < 3000; ++i) {
     const float a = i * 0.004f;
-    pemain->arah_joystick = {std::cos(a), std::sin(a)};
+    pemain->arah_joystick = {static_cast<float>(std::cos(a)), static_cast<float>(std::sin(a))};
     pemain->lari = (i / 600) % 2 == 1;
     pemain->minta_lompat = i % 200 == 0;
     const auto t0 = Jam::now();

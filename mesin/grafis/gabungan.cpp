@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <tuple>
 
@@ -156,6 +157,27 @@ HasilGabung Gabungan::gabung(Simpul& akar, float sel) {
   std::map<std::string, Ogre::MaterialPtr> bahan_keluarga;
   for (auto& [kunci, k] : keluarga) bahan_keluarga[kunci] = bahan_palet(k, kunci);
 
+  // The ground casts nothing: a flat piece lying below the middle of every other piece can only
+  // shade what is under it (what pokes through it from below is hidden by it anyway), yet it would
+  // fill the whole shadow map each frame. Roofs, with walls under them, still cast.
+  std::vector<std::pair<float, float>> tinggi(potong.size());  // lowest and highest world y
+  float terendah = std::numeric_limits<float>::max();
+  for (std::size_t i = 0; i < potong.size(); ++i) {
+    const auto& b = potong[i].first->bentuk()->data.batas;
+    float lo = std::numeric_limits<float>::max(), hi = std::numeric_limits<float>::lowest();
+    for (int k = 0; k < 8; ++k) {
+      const Ogre::Vector3 sudut(k & 1 ? b.max.x : b.min.x, k & 2 ? b.max.y : b.min.y, k & 4 ? b.max.z : b.min.z);
+      const float y = (potong[i].second * sudut).y;
+      lo = std::min(lo, y);
+      hi = std::max(hi, y);
+    }
+    tinggi[i] = {lo, hi};
+  }
+  constexpr float TEBAL_TANAH = 0.01f;  // thinner than this is flat
+  for (const auto& [lo, hi] : tinggi)
+    if (hi - lo >= TEBAL_TANAH) terendah = std::min(terendah, (lo + hi) / 2);
+  auto tanah = [&](std::size_t i) { return tinggi[i].second - tinggi[i].first < TEBAL_TANAH && tinggi[i].second <= terendah; };
+
   // cell -> (material, casts shadows) -> merged data
   struct Isi {
     Ogre::MaterialPtr bahan;
@@ -180,9 +202,10 @@ HasilGabung Gabungan::gabung(Simpul& akar, float sel) {
       d.uv.assign(d.posisi.size(), uv);
     }
     // Pieces that cast no shadow stay out of the casting batches.
-    auto& slot = sel_bahan[kunci][mat->getName() + (j->bayangan() ? "|b" : "|-")];
+    const bool bayangan = j->bayangan() && !tanah(i);
+    auto& slot = sel_bahan[kunci][mat->getName() + (bayangan ? "|b" : "|-")];
     slot.bahan = mat;
-    slot.bayangan = j->bayangan();
+    slot.bayangan = bayangan;
     tambahkan(slot.data, std::move(d));
     j->_atur_digabung(true);
     ++h.potongan;
@@ -195,10 +218,18 @@ HasilGabung Gabungan::gabung(Simpul& akar, float sel) {
       auto& mat = isi.bahan;
       auto& data = isi.data;
       geometri::hitung_batas(data);
+      // The batch's node sits in the middle of its contents, its vertices relative to it: the
+      // nearest-first sort measures from the node, and with every node at the origin the batches
+      // would be drawn in build order, hidden pixels shaded.
+      const auto& bt = data.batas;
+      const geometri::Vek3 tengah{(bt.min.x + bt.max.x) / 2, (bt.min.y + bt.max.y) / 2, (bt.min.z + bt.max.z) / 2};
+      for (auto& p : data.posisi) p = {p.x - tengah.x, p.y - tengah.y, p.z - tengah.z};
+      geometri::hitung_batas(data);
       // One entity per material and cell, culled on its own bounds by the camera and by the
       // shadow camera (which covers only the shadow reach).
       auto b = bentuk::dari(std::move(data));
       auto* j = wadah->tambah<Jala>(b, mat);
+      j->atur_posisi({tengah.x, tengah.y, tengah.z});
       j->atur_dinamis(true);  // a batch is never batched again
       const SpesBahan* sb = Bahan::spes(mat);
       j->atur_bayangan(isi.bayangan && !(sb && sb->transparan));

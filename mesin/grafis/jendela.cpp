@@ -12,6 +12,7 @@
 #include <imgui_internal.h>
 #include <stb_image_write.h>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -55,6 +56,12 @@ const std::vector<UbahPustaka>& ubah_pustaka() {
       {"SGXLib_PerPixelLighting.glsl",
        {{"vOut = clamp(vOut, 0.0, 1.0);", "vOut = max(vOut, vec3(0.0));"},
         {"vOutDiffuse = clamp(vOutDiffuse, 0.0, 1.0);", "vOutDiffuse = max(vOutDiffuse, vec3(0.0));"}}},
+      // A depth shadow map compared in the texture unit already filters 2x2 texels in one lookup;
+      // four such lookups cost four times the texture work for a slightly wider blur.
+      {"SGXLib_IntegratedPSSM.glsl",
+       {{"// Note: We using 2x2 PCF. Good enough and is a lot faster.\n",
+         "\n#ifdef PSSM_SAMPLE_CMP\n\tc = sampleDepth(shadowMap, uv, depth);\n#else\n"},
+        {"c /= 4.0;\n", "c /= 4.0;\n#endif\n"}}},
   };
   return daftar;
 }
@@ -150,7 +157,20 @@ Jendela::~Jendela() {
   if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+// The software rasteriser allocates and frees large buffers on every draw. glibc's defaults hand
+// them back to the kernel each time (and serve the largest by mmap), so the main thread takes page
+// faults on every draw; freed memory is kept for reuse instead. Once per process.
+static void atur_alokator() {
+  static const bool sekali = [] {
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
+    return true;
+  }();
+  (void)sekali;
+}
+
 bool Jendela::_buat(const SetelanJendela& s) {
+  atur_alokator();
   _render = s.render.empty() ? env("TELVIRA_RENDER", "gl3") : s.render;
   if (_render != "gles2") _render = "gl3";
 

@@ -16,13 +16,17 @@ namespace mesin {
 
 namespace {
 
+// Around the camera, on the far plane: drawn after the opaque pieces, the sky is shaded only where
+// none of them is (first and without a depth test it would shade the whole screen each frame).
 const char* VS_LANGIT = R"(
-uniform mat4 wvp;
+uniform mat4 vp;
+uniform vec4 kamera;
 in vec4 vertex;
 out vec3 arah;
 void main() {
   arah = vertex.xyz;
-  gl_Position = wvp * vertex;
+  gl_Position = vp * vec4(kamera.xyz + vertex.xyz * 10.0, 1.0);
+  gl_Position.z = gl_Position.w;
 }
 )";
 
@@ -53,12 +57,26 @@ void main() {
   kedalaman = gl_Position.z / gl_Position.w * 0.5 + 0.5;
 }
 )";
-// The bias covers the receiver's precision: GLES shaders compare at medium precision.
+// The constant bias covers the receiver's precision (GLES shaders compare at medium precision);
+// the slope term covers the depth a surface gains across the receiver's taps, half a texel either
+// side: without it a surface lit at a grazing angle shadows itself in one tap of four.
 const char* FS_KASTER = R"(
 uniform float bias;
+uniform float bias_miring;
 in float kedalaman;
-void main() { warna_keluar = vec4(kedalaman + bias, 0.0, 0.0, 1.0); }
+void main() {
+  float miring = max(abs(dFdx(kedalaman)), abs(dFdy(kedalaman)));
+  warna_keluar = vec4(kedalaman + bias + bias_miring * miring, 0.0, 0.0, 1.0);
+}
 )";
+
+// Depth targets take the depth as it is; the colour written goes nowhere.
+const char* FS_KASTER_KEDALAMAN = R"(
+void main() { warna_keluar = vec4(1.0); }
+)";
+// OGRE's bias points toward the viewer: negative moves casters away from the sun.
+constexpr float BIAS_KASTER_TETAP = -4.0f;
+constexpr float BIAS_KASTER_MIRING = -2.0f;
 
 const char* VS_QUAD = R"(
 uniform mat4 wvp;
@@ -219,13 +237,17 @@ const char* format_pasca() {
   return "PF_A8R8G8B8";
 }
 
-// The shadow map holds depth in one float channel; half floats need the larger caster bias. None:
-// no shadows.
+// The shadow map is a depth texture: no colour target to clear and fill, and the receiver compares
+// in the texture unit (one filtered lookup gives 2x2 taps). Without depth targets the depth goes
+// to one float channel, compared by hand (half floats need the larger caster bias). None: no
+// shadows.
 Ogre::PixelFormat format_bayangan() {
-  for (auto f : {Ogre::PF_FLOAT32_R, Ogre::PF_FLOAT16_R})
+  for (auto f : {Ogre::PF_DEPTH16, Ogre::PF_FLOAT32_R, Ogre::PF_FLOAT16_R})
     if (bisa_target(f)) return f;
   return Ogre::PF_UNKNOWN;
 }
+
+bool peta_kedalaman() { return Ogre::PixelUtil::isDepth(format_bayangan()); }
 
 void siapkan_program() {
   using namespace Ogre;
@@ -286,6 +308,16 @@ void siapkan_program() {
 
   auto vsk = shader::program("telvira/vs_kaster", GPT_VERTEX_PROGRAM, VS_KASTER);
   vsk->getDefaultParameters()->setNamedAutoConstant("wvp", GpuProgramParameters::ACT_WORLDVIEWPROJ_MATRIX);
+  if (peta_kedalaman()) {
+    shader::program("telvira/fs_kaster_kedalaman", GPT_FRAGMENT_PROGRAM, FS_KASTER_KEDALAMAN);
+    shader::bahan("Telvira/Kaster", "telvira/vs_kaster", "telvira/fs_kaster_kedalaman", [](Pass* p) {
+      // Front faces only: half the fill of a software rasteriser's shadow pass.
+      p->setCullingMode(CULL_CLOCKWISE);
+      // Pushed away from the sun by the depth slope (a lit face at a grazing angle would otherwise
+      // shadow itself across the filtered lookup) and a few steps of the 16-bit depth.
+      p->setDepthBias(BIAS_KASTER_TETAP, BIAS_KASTER_MIRING);
+    });
+  } else {
   shader::program("telvira/fs_kaster", GPT_FRAGMENT_PROGRAM, FS_KASTER);
   shader::bahan("Telvira/Kaster", "telvira/vs_kaster", "telvira/fs_kaster", [](Pass* p) {
     // Front faces only: half the fill of a software rasteriser's shadow pass.
@@ -294,10 +326,13 @@ void siapkan_program() {
     // holds less than a float one.
     const bool kasar = shader::gles() || format_bayangan() == PF_FLOAT16_R;
     p->getFragmentProgramParameters()->setNamedConstant("bias", kasar ? 0.0015f : 0.0003f);
+    p->getFragmentProgramParameters()->setNamedConstant("bias_miring", 2.0f);
   });
+  }
 
   auto vsl = shader::program("telvira/vs_langit", GPT_VERTEX_PROGRAM, VS_LANGIT);
-  vsl->getDefaultParameters()->setNamedAutoConstant("wvp", GpuProgramParameters::ACT_WORLDVIEWPROJ_MATRIX);
+  vsl->getDefaultParameters()->setNamedAutoConstant("vp", GpuProgramParameters::ACT_VIEWPROJ_MATRIX);
+  vsl->getDefaultParameters()->setNamedAutoConstant("kamera", GpuProgramParameters::ACT_CAMERA_POSITION);
   shader::program("telvira/fs_langit", GPT_FRAGMENT_PROGRAM, FS_LANGIT);
 }
 
@@ -332,9 +367,17 @@ void Lingkungan::atur_langit(const Langit& l) {
   if (!_langit) {
     _nama_bahan_langit = "Telvira/Langit/" + _ruang->nama();
     auto m = shader::bahan(_nama_bahan_langit, "telvira/vs_langit", "telvira/fs_langit", [](Pass* p) {
-      p->setDepthCheckEnabled(false);
+      p->setDepthCheckEnabled(true);
+      p->setDepthFunction(CMPF_LESS_EQUAL);
       p->setDepthWriteEnabled(false);
       p->setCullingMode(CULL_NONE);
+      // With the unsorted transparent draws, which come after every opaque piece and before the
+      // sorted ones (glass).
+      p->setTransparentSortingForced(true);
+      p->setTransparentSortingEnabled(false);
+      // Nor does it receive shadows: an unbounded receiver would stretch the shadow map over
+      // everything the camera sees, not just what lies within the reach.
+      p->getParent()->getParent()->setReceiveShadows(false);
     });
     _langit = _ruang->sm()->createManualObject();
     _langit->begin(_nama_bahan_langit, RenderOperation::OT_TRIANGLE_LIST, RGN_INTERNAL);
@@ -352,12 +395,10 @@ void Lingkungan::atur_langit(const Langit& l) {
         _langit->quad(a, a + 1, b + 1, b);
       }
     _langit->end();
-    _langit->setRenderQueueGroup(RENDER_QUEUE_SKIES_EARLY);
     _langit->setCastShadows(false);
     // Always drawn: the camera sits inside it.
     _langit->setBoundingBox(AxisAlignedBox::BOX_INFINITE);
     _simpul_langit = _ruang->akar().tambah<Simpul>("langit");
-    _simpul_langit->atur_skala(10.0f);
     _simpul_langit->atur_dinamis(true);
     _simpul_langit->pasang(_langit);
   }

@@ -225,10 +225,21 @@ void Simpul::_segarkan_pasang() {
   // A cut node keeps its place in the tree for those who read transforms from OGRE's nodes (the
   // physics): the parent it would hang from, under the key the physics reads.
   _node->getUserObjectBindings().setUserAny(KUNCI_INDUK_LOGIS, Ogre::Any(static_cast<Ogre::Node*>(induk)));
-  Ogre::SceneNode* ke = _terlihat && _dalam_jarak ? induk : nullptr;
+  Ogre::SceneNode* ke = _terlihat && _dalam_jarak && !_seluruhnya_digabung() ? induk : nullptr;
   if (_node->getParent() == ke) return;
   if (_node->getParent()) _node->getParent()->removeChild(_node);
   if (ke) ke->addChild(_node);
+  // A batched parent stays cut only while nothing below it is drawn on its own.
+  if (_induk && _induk->_digabung) _induk->_segarkan_pasang();
+}
+
+bool Simpul::_seluruhnya_digabung() const {
+  // Batched pieces whose batches draw the whole subtree leave OGRE's graph too: the camera and
+  // the shadow camera would otherwise walk thousands of hidden pieces every frame.
+  if (!_digabung) return false;
+  for (const auto& a : _anak)
+    if (a->_node->getParent()) return false;
+  return true;
 }
 
 }  // namespace mesin

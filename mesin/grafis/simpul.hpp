@@ -119,6 +119,7 @@ class Simpul {
 
  private:
   void _tulis_transform();
+  bool _seluruhnya_digabung() const;
 
   Ruang* _ruang;
   std::string _nama;

@@ -151,8 +151,7 @@ TEST_F(Lokal, PindahKeMenghentikanBadan) {
 
 TEST_F(Lokal, BatasKotaDanJatuh) {
   PemainLokal* p = baru({94.5f, 0.05f, -94.5f});
-  p->arah_joystick = {1, -1};
-  p->arah_joystick.normalise();
+  p->arah_joystick = {0.70710678f, -0.70710678f};
   p->lari = true;
   tik(p, 60);
   EXPECT_FLOAT_EQ(p->posisi().x, PemainLokal::BATAS);
@@ -169,7 +168,7 @@ TEST_F(Lokal, BatasKotaDanJatuh) {
 
 TEST_F(Lokal, TombolMengalahkanJoystickHanyaBilaLebihPanjang) {
   struct Baris {
-    Vector2 joystick;
+    mesin::ui::Vek2 joystick;
     bool kanan;
     Vector3 arah;  // expected travel
   };

@@ -4,6 +4,9 @@
 #include <OgreRenderTexture.h>
 #include <OgreTextureManager.h>
 #include <stb_image.h>
+#include <stb_image_write.h>
+
+#include <array>
 
 #include <cmath>
 #include <filesystem>
@@ -20,7 +23,7 @@ using Ogre::Vector3;
 
 namespace {
 
-void lingkungan_kota(Ruang& r) {
+void lingkungan_kota(Ruang& r, bool bayangan = true) {
   auto& l = r.lingkungan();
   l.atur_langit({warna("#1b2b5e"), warna("#e99a63"), warna("#c98a6a"), warna("#1a1f2e")});
   l.atur_ambien(warna("#c3cbe6"), 0.75f);
@@ -32,6 +35,7 @@ void lingkungan_kota(Ruang& r) {
   m.warna = warna("#ffd9b3");
   m.energi = 1.25f;
   m.jarak_bayangan = 45;
+  m.bayangan = bayangan;
   l.atur_matahari(m);
 }
 
@@ -45,19 +49,14 @@ Jala* kotak(Simpul& induk, Vector3 ukuran, Vector3 pos, const char* hex, float n
   return j;
 }
 
-}  // namespace
-
-TEST(Adegan, GambarAcuanCincinKacaLabelBayangan) {
-  auto& j = uji::jendela();
-  ASSERT_TRUE(j.siap());
-  auto& r = j.ruang();
-  lingkungan_kota(r);
-  auto* akar = r.akar().tambah<Simpul>("acuan");
-
+// The reference scene under `akar`, seen from its camera. The ground is the city's 240 m, so the
+// shadow map is fitted over the same span as in the city.
+void bangun_acuan(Ruang& r, Simpul& akar_ruang) {
+  auto* akar = &akar_ruang;
   SpesBahan tanah;
   tanah.albedo = warna("#4f8a46");
   tanah.kekasaran = 0.9f;
-  akar->tambah<Jala>(bentuk::bidang(40, 40), Bahan::ambil(tanah));
+  akar->tambah<Jala>(bentuk::bidang(240, 240), Bahan::ambil(tanah));
   kotak(*akar, {1.2f, 1.2f, 1.2f}, {-1.2f, 0.6f, 0}, "#d82429");
   // Glowing flat ring: a torus squashed vertically.
   SpesBahan cincin;
@@ -88,6 +87,17 @@ TEST(Adegan, GambarAcuanCincinKacaLabelBayangan) {
   label->atur_posisi({-1.2f, 1.7f, 0});
   r.kamera().atur_posisi({-1.5f, 3.6f, 6.0f});
   r.kamera().lihat_ke({0.3f, 0.3f, -0.6f});
+}
+
+}  // namespace
+
+TEST(Adegan, GambarAcuanCincinKacaLabelBayangan) {
+  auto& j = uji::jendela();
+  ASSERT_TRUE(j.siap());
+  auto& r = j.ruang();
+  lingkungan_kota(r);
+  auto* akar = r.akar().tambah<Simpul>("acuan");
+  bangun_acuan(r, *akar);
   uji::bingkai(3);
   const std::string acuan = std::string(TELVIRA_DATA_UJI) + "/acuan_adegan.png";
   std::vector<std::uint8_t> px;
@@ -124,6 +134,66 @@ TEST(Adegan, GambarAcuanCincinKacaLabelBayangan) {
   EXPECT_GT(terang(238, 145), tanah_terbuka + 60);
   EXPECT_GT(piksel(250, 120)[2], piksel(300, 110)[2] + 12);
   EXPECT_LT(terang(150, 125), tanah_terbuka - 120);  // in the box's shadow
+  akar->hapus();
+  uji::bingkai();
+}
+
+// Patches of the reference picture (320x240) in full sun, and one in the box's shadow.
+struct Petak {
+  const char* nama;
+  int x, y;
+};
+constexpr Petak PETAK_TERANG[] = {
+    {"tanah terbuka", 290, 100},
+    {"tanah depan", 240, 215},
+    {"tanah kiri", 30, 80},
+    {"atas kotak", 118, 104},
+    {"sisi terang kotak", 130, 130},
+};
+constexpr Petak PETAK_BAYANGAN{"bayangan kotak", 150, 125};
+
+// Mean colour of the 5x5 pixels around a point.
+std::array<double, 3> rata_petak(const std::vector<std::uint8_t>& px, int w, const Petak& p) {
+  std::array<double, 3> c{};
+  for (int y = p.y - 2; y <= p.y + 2; ++y)
+    for (int x = p.x - 2; x <= p.x + 2; ++x)
+      for (int k = 0; k < 3; ++k) c[k] += px[(static_cast<std::size_t>(y) * w + x) * 3 + k] / 25.0;
+  return c;
+}
+
+// Sunlit means lit: a surface no shadow falls on has the same colour with shadows on and off
+// (no surface shadows itself), while the box's shadow stays dark.
+TEST(Adegan, PermukaanTerangSamaDenganDanTanpaBayangan) {
+  auto& j = uji::jendela();
+  ASSERT_TRUE(j.siap());
+  auto& r = j.ruang();
+  auto* akar = r.akar().tambah<Simpul>("acuan");
+  bangun_acuan(r, *akar);
+  std::vector<std::uint8_t> dengan, tanpa;
+  int w = 0, h = 0;
+  lingkungan_kota(r, true);
+  uji::bingkai(3);
+  ASSERT_TRUE(j.tangkap_rgb(dengan, w, h));
+  lingkungan_kota(r, false);
+  uji::bingkai(3);
+  ASSERT_TRUE(j.tangkap_rgb(tanpa, w, h));
+  ASSERT_EQ(w, 320);
+  ASSERT_EQ(h, 240);
+  if (std::getenv("TELVIRA_UJI_SIMPAN")) {
+    const auto dir = std::filesystem::temp_directory_path();
+    for (auto [nama, px] : {std::pair{"dengan", &dengan}, {"tanpa", &tanpa}}) {
+      const auto jalur = dir / ("telvira_bayangan_" + std::string(nama) + "_" + j.render() + ".png");
+      stbi_write_png(jalur.string().c_str(), w, h, 3, px->data(), w * 3);
+      std::cout << "picture: " << jalur.string() << "\n";
+    }
+  }
+  for (const Petak& p : PETAK_TERANG) {
+    const auto a = rata_petak(dengan, w, p), b = rata_petak(tanpa, w, p);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(a[k], b[k], 3.0) << p.nama << ", channel " << k;
+  }
+  const auto gelap = rata_petak(dengan, w, PETAK_BAYANGAN), terang = rata_petak(tanpa, w, PETAK_BAYANGAN);
+  EXPECT_LT(gelap[0] + gelap[1] + gelap[2], terang[0] + terang[1] + terang[2] - 120) << PETAK_BAYANGAN.nama;
+  lingkungan_kota(r, true);
   akar->hapus();
   uji::bingkai();
 }

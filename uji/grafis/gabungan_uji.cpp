@@ -1,6 +1,7 @@
 // Static batching, instancing and offscreen views, measured in draws on a real frame.
 #include <OgreHardwarePixelBuffer.h>
 #include <OgreRenderTexture.h>
+#include <OgreSceneNode.h>
 
 #include <cmath>
 
@@ -38,8 +39,15 @@ TEST(Gabungan, BanyakPotonganMenjadiSatuPerKeluargaBahan) {
   // Materials that differ only in colour share a batch: three colours and one glowing material.
   EXPECT_EQ(h.kelompok, 2u);
   EXPECT_FALSE(pintu->sudah_digabung());
-  // Pieces keep their places in the tree.
-  EXPECT_TRUE(static_cast<Jala*>(kota->anak()[0].get())->sudah_digabung());
+  // Pieces keep their places in the tree, but leave OGRE's graph (the cameras do not walk them)
+  // until something below them is drawn on its own.
+  auto* potong = static_cast<Jala*>(kota->anak()[0].get());
+  EXPECT_TRUE(potong->sudah_digabung());
+  EXPECT_EQ(potong->ogre()->getParent(), nullptr);
+  EXPECT_NE(pintu->ogre()->getParent(), nullptr);
+  auto* lampu = potong->tambah<Jala>(bentuk::kotak({0.2f, 0.2f, 0.2f}), bahan_ke(1));
+  EXPECT_EQ(potong->ogre()->getParent(), kota->ogre());
+  EXPECT_EQ(lampu->ogre()->getParent(), potong->ogre());
   kota->hapus();
   uji::bingkai();
 }
@@ -54,11 +62,18 @@ TEST(Gabungan, SelMemisahkanDanPotonganTanpaBayanganTerpisah) {
     j->atur_posisi(pos[i]);
     if (i == 4) j->atur_bayangan(false);
   }
+  // The ground under them can shade nothing above it: it stays out of the shadow map.
+  kota->tambah<Jala>(bentuk::bidang(8, 8), bahan_ke(0))->atur_posisi({1, -0.5f, 1});
   auto h = Gabungan::gabung(*kota, 10);
-  EXPECT_EQ(h.potongan, 5u);
-  EXPECT_EQ(h.kelompok, 5u);
+  EXPECT_EQ(h.potongan, 6u);
+  EXPECT_EQ(h.kelompok, 6u);
   int kaster = 0;
-  for (auto& a : kota->anak().back()->anak()) kaster += static_cast<Jala*>(a.get())->bayangan();
+  for (auto& a : kota->anak().back()->anak()) {
+    kaster += static_cast<Jala*>(a.get())->bayangan();
+    // Each batch sits in the middle of its pieces (the nearest-first sort measures from there).
+    const auto b = static_cast<Jala*>(a.get())->batas_dunia();
+    EXPECT_LT(a->posisi_dunia().distance(b.getCenter()), 1e-3f);
+  }
   EXPECT_EQ(kaster, 4);
   kota->hapus();
   uji::bingkai();

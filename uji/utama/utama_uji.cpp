@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "mesin/antarmuka/kontrol.hpp"
@@ -106,13 +107,15 @@ class UjiUtama : public ::testing::Test {
   }
 
   // The second player: a network object of its own, signed in with another device id.
-  Jaringan& pemain_lain(const std::string& nama) {
+  // `sebelum` subscribes to its events before the queued messages are handed out.
+  Jaringan& pemain_lain(const std::string& nama, const std::function<void(Jaringan&)>& sebelum = {}) {
     lain = std::make_unique<Jaringan>();
     std::optional<bool> ok;
     mesin::Lingkup l;
     l.jalankan(simpan_hasil(lain->mulai(nama, json{{"pakaian", 3}}, "uji-perangkat-lain"), &ok));
     EXPECT_TRUE(sampai([&] { return ok.has_value(); }));
     EXPECT_TRUE(ok.value_or(false));
+    if (sebelum) sebelum(*lain);
     lain->mulai_proses();
     return *lain;
   }
@@ -178,15 +181,18 @@ TEST_F(UjiUtama, DuaPemainBertemu) {
   EXPECT_EQ(u.hud->kontrol().online->teks(), "1 online");
   EXPECT_EQ(u.hud->kontrol().status->teks(), "");
 
-  Jaringan& b = pemain_lain("Budi");
   int b_lihat = 0;
   std::vector<std::string> chat_b;
   mesin::Lingkup l;
-  b.masuk.sambung(l, [&](const json& r) { b_lihat += r.value("id", "") == Jaringan::utama().id_saya; });
-  b.snapshot.sambung(l, [&](const json& d) {
-    for (auto& r : d) b_lihat += r.value("id", "") == Jaringan::utama().id_saya;
+  Jaringan& b = pemain_lain("Budi", [&](Jaringan& j) {
+    j.masuk.sambung(l, [&](const json& r) { b_lihat += r.value("id", "") == Jaringan::utama().id_saya; });
+    j.snapshot.sambung(l, [&](const json& d) {
+      for (auto& r : d) b_lihat += r.value("id", "") == Jaringan::utama().id_saya;
+    });
+    j.chat_masuk.sambung(l, [&](const std::string&, const std::string& n, const std::string& t) {
+      chat_b.push_back(n + ": " + t);
+    });
   });
-  b.chat_masuk.sambung(l, [&](const std::string&, const std::string& n, const std::string& t) { chat_b.push_back(n + ": " + t); });
 
   ASSERT_TRUE(sampai([&] { return u.lain.count(b.id_saya) == 1; }));
   EXPECT_EQ(u.hud->kontrol().online->teks(), "2 online");
@@ -391,6 +397,7 @@ TEST_F(UjiUtama, UbahAvatar) {
   b.avatar_berubah.sambung(l, [&](const std::string&, const json& av) { dilihat.push_back(av); });
   ASSERT_TRUE(sampai([&] { return u.lain.size() == 1; }));
 
+  const int awal = u.cfg_avatar.pakaian;
   u.hud->ubah_avatar.pancar();
   EXPECT_FALSE(u.hud->aktif);
   EXPECT_TRUE(u.pembuat->tampil);
@@ -400,12 +407,12 @@ TEST_F(UjiUtama, UbahAvatar) {
   u.pembuat->_tombol_batal->tekan();
   EXPECT_FALSE(u.pembuat->tampil);
   EXPECT_TRUE(u.hud->aktif);
-  EXPECT_EQ(u.cfg_avatar.pakaian, 0);
+  EXPECT_EQ(u.cfg_avatar.pakaian, awal);
   bingkai(30);
   EXPECT_TRUE(dilihat.empty());
 
   u.hud->ubah_avatar.pancar();
-  EXPECT_EQ(u.pembuat->cfg.pakaian, 0) << "the next edit starts from the current wardrobe";
+  EXPECT_EQ(u.pembuat->cfg.pakaian, awal) << "the next edit starts from the current wardrobe";
   u.pembuat->_pilih("pakaian", 11);
   u.pembuat->_isian_nama->atur_teks("Lain");  // read-only in the form; the name is not taken
   u.pembuat->_tombol_simpan->tekan();

@@ -37,7 +37,9 @@ mesin::Tugas<> tandai(mesin::Tugas<> t, bool* selesai) {
 // One controller in offline mode for the whole binary: the city is built once.
 class UjiZona : public ::testing::Test {
  protected:
+  // Every suite of the binary shares the one controller (a second window cannot be made).
   static void SetUpTestSuite() {
+    if (putaran) return;
     data = uji::folder_sementara("telvira-zona-uji");
     setenv("TELVIRA_DATA_DIR", data.c_str(), 1);
     // Links go to a file instead of a browser.
@@ -64,15 +66,24 @@ class UjiZona : public ::testing::Test {
     lingkup->jalankan(tandai(u()->_masuk_dunia(), &selesai));
     while (!selesai) bingkai();
   }
-  static void TearDownTestSuite() {
-    delete lingkup;
-    putaran->atur_pembuat_adegan(nullptr);
-    delete antarmuka;
-    delete jendela;
-    delete putaran;
-    std::error_code ec;
-    std::filesystem::remove_all(data, ec);
-  }
+  static void TearDownTestSuite() {}
+
+ public:
+  // The last suite ends the controller (registered once, run at exit by the test environment).
+  struct Akhir : ::testing::Environment {
+    void TearDown() override {
+      if (!putaran) return;
+      delete lingkup;
+      putaran->atur_pembuat_adegan(nullptr);
+      delete antarmuka;
+      delete jendela;
+      delete putaran;
+      std::error_code ec;
+      std::filesystem::remove_all(data, ec);
+    }
+  };
+
+ protected:
   void SetUp() override {
     Utama& c = *u();
     c.luring = true;
@@ -133,6 +144,8 @@ class UjiZona : public ::testing::Test {
   static inline mesin::ui::Antarmuka* antarmuka = nullptr;
   static inline mesin::Lingkup* lingkup = nullptr;
 };
+
+const auto* const AKHIR = ::testing::AddGlobalTestEnvironment(new UjiZona::Akhir);
 
 // ---- Panels opened on entering each kind ----
 
