@@ -241,6 +241,24 @@ class Dunia : public mesin::Simpul {
   void _pintu_otomatis();
   void _pintu_geser(mesin::IdBadan badan, const std::vector<mesin::Simpul*>& daun, mesin::Jala* sensor, bool buka);
   static float _sudut_slot(int i);
+  // The local player's body, set by whoever places the player: the entrance and lift doors open
+  // for it alone (0: nobody yet).
+  mesin::IdBadan badan_pemain = 0;
+  // The tower's own static pieces, merged into batches of their own spanning the whole tower:
+  // from inside it most of it is in view, so one batch per material beats one per ground cell.
+  mesin::Simpul* _menara = nullptr;
+  void _ke_menara(std::size_t dari);  // moves the world's children from index `dari` into `_menara`
+  std::size_t _awal_pintu = 0;        // the world's first child made by the entrance steps
+  // The tower's single-sided labels are culled from behind anyway; hidden while the camera is
+  // behind them they also cost no draw.
+  struct LabelSatuSisi {
+    mesin::Label* label;
+    std::weak_ptr<char> nyawa;
+    Ogre::Vector3 pos, normal;
+  };
+  std::vector<LabelSatuSisi> _label_satu_sisi;
+  void _daftar_label_satu_sisi();
+  void _sisi_label();
 
   // ---- Lifts and escalators (skrip/dunia/lift.cpp) --------------------------------------------
   void _lift(int n, float y, const Ogre::Vector3& c);
@@ -248,8 +266,39 @@ class Dunia : public mesin::Simpul {
                    const std::string& warna, float nyala = 0, bool padat = false);
   void _lift_pintu(mesin::IdBadan badan, const std::vector<mesin::Simpul*>& daun, bool buka);
   void _eskalator(int k);
+  std::vector<std::vector<mesin::Simpul*>> _daun_lift;  // per storey: the two leaf pivots, -X side first
 
   // ---- Stores and tenant table (skrip/dunia/toko.cpp) -----------------------------------------
+  // A store of the tenant table: its name (upper case, on its sign and in its panel) and kind.
+  struct Toko {
+    const char* nama;
+    const char* jenis;
+  };
+  // Eight stores per enclosed storey; store j stands in slot TOKO_SLOT[j].
+  static const std::array<std::array<Toko, 8>, TERTUTUP> TOKO;
+  static constexpr std::array<int, 8> TOKO_SLOT = {1, 2, 3, 4, 5, 7, 8, 9};
+  // Brand colours of the ground-floor stores, keyed by the store's name, in tenant order.
+  struct Brand {
+    const char* nama;
+    const char* warna;
+  };
+  static const std::array<Brand, 8> BRAND;
+  // The brand colour of a store name, or null when it has none.
+  static const char* warna_brand(std::string_view nama);
+  // A store's colour: its brand colour (or the storey's) for kind "brand", the storey's otherwise.
+  static std::string warna_toko(int n, const std::string& nama, const std::string& jenis);
+  // A colour blended the fraction `f` of the way to white, as "#rrggbb".
+  static std::string campur_putih(const std::string& warna, float f);
+  static constexpr float R_TOKO = 15.0f;       // the store frame's origin, midway to the façade
+  static constexpr float R_ZONA_TOKO = 11.3f;  // the "toko" zone, 0.9 m in front of the fronts
+  // Labels are drawn one by one (they are never batched): store signs and the labels inside the
+  // stores end at these distances, so a storey does not pay for the text of the storeys above it.
+  static constexpr float JARAK_NAMA_TOKO = 16.0f, JARAK_TULISAN_DALAM = 10.0f;
+  // Catalogue props are drawn one by one as well: inside a store they end here rather than at 45 m.
+  static constexpr float JARAK_PROP_DALAM = 14.0f;
+  // Their hysteresis: short ranges want a narrow one, or a label seen from 7 m would stay hidden.
+  static constexpr float MARGIN_DALAM = 1.5f;
+  static void _jarak_tulisan(mesin::Simpul& akar, float jarak);
   void _toko_lantai(int n, float y);
   void _toko(int n, float a, float y, const std::string& nama, const std::string& jenis);
   void _isi_brand(mesin::Simpul& grup, const std::string& nama, const std::string& warna);
@@ -297,6 +346,11 @@ class Dunia : public mesin::Simpul {
   void _arena(const Ogre::Vector3& c);
   void _care(const Ogre::Vector3& c);
   void _taman(const Ogre::Vector3& c);
+  // One curved wall or step as a single mesh in world coordinates (ring angles in radians).
+  mesin::Jala* _busur_kotak2(const Ogre::Vector3& c, float r, float a0, float a1, float y_tengah, float tinggi,
+                             float tebal, const std::string& warna, float nyala = 0, bool padat = false);
+  // The arena's crowd: one instanced mesh of capsules on the seating steps.
+  mesin::Instans* _penonton(const Ogre::Vector3& c, float g0, float g1);
 
   // ---- Ring road, sports courts and traffic (skrip/dunia/jalan.cpp) ---------------------------
   void _jalan_lingkar();
@@ -310,6 +364,13 @@ class Dunia : public mesin::Simpul {
   void _lalu_lintas();  // build step 14: the traffic node and its cars
   std::vector<Ogre::Vector3> _titik_bebas;  // court centres that trees keep clear of
   LaluLintas* _lalu = nullptr;
+  // Pieces that glow cast no shadow (they are lights): for everything added to the world from
+  // child index `dari` on. Saves the shadow pass one draw per glow colour and cell.
+  void _nyala_tanpa_bayangan(std::size_t dari);
+  // Ring angles of the avenues: the directions of the eight district centres.
+  static std::array<float, 8> _sudut_jalan();
+  // The shortest angular distance between two ring angles, in [0, pi].
+  static float _beda_sudut(float a, float b);
 
   // ---- Future city (skrip/dunia/masa_depan.cpp) -----------------------------------------------
   void _kota_masa_depan();
@@ -334,6 +395,15 @@ class Dunia : public mesin::Simpul {
   void _busur_tegak(const Ogre::Vector3& c, float r, float a, const std::string& warna);
   void _sektor_datar(float r_dalam, float r_luar, float a0, float a1, float y, const std::string& warna, float nyala = 0);
   bool _dekat_setapak(float a, float r, float jarak) const;
+  static constexpr float R_JOGING = 93.2f;
+  struct Setapak {
+    float sudut_derajat, dari, ke;
+  };
+  static const std::array<Setapak, 13> SETAPAK;
+  struct Hunian {
+    float sudut_derajat, r;
+  };
+  static const std::array<Hunian, 6> HUNIAN;
 
   // ---- Logistics hub (skrip/dunia/gudang.cpp) -------------------------------------------------
   void _langkah_gudang();  // build step 7: `_gudang` (ASAL_GUDANG)
@@ -342,6 +412,28 @@ class Dunia : public mesin::Simpul {
   void _konveyor(const Ogre::Vector3& pusat, float panjang);
   mesin::Simpul* _forklift();
   mesin::Simpul* _truk_boks();
+  // The nine box prints, eight brands and the plain one last; "aset/gudang/kardus-<name>.png".
+  static const std::array<const char*, 9> MEREK_KARDUS;
+  Ogre::MaterialPtr _bahan_kardus(const std::string& merek);
+  // The hub's looping movements as offsets at time t (seconds since building): the reversing
+  // truck's z from its start, a forklift's x from its start, a parcel's x on a belt of half
+  // length `setengah` centred at x = 0 that started at x0.
+  static float _z_truk(double t);
+  static float _x_forklift(double t);
+  static float _x_paket(float x0, float setengah, double t);
+  // Every moving piece of the hub, placed for its clock in one pass.
+  void _gerak_gudang(double dt);
+  struct GerakGudang {
+    double t = 0;
+    mesin::Simpul* truk = nullptr;
+    Ogre::Vector3 truk_awal = Ogre::Vector3::ZERO;
+    mesin::IdBadan truk_badan = 0;
+    std::vector<std::pair<mesin::Simpul*, Ogre::Vector3>> forklift;  // node, start
+    std::vector<std::pair<mesin::Simpul*, float>> paket;            // node, start x (belt frame)
+    Ogre::Vector3 pusat_belt = Ogre::Vector3::ZERO;
+    float setengah_belt = 14;
+  } _gudang_gerak;
+  mesin::IdBadan _truk_badan_baru = 0;  // the collision box of the last truck built
 
   // ---- Atrium, concierge and wayfinding (skrip/dunia/atrium.cpp) ------------------------------
   void _atrium();
@@ -350,12 +442,23 @@ class Dunia : public mesin::Simpul {
   void _direktori(const Ogre::Vector3& pos, float yaw);
   void _isi_lantai(int n, float y);
   void _banner_masuk();
+  std::string _nama_brand_gf() const;
+  // A catalogue prop built from plain mesh pieces, so that static batching merges it (a placed
+  // model draws once per part and prop). Nothing when the model is not loaded. Solid props get
+  // an unrotated box of their bounds in the world node, as placed props do.
+  mesin::Simpul* _taruh_statis(mesin::Simpul& induk, const std::string& nama, const Ogre::Vector3& pos, float yaw,
+                               float skala = 2.2f, bool padat = false);
+  // Prop groups with a visibility range, batched on their own once filled.
+  mesin::Simpul* _grup_prop(const std::string& nama, const Ogre::Vector3& pos, float jarak);
+  std::map<std::string, std::vector<std::pair<mesin::BentukPtr, Ogre::MaterialPtr>>> _bagian_prop;
+  mesin::Simpul* _prop_lounge = nullptr;  // the sky lounges' furniture, L1 to L7
 
   // ---- Concept and catalogue store interiors (skrip/dunia/interior.cpp) -----------------------
   bool _isi_konsep(mesin::Simpul& grup, const std::string& jenis, const std::string& warna, const std::string& nama);
-  mesin::Simpul* _holo(mesin::Simpul& grup, const Ogre::Vector2& ukuran, const Ogre::Vector3& pos, const std::string& warna,
+  mesin::Simpul* _holo(mesin::Simpul& grup, const Ogre::Vector3& ukuran, const Ogre::Vector3& pos, const std::string& warna,
                        float miring = 0);
   void _busur_lokal(mesin::Simpul& grup, float r, float z_depan, float lebar_sudut, const std::string& warna);
+  std::map<std::string, Ogre::MaterialPtr> _bahan_holo;  // one holographic glass per colour
 
   // ---- Trees, skyline ring and parked cars (skrip/dunia/pohon.cpp) ----------------------------
   void _pohon();       // build step 12: trees and flowers, clear of courts and paths

@@ -58,6 +58,9 @@ class Isi {
                               float yaw = 0, float skala = SKALA_PERABOT, bool padat = false,
                               float jarak = JARAK_PROP);
   static void _jarak(mesin::Simpul& simpul, float jarak);
+  // Catalogue interiors of a store (its group in the store frame), by kind; nothing for a kind it
+  // does not know. Lives with the store interiors (skrip/dunia/interior.cpp).
+  static void isi_toko(mesin::Simpul& grup, const std::string& jenis);
   // The merged bounds of all meshes under a node, in its parent's frame (empty box at the origin
   // when there is none).
   static Ogre::AxisAlignedBox ukuran(const mesin::Simpul& simpul);

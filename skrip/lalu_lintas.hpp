@@ -1,8 +1,9 @@
 #pragma once
 // Traffic: cars circling the ring road, each a record of its node, lane radius, direction, angular
-// speed and current angle, advanced every frame.
+// speed and current angle, advanced every frame. Cars never interact and have no collision.
 #include <OgreVector.h>
 
+#include <array>
 #include <vector>
 
 #include "mesin/grafis/simpul.hpp"
@@ -12,22 +13,37 @@ namespace skrip {
 class LaluLintas : public mesin::Simpul {
  public:
   struct Mobil {
-    mesin::Simpul* node = nullptr;
-    float s = 0;    // angle on the ring, radians
-    float r = 0;    // lane radius
-    float arah = 1; // +1 or -1
-    float w = 0;    // angular speed: speed / radius
+    mesin::Simpul* node = nullptr;  // "n"
+    float s = 0;                    // "s": angle on the ring, radians, kept in [0, 2pi)
+    float r = 0;                    // "r": lane radius
+    float arah = 1;                 // "a": +1 (angle increasing) or -1
+    float w = 0;                    // "w": angular speed, speed / radius
   };
+
+  // One row of the fleet: the catalogue model of car i.
+  static const std::array<const char*, 10> MODEL;
+  static constexpr float LAJUR = 1.7f;  // lane offset from the road's centre line
+  static constexpr float SKALA = 1.25f;
+  static constexpr float JARAK = 90.0f;  // visibility range
 
   explicit LaluLintas(mesin::Ruang& ruang);
 
+  // Car i of the fleet: start angle 2pi i / 10; even i on the outer lane (+1), odd i on the inner
+  // lane (-1); speed 7.0 + 1.5 (i mod 3) m/s.
+  static float sudut_awal(int i);
+  static float laju(int i);
+  static bool lajur_luar(int i) { return i % 2 == 0; }
   // Appends a car and places it at once.
   void tambah(mesin::Simpul* node, float sudut_awal, float r_lajur, float arah, float laju);
+  // Position and yaw from the record: on the ring at angle s, facing the direction of travel.
   void _letakkan(const Mobil& m);
   // Advances every car; photo mode switches it off with `aktif`.
   void perbarui(double dt);
   bool aktif = true;
   std::vector<Mobil> _mobil;
+
+  // Wraps an angle into [0, 2pi).
+  static float bungkus(float s);
 };
 
 }  // namespace skrip

@@ -29,6 +29,7 @@
 #include "mesin/inti/tugas.hpp"
 #include "skrip/dunia.hpp"
 #include "skrip/isi.hpp"
+#include "skrip/lalu_lintas.hpp"
 
 using Ogre::Vector3;
 using skrip::Dunia;
@@ -205,6 +206,17 @@ int main(int argc, char** argv) {
               mesin::Bahan::jumlah_cache());
   std::printf("batching: %zu pieces into %zu batches; zones %zu, coins %zu\n", gabung.potongan, gabung.kelompok,
               dunia->zona.size(), dunia->koin.size());
+  {
+    // The per-frame update of the pieces that move round the tower: traffic and the hub.
+    constexpr int N = 2000;
+    const auto a = Jam::now();
+    for (int i = 0; i < N; ++i) {
+      if (dunia->_lalu) dunia->_lalu->perbarui(1.0 / 60);
+      dunia->_gerak_gudang(1.0 / 60);
+    }
+    const double ms = std::chrono::duration<double>(Jam::now() - a).count() * 1000 / N;
+    std::printf("moving pieces (traffic, hub): %.4f ms per frame\n", ms);
+  }
   const char* lp = std::getenv("LP_NUM_THREADS");
   std::printf("rasteriser threads: %s\n", lp ? lp : "default");
 

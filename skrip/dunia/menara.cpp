@@ -1,32 +1,281 @@
 // Mall tower structure: the storey loop, slabs, façade, storey signs, atrium railing, the
 // ground-floor shell and the automatic entrance doors.
+#include <cmath>
+#include <functional>
+
+#include "mesin/grafis/bahan.hpp"
+#include "mesin/grafis/gabungan.hpp"
+#include "mesin/grafis/lingkungan.hpp"
+#include "mesin/grafis/ruang.hpp"
+#include "mesin/grafis/ruang.hpp"
 #include "skrip/dunia.hpp"
+#include "skrip/dunia/menara_label.hpp"
+#include "skrip/isi.hpp"
 
 namespace skrip {
 
-// The storey loop. Stores (with their interior zones) come before the storey's lift zone; the
-// rooftop's lift zone follows the enclosed storeys, and the atrium follows the loop.
-void Dunia::_mall() {
-  for (int n = 0; n < JUMLAH_LANTAI; ++n) {
-    const float y = TINGGI_LANTAI * static_cast<float>(n);
-    if (n < TERTUTUP) {
-      _toko_lantai(n, y);
-      _isi_lantai(n, y);
-    } else {
-      _rooftop(y);
-    }
-    _lift(n, y, LIFT_MALL + Ogre::Vector3(0, y, 0));
-  }
-  for (int k = 0; k < TERTUTUP; ++k) _eskalator(k);
-  _atrium();
-  _gedung_luar();
+namespace {
+
+constexpr float PI = 3.14159265358979f;
+constexpr float DERAJAT = PI / 180.0f;
+
+// Façade: 24 panels of 15° on the glass radius; GF leaves out the two nearest the entrance.
+constexpr int PANEL_FASAD = 24;
+constexpr float SUDUT_PANEL = 15.0f * DERAJAT;
+constexpr float BUKAAN_MASUK = 0.3f;  // rad either side of 90°
+constexpr float TINGGI_PANEL = 4.0f;
+constexpr float TEBAL_BADAN_PANEL = 0.25f, TEBAL_KACA_PANEL = 0.12f;
+constexpr float R_MULLION = 17.85f;
+
+// Atrium railing: 40 segments of 9°; a segment near an escalator end is left out.
+constexpr int SEGMEN_PAGAR = 40;
+constexpr float SUDUT_SEGMEN_PAGAR = 9.0f * DERAJAT;
+constexpr float JARAK_CELAH = 1.5f;
+constexpr float X_ESKALATOR = 5.9f;
+
+// Ground-floor fins: 48 of 7.5°, five left out around the entrance.
+constexpr int SIRIP = 48;
+constexpr float BUKAAN_SIRIP = 0.34f;
+
+// Entrance: the chord that closes the façade's opening at 75°..105°.
+const float Z_PINTU = Dunia::R_GEDUNG * std::cos(15.0f * DERAJAT) - 0.05f;  // 17.143
+const float X_UJUNG_PINTU = Dunia::R_GEDUNG * std::sin(15.0f * DERAJAT);    // 4.607
+constexpr float X_SISI_PINTU = 1.8f;
+constexpr float TINGGI_PINTU = 3.4f;
+constexpr float Z_DAUN = 17.263f;
+constexpr float X_DAUN_TUTUP = 0.9f, X_DAUN_BUKA = 2.65f;
+constexpr float LAMA_GESER = 0.7f;
+constexpr const char* LAMPU_BUKA = "#38d17a";
+constexpr const char* LAMPU_TUTUP = "#ff4d5a";
+constexpr float NYALA_LAMPU = 2.5f;
+
+constexpr const char* CYAN = "#4ff0ff";
+constexpr const char* PUTIH_LANTAI = "#e6e9f0";
+
+// A floor finish 2 cm thick on its slab: the slab casts the shadow already.
+void lapisan_tanpa_bayangan(mesin::Simpul& dunia) {
+  if (auto* j = dynamic_cast<mesin::Jala*>(dunia.anak().back().get())) j->atur_bayangan(false);
 }
 
-void Dunia::_pagar_atrium(int, float) {}
-std::vector<Ogre::Vector2> Dunia::_celah(int) { return {}; }
-void Dunia::_gedung_luar() {}
-void Dunia::_pintu_otomatis() {}
-void Dunia::_pintu_geser(mesin::IdBadan, const std::vector<mesin::Simpul*>&, mesin::Jala*, bool) {}
-float Dunia::_sudut_slot(int i) { return Ogre::Degree(90.0f + 36.0f * static_cast<float>(i)).valueRadians(); }
+}  // namespace
+
+float Dunia::_sudut_slot(int i) { return (90.0f + 36.0f * static_cast<float>(i)) * DERAJAT; }
+
+// The storey loop. Each enclosed storey: floor, façade, ledge, signs, stores, lights, lift,
+// furnishings, escalator up; the rooftop only has its lift. The zone list follows this order.
+void Dunia::_mall() {
+  const Ogre::MaterialPtr kaca_fasad = _bahan_kaca("#2a4f86", 0.5f, 0.25f);
+  const float lebar_panel = 2 * R_GEDUNG * std::sin(SUDUT_PANEL / 2) + 0.05f;
+  const auto bentuk_kaca = mesin::bentuk::kotak({lebar_panel, TINGGI_PANEL, TEBAL_KACA_PANEL});
+  _menara = tambah<mesin::Simpul>("menara");
+  auto* tanaman = _grup_prop("tanaman_tepian", {0, 16.0f, 0}, 70.0f);
+
+  for (int n = 0; n <= TERTUTUP; ++n) {
+    const float y = TINGGI_LANTAI * static_cast<float>(n);
+    const Ogre::Vector3 sumbu_lift = LIFT_MALL + Ogre::Vector3(0, y, 0);
+    if (n == TERTUTUP) {
+      _rooftop(y);
+      _lift(n, y, sumbu_lift);
+      break;
+    }
+    std::size_t awal = anak().size();
+    const std::string warna = LANTAI[n].warna;
+    const std::string pucat = menara::campur_putih(warna, 0.62f);
+
+    // Floor.
+    if (n == 0) {
+      _pelat_cincin(0, R_GEDUNG, 0, 0.3f, PUTIH_LANTAI);
+      _pelat_cincin(0, 17.6f, 0.02f, 0.02f, "#f4f6fa", "#f4f6fa", false);
+      lapisan_tanpa_bayangan(*this);
+    } else {
+      _pelat_cincin(ATRIUM, R_GEDUNG, y, 0.3f, PUTIH_LANTAI);
+      _pelat_cincin(9.05f, 17.6f, y + 0.02f, 0.02f, pucat, pucat, false);
+      lapisan_tanpa_bayangan(*this);
+      _cincin(9.02f, 0.1f, {0, y - 0.15f, 0}, warna, 1.8f);
+      _pagar_atrium(n, y);
+    }
+
+    // Façade panels, each with the mullion at its starting angle.
+    for (int i = 0; i < PANEL_FASAD; ++i) {
+      const float a = (static_cast<float>(i) + 0.5f) * SUDUT_PANEL;
+      if (n == 0 && std::abs(a - PI / 2) < BUKAAN_MASUK) continue;
+      auto* panel = tambah<mesin::Simpul>("fasad");
+      panel->atur_posisi(_di_cincin(a, R_GEDUNG, y + 2));
+      panel->atur_yaw(_yaw_keluar(a));
+      _badan_kotak(*panel, {lebar_panel, TINGGI_PANEL, TEBAL_BADAN_PANEL});
+      panel->tambah<mesin::Jala>(bentuk_kaca, kaca_fasad)->atur_bayangan(false);
+      const float am = static_cast<float>(i) * SUDUT_PANEL;
+      _kotak({0.18f, 4.0f, 0.3f}, _di_cincin(am, R_MULLION, y + 2), "#e9edf3", false)->atur_yaw(_yaw_keluar(am));
+    }
+
+    // Outer ledge with its planter, glow and plants.
+    if (n >= 1) {
+      _pelat_cincin(17.7f, 19.3f, y + 0.05f, 0.4f, "#f2f4f8", "", false);
+      _pelat_cincin(18.3f, 19.1f, y + 0.3f, 0.12f, "#4a7a3a", "", false);
+      _cincin(19.3f, 0.08f, {0, y - 0.18f, 0}, warna, 2.2f);
+      for (int i = 0; i < 15; ++i) {
+        const float a = 2 * PI * static_cast<float>(i) / 15 + 0.2f * static_cast<float>(n);
+        _taruh_statis(*tanaman, i % 3 == 0 ? "alam/flower_yellowA" : "alam/plant_bushLarge",
+                      _di_cincin(a, 18.7f, y + 0.36f) - tanaman->posisi(), a, 1.6f);
+      }
+    }
+
+    // Outside storey sign and the title over the atrium.
+    const float a_tanda = 110.0f * DERAJAT;
+    menara::label(*this, kode_lantai(n) + "  " + LANTAI[n].nama, _di_cincin(a_tanda, 19.4f, y + 2.0f),
+                  _yaw_keluar(a_tanda), {.ukuran = 56, .warna = pucat.c_str()});
+    menara::label(*this,
+                  "LEVEL " + kode_lantai(n) + " · " + LANTAI[n].nama + "  —  " + LANTAI[n].subjudul,
+                  {0, y + 3.3f, -9.3f}, 0, {.ukuran = 34, .warna = pucat.c_str()});
+
+    _ke_menara(awal);
+
+    _toko_lantai(n, y);
+
+    awal = anak().size();
+    for (float x : {-12.0f, 12.0f}) {
+      auto* lampu = tambah<mesin::Lampu>(Ogre::ColourValue::White, 1.3f, 15.0f);
+      lampu->atur_posisi({x, y + 3.3f, 0});
+    }
+    _lift(n, y, sumbu_lift);
+    _isi_lantai(n, y);
+    if (n < TERTUTUP - 1) _eskalator(n);
+    _ke_menara(awal);
+  }
+
+  const std::size_t awal = anak().size();
+  _cincin(ATRIUM, 0.25f, {0, 29.0f, 0}, CYAN, 2.5f);
+  _gedung_luar();
+  _atrium();
+  _ke_menara(awal);
+
+  // The tower's own pieces are merged after the entrance steps have added theirs (they share
+  // most materials); the prop groups now.
+  menara::tanpa_bayangan(*tanaman, -1.0f);
+  mesin::Gabungan::gabung(*tanaman, 0);
+  if (_prop_lounge) mesin::Gabungan::gabung(*_prop_lounge, 0);
+}
+
+void Dunia::_ke_menara(std::size_t dari) {
+  std::vector<mesin::Simpul*> pindah;
+  for (std::size_t i = dari; i < anak().size(); ++i)
+    if (anak()[i].get() != _menara && !anak()[i]->dinamis()) pindah.push_back(anak()[i].get());
+  for (auto* s : pindah) s->pindah_ke(*_menara);
+}
+
+// Escalator ends on storey n's atrium edge: the foot of the one leaving n, the head of the one
+// arriving from n - 1. Even escalators lie at -X and rise toward -Z, odd ones at +X toward +Z.
+std::vector<Ogre::Vector2> Dunia::_celah(int n) {
+  std::vector<Ogre::Vector2> celah;
+  if (n < TERTUTUP - 1) celah.push_back(n % 2 == 0 ? Ogre::Vector2(-X_ESKALATOR, ESK_Z) : Ogre::Vector2(X_ESKALATOR, -ESK_Z));
+  if (n >= 1) {
+    const bool genap = (n - 1) % 2 == 0;
+    celah.push_back(genap ? Ogre::Vector2(-X_ESKALATOR, -ESK_Z) : Ogre::Vector2(X_ESKALATOR, ESK_Z));
+  }
+  return celah;
+}
+
+void Dunia::_pagar_atrium(int n, float y) {
+  const auto celah = _celah(n);
+  const float lebar = 2 * ATRIUM * std::sin(SUDUT_SEGMEN_PAGAR / 2) + 0.02f;
+  for (int i = 0; i < SEGMEN_PAGAR; ++i) {
+    const float a = (static_cast<float>(i) + 0.5f) * SUDUT_SEGMEN_PAGAR;
+    const Ogre::Vector3 p = _di_cincin(a, ATRIUM, y);
+    bool terbuka = false;
+    for (const auto& c : celah) terbuka = terbuka || Ogre::Vector2(p.x, p.z).distance(c) < JARAK_CELAH;
+    if (terbuka) continue;
+    auto* seg = tambah<mesin::Simpul>("pagar_atrium");
+    seg->atur_posisi(p);
+    seg->atur_yaw(_yaw_keluar(a));
+    _kaca({lebar, 1.1f, 0.06f}, {0, 0.6f, 0}, true, seg);
+    _kotak({lebar, 0.08f, 0.09f}, {0, 1.18f, 0}, CYAN, false, 1.6f, seg);
+  }
+}
+
+void Dunia::_gedung_luar() {
+  for (int i = 0; i < SIRIP; ++i) {
+    const float a = 7.5f * DERAJAT * static_cast<float>(i);
+    if (std::abs(a - PI / 2) < BUKAAN_SIRIP) continue;
+    _kotak({0.16f, 4.0f, 0.7f}, _di_cincin(a, 18.2f, 2.0f), "#d5dae4", false)->atur_yaw(_yaw_keluar(a));
+  }
+
+  // Canopy, its glowing front edge, the logo and the mall's name.
+  _kotak({11.0f, 0.35f, 3.4f}, {0, 4.1f, 19.0f}, "#f2f4f8", false);
+  _kotak({11.0f, 0.08f, 0.1f}, {0, 3.9f, 20.7f}, CYAN, false, 2.0f);
+  _logo(this, {0, 5.25f, 20.72f}, 2.2f, 0, 0.4f);
+  menara::label(*this, "TELVIRA TECHNOLOGY MALL", {0, 4.28f, 20.75f}, 0, {.ukuran = 40});
+
+  // The emblem above the entrance: ring, white disc, logo.
+  auto* emblem = tambah<mesin::Simpul>("emblem");
+  emblem->atur_posisi({0, 14.4f, 19.8f});
+  const Ogre::Quaternion tegak(Ogre::Radian(PI / 2), Ogre::Vector3::UNIT_X);
+  emblem->tambah<mesin::Jala>(mesin::bentuk::torus(4.45f, 0.25f, 64, 8), _bahan(CYAN, 2.2f))->atur_orientasi(tegak);
+  _silinder(4.2f, 4.2f, 0.1f, {0, 0, -0.05f}, "#ffffff", false, 0.5f, emblem)->atur_orientasi(tegak);
+  _logo(emblem, {0, 0, 0.12f}, 7.6f, 0, 0.35f);
+}
+
+// The doors, the fixed glass beside them and the sensor. Only the leaves and the lamp change, so
+// they live in a group of their own, outside the static batches.
+void Dunia::_pintu_otomatis() {
+  _awal_pintu = anak().size();
+  const float lebar_tetap = X_UJUNG_PINTU - X_SISI_PINTU;
+  for (float s : {-1.0f, 1.0f}) {
+    _kaca({lebar_tetap, TINGGI_PINTU, 0.08f}, {s * (X_SISI_PINTU + lebar_tetap / 2), 2.0f, Z_PINTU});
+    for (float x : {X_SISI_PINTU, X_UJUNG_PINTU})
+      _kotak({0.14f, TINGGI_PINTU, 0.16f}, {s * x, 2.0f, Z_PINTU}, "#c3c9d6", false);
+  }
+  _kotak({2 * X_UJUNG_PINTU, 0.3f, 0.3f}, {0, 3.85f, Z_PINTU}, "#d5dae4", false);
+  _kotak({3.4f, 0.05f, 0.05f}, {0, 3.68f, Z_PINTU + 0.16f}, CYAN, false, 2.2f);
+
+  auto* gerak = _grup_gerak("pintu_otomatis");
+  _sensor_pintu = _bola(0.06f, {0, 3.62f, Z_PINTU + 0.17f}, LAMPU_TUTUP, NYALA_LAMPU, gerak);
+  _daun_pintu.clear();
+  for (float s : {-1.0f, 1.0f}) {
+    auto* daun = gerak->tambah<mesin::Simpul>(s < 0 ? "daun_kiri" : "daun_kanan");
+    daun->atur_posisi({X_DAUN_TUTUP * s, 0, Z_DAUN});
+    _kaca({1.78f, 3.3f, 0.06f}, {0, 2.0f, 0}, false, daun);
+    _kotak({0.05f, 3.3f, 0.08f}, {-0.87f * s, 2.0f, 0}, "#c3c9d6", false, 0, daun);
+    _kotak({0.04f, 0.6f, 0.08f}, {-0.7f * s, 1.3f, 0.05f}, "#c3c9d6", false, 0, daun);
+    _daun_pintu.push_back(daun);
+  }
+
+  _fisika->tambah_pemicu({4.0f, 2.4f, 7.0f}, {{0, 1.2f, Z_PINTU}},
+                         [this](mesin::IdBadan badan, bool masuk) {
+                           _pintu_geser(badan, _daun_pintu, _sensor_pintu, masuk);
+                         });
+}
+
+// Leaves slide from wherever they are; a later slide overrides an earlier one still running.
+void Dunia::_pintu_geser(mesin::IdBadan badan, const std::vector<mesin::Simpul*>& daun, mesin::Jala* sensor, bool buka) {
+  if (badan == 0 || badan != badan_pemain) return;
+  if (sensor) sensor->atur_bahan(_bahan(buka ? LAMPU_BUKA : LAMPU_TUTUP, NYALA_LAMPU));
+  for (std::size_t i = 0; i < daun.size(); ++i) {
+    if (!daun[i]) continue;
+    const float s = i == 0 ? -1.0f : 1.0f;
+    Ogre::Vector3 ke = daun[i]->posisi();
+    ke.x = s * (buka ? X_DAUN_BUKA : X_DAUN_TUTUP);
+    ruang().tween_posisi(*daun[i], ke, LAMA_GESER);
+  }
+}
+
+void Dunia::_daftar_label_satu_sisi() {
+  std::function<void(mesin::Simpul&)> jalan = [&](mesin::Simpul& s) {
+    if (auto* l = dynamic_cast<mesin::Label*>(&s);
+        l && l->nama() == menara::NAMA_LABEL && l->spes().hadap == mesin::Hadap::tetap && !l->spes().dua_sisi)
+      _label_satu_sisi.push_back({l, l->nyawa(), l->posisi_dunia(), l->orientasi_dunia() * Ogre::Vector3::UNIT_Z});
+    for (auto& a : s.anak()) jalan(*a);
+  };
+  jalan(*this);
+  if (!_label_satu_sisi.empty()) _tiap_bingkai([this](double) { _sisi_label(); });
+}
+
+void Dunia::_sisi_label() {
+  const Ogre::Vector3 mata = ruang().kamera().posisi_dunia();
+  for (auto& l : _label_satu_sisi) {
+    if (l.nyawa.expired()) continue;
+    const bool depan = (mata - l.pos).dotProduct(l.normal) > -0.05f;
+    if (l.label->terlihat() != depan) l.label->atur_terlihat(depan);
+  }
+}
 
 }  // namespace skrip

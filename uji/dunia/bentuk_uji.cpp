@@ -41,10 +41,12 @@ TEST(Bentuk, KotakPadatSilinderTidak) {
 
 TEST(Bentuk, BadanIkutPutaranSetelahBangun) {
   Dunia1 w;
-  w.d._kotak({4, 1, 0.5f}, {0, 0.5f, 0}, "#ff0000")->atur_yaw(3.14159265f / 2);
+  // Between the tower and the ring road, where the built city leaves the ground clear.
+  const float z = -30;
+  w.d._kotak({4, 1, 0.5f}, {0, 0.5f, z}, "#ff0000")->atur_yaw(3.14159265f / 2);
   w.d.bangun();  // bodies take the placement their nodes ended with
-  EXPECT_TRUE(w.tembak(0, 1.9f));
-  EXPECT_FALSE(w.tembak(1.9f, 0));
+  EXPECT_TRUE(w.tembak(0, z + 1.9f));
+  EXPECT_FALSE(w.tembak(1.9f, z));
 }
 
 struct KasusBusur {

@@ -1,0 +1,123 @@
+// Around the tower as a whole: the same city on every build, the arena's opening, the green spaces.
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "dunia_uji.hpp"
+
+using Ogre::Vector3;
+using skrip::Dunia;
+
+namespace {
+
+constexpr float PI = 3.14159265358979f;
+
+// FNV-1a over every node's local transform (rounded to 0.1 mm) and child count, in tree order.
+void campur(std::uint64_t& h, std::int64_t v) {
+  for (int i = 0; i < 8; ++i) {
+    h ^= static_cast<std::uint64_t>(v >> (8 * i)) & 0xff;
+    h *= 1099511628211ull;
+  }
+}
+std::int64_t bulat(float v) { return std::llround(static_cast<double>(v) * 1e4); }
+void sidik(const mesin::Simpul& s, std::uint64_t& h) {
+  const Ogre::Affine3 m = s.transform_lokal();
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 4; ++c) campur(h, bulat(m[r][c]));
+  campur(h, static_cast<std::int64_t>(s.anak().size()));
+  for (const auto& a : s.anak()) sidik(*a, h);
+}
+
+std::uint64_t sidik_kota() {
+  mesin::DuniaFisika fisika;
+  Dunia& d = uji::dunia_baru(fisika);
+  d.bangun();
+  // The parts called by the future-city pass, so that they are covered whoever calls them.
+  d._trotoar();
+  d._ruang_hijau();
+  d._hijau();
+  std::uint64_t h = 1469598103934665603ull;
+  sidik(d, h);
+  campur(h, static_cast<std::int64_t>(fisika.jumlah_badan_statis()));
+  uji::buang(d);
+  return h;
+}
+
+TEST(Kota, DuaBangunanSamaPersis) {
+  ASSERT_EQ(uji::muat_isi(), 0);
+  const auto a = sidik_kota();
+  const auto b = sidik_kota();
+  EXPECT_EQ(a, b);
+}
+
+struct Dunia1 {
+  mesin::DuniaFisika fisika;
+  Dunia& d = uji::dunia_baru(fisika);
+  ~Dunia1() { uji::buang(d); }
+};
+
+TEST(Arena, BukaanMenghadapPusat) {
+  Dunia1 w;
+  const Vector3 c = Dunia::pusat_distrik("arena");
+  w.d._arena(c);
+  // From the world's side straight to the stage: between the wall's ends and over every step.
+  auto hit = w.fisika.sinar({40, 1, 0}, c + Vector3(-3.9f, 1, 0));
+  EXPECT_FALSE(hit);
+  // Just beside the opening the wall is there.
+  const float a = PI + 0.5f;
+  EXPECT_TRUE(w.fisika.sinar(c + Vector3(20 * std::cos(a), 4, 20 * std::sin(a)), c + Vector3(0, 4, 0)));
+  // The crowd: 340 spectators in one instanced draw.
+  int penonton = 0;
+  for (const auto& n : w.d.anak())
+    if (auto* i = dynamic_cast<mesin::Instans*>(n.get()); i && i->nama() == "penonton") penonton += i->jumlah();
+  EXPECT_EQ(penonton, 340);
+}
+
+TEST(Arena, AnakTanggaNaik55cm) {
+  Dunia1 w;
+  const Vector3 c = Dunia::pusat_distrik("arena");
+  w.d._arena(c);
+  for (int i = 0; i < 6; ++i) {
+    const float r = 7.6f + 0.9f * i;  // the middle of step i, at the back (ring angle 0)
+    auto hit = w.fisika.sinar(c + Vector3(r, 6, 0), c + Vector3(r, 0.01f, 0));
+    ASSERT_TRUE(hit) << i;
+    EXPECT_NEAR(hit->titik.y, 0.55f * (i + 1), 1e-3f) << i;
+  }
+}
+
+struct KasusSetapak {
+  float dari, ke;
+  int pot;
+};
+
+class SetapakUji : public ::testing::TestWithParam<KasusSetapak> {};
+
+TEST_P(SetapakUji, JumlahPot) {
+  Dunia1 w;
+  const auto sebelum = w.fisika.jumlah_badan_statis();
+  w.d._setapak(0.3f, GetParam().dari, GetParam().ke);
+  EXPECT_EQ(w.fisika.jumlah_badan_statis() - sebelum, static_cast<std::size_t>(GetParam().pot));  // planters are solid
+}
+
+INSTANTIATE_TEST_SUITE_P(Setapak, SetapakUji,
+                         ::testing::Values(KasusSetapak{51.6f, 61.4f, 1}, KasusSetapak{78.6f, 91.9f, 1},
+                                           KasusSetapak{51.6f, 76.8f, 3}, KasusSetapak{51.6f, 91.9f, 5}));
+
+TEST(Hijau, PagarHidupMenghindariSetapak) {
+  Dunia1 w;
+  int sisa = 0;
+  for (int i = 0; i < 64; ++i) sisa += !w.d._dekat_setapak(2 * PI * i / 64, 91.0f, 2.6f);
+  EXPECT_EQ(sisa, 58);
+}
+
+TEST(Hijau, HunianMenghadapPusat) {
+  Dunia1 w;
+  const Vector3 p = w.d._di_cincin(Ogre::Degree(74).valueRadians(), 72, 0);
+  w.d._hunian(p, true);
+  const mesin::Simpul* g = w.d.anak().back().get();
+  // The door and the sign stand on the group's local -Z side: toward the world's centre.
+  const Vector3 pintu = g->ke_dunia({0, 1.3f, -3.42f});
+  EXPECT_LT(Vector3(pintu.x, 0, pintu.z).length(), Vector3(p.x, 0, p.z).length() - 3.0f);
+}
+
+}  // namespace
