@@ -1,6 +1,7 @@
 #include "skrip/foto.hpp"
 
 #include <OgreCamera.h>
+#include <OgreRenderWindow.h>
 #include <OgreViewport.h>
 
 #include <cmath>
@@ -81,7 +82,12 @@ PemainJauh* Foto::_pemain(int i, const V& pos, float rot, const std::string& ani
 
 mesin::Tugas<> Foto::_jepret(std::string nama, int tunggu) {
   const auto awal = mesin::Sistem::tik_ms();
-  co_await mesin::tunggu_bingkai(static_cast<std::uint64_t>(tunggu));
+  // The frames waited for are processed in full (animations, cross-fades, the HUD's layout) but
+  // the window draws only the last of them: the picture is the same, the city is drawn once.
+  auto* layar = _utama->jendela().jendela_ogre();
+  if (layar && tunggu > 1) layar->setActive(false);
+  co_await mesin::tunggu_bingkai(static_cast<std::uint64_t>(std::max(1, tunggu - 1)));
+  if (layar) layar->setActive(true);
   co_await mesin::tunggu_akhir_gambar();
   _utama->jendela().tangkap_jpeg((_folder / (nama + ".jpg")).string(), MUTU_JPEG);
   mesin::Sistem::cetak_galat("FOTO " + nama + " " + std::to_string(mesin::Sistem::tik_ms() - awal) + " ms");

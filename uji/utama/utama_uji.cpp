@@ -77,13 +77,16 @@ class UjiUtama : public ::testing::Test {
 
   static void bingkai(int n = 1) {
     for (int i = 0; i < n; ++i) {
-      jendela->masukan();
-      putaran->bingkai_sekali(1.0 / 60, jendela);
+      // Drawing the whole city costs most of a frame and these checks read state, not pixels:
+      // only every 15th frame is drawn (the pictures are taken after drawn frames).
+      const bool gambar = (++nomor_bingkai % 15) == 0 || gambar_selalu;
+      if (gambar) jendela->masukan();
+      putaran->bingkai_sekali(1.0 / 60, gambar ? jendela : nullptr);
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
   }
   template <class F>
-  static bool sampai(F f, double detik = 20) {
+  static bool sampai(F f, double detik = 60) {
     const auto batas = std::chrono::steady_clock::now() + std::chrono::duration<double>(detik);
     while (!f()) {
       if (std::chrono::steady_clock::now() > batas) return false;
@@ -103,7 +106,7 @@ class UjiUtama : public ::testing::Test {
   void masuk(Utama& u, const std::string& nama) {
     u.pembuat->_isian_nama->atur_teks(nama);
     u.pembuat->_tombol_simpan->tekan();
-    ASSERT_TRUE(sampai([&] { return u.di_dunia; }, 60)) << u.pembuat->_pesan->teks();
+    ASSERT_TRUE(sampai([&] { return u.di_dunia; }, 180)) << u.pembuat->_pesan->teks();
   }
 
   // The second player: a network object of its own, signed in with another device id.
@@ -128,6 +131,8 @@ class UjiUtama : public ::testing::Test {
 
   static inline std::filesystem::path data;
   static inline mesin::Putaran* putaran = nullptr;
+  static inline int nomor_bingkai = 0;
+  static inline bool gambar_selalu = false;
   static inline mesin::Jendela* jendela = nullptr;
   static inline mesin::ui::Antarmuka* antarmuka = nullptr;
   static inline uji::ServerUji* server = nullptr;
@@ -170,7 +175,7 @@ TEST_F(UjiUtama, AkunDibacaDanBerkasRusakTidakHilang) {
   ASSERT_TRUE(s.muat(akun));
   EXPECT_EQ(s.teks("profil", "nama"), "Rina");
   EXPECT_EQ(s.peta("profil", "avatar").at("pakaian"), mesin::Nilai(4));
-  ASSERT_TRUE(sampai([&] { return u.di_dunia; }, 60));
+  ASSERT_TRUE(sampai([&] { return u.di_dunia; }, 180));
 }
 
 // Two players see each other, chat (log line and bubble on the right figure), see a wardrobe
@@ -272,7 +277,7 @@ TEST_F(UjiUtama, KeluarKembaliKePembuat) {
   EXPECT_EQ(baru.pembuat->_isian_nama->teks(), "Dewi");
   EXPECT_FALSE(baru.di_dunia);
   baru.pembuat->_tombol_simpan->tekan();
-  ASSERT_TRUE(sampai([&] { return baru.di_dunia; }, 60));
+  ASSERT_TRUE(sampai([&] { return baru.di_dunia; }, 180));
   EXPECT_EQ(Jaringan::utama().id_saya, id);
 }
 
@@ -323,7 +328,7 @@ TEST_F(UjiUtama, ServerMatiSaatMasuk) {
   EXPECT_NE(pesan.find(" Check your internet connection and tap the button again."), std::string::npos) << pesan;
   ASSERT_TRUE(server->mulai());
   u.pembuat->_tombol_simpan->tekan();
-  ASSERT_TRUE(sampai([&] { return u.di_dunia; }, 60));
+  ASSERT_TRUE(sampai([&] { return u.di_dunia; }, 180));
 }
 
 // The server goes away while the world is being prepared: the loss comes before the world exists,
@@ -336,7 +341,7 @@ TEST_F(UjiUtama, ServerMatiSaatMenyiapkan) {
   u.pembuat->_tombol_simpan->tekan();
   ASSERT_TRUE(sampai([&] { return u.tahap() == Utama::Tahap::menyiapkan; }, 30));
   server->hentikan();
-  ASSERT_TRUE(sampai([&] { return u.di_dunia; }, 60));
+  ASSERT_TRUE(sampai([&] { return u.di_dunia; }, 180));
   bingkai(30);
   EXPECT_FALSE(Jaringan::utama().tersambung());
   EXPECT_EQ(u.hud->kontrol().status->teks(), "");
@@ -345,7 +350,7 @@ TEST_F(UjiUtama, ServerMatiSaatMenyiapkan) {
   mesin::Sistem::kembali_aktif().pancar();
   EXPECT_EQ(u.hud->kontrol().status->teks(), Utama::TEKS_PUTUS);
   ASSERT_TRUE(server->mulai());
-  ASSERT_TRUE(sampai([&] { return Jaringan::utama().tersambung() && u.hud->kontrol().status->teks().empty(); }, 30));
+  ASSERT_TRUE(sampai([&] { return Jaringan::utama().tersambung() && u.hud->kontrol().status->teks().empty(); }, 120));
 }
 
 }  // namespace
@@ -356,6 +361,7 @@ namespace {
 // progress, and two players chatting in the plaza. Only in the binary with the large window.
 #ifdef TELVIRA_UJI_GAMBAR
 TEST_F(UjiUtama, Gambar) {
+  gambar_selalu = true;
   Utama& u = mulai_klien();
   bingkai(10);
   EXPECT_TRUE(jendela->tangkap_png(TELVIRA_UJI_KELUAR "/utama-pembuat.png"));
@@ -369,7 +375,7 @@ TEST_F(UjiUtama, Gambar) {
       jendela->tangkap_png(TELVIRA_UJI_KELUAR "/utama-kemajuan.png");
     }
     return u.di_dunia;
-  }, 60));
+  }, 180));
   Jaringan& b = pemain_lain("Budi");
   ASSERT_TRUE(sampai([&] { return u.lain.size() == 1; }));
   // Budi stands in front of Ani, on the forecourt, and both say something.

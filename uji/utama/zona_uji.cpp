@@ -105,8 +105,11 @@ class UjiZona : public ::testing::Test {
   static Utama* u() { return dynamic_cast<Utama*>(putaran->adegan()); }
   static void bingkai(int n = 1) {
     for (int i = 0; i < n; ++i) {
-      jendela->masukan();
-      putaran->bingkai_sekali(1.0 / 60, jendela);
+      // Drawing the whole city costs most of a frame and these checks read state, not pixels:
+      // only every 15th frame is drawn (the pictures are taken after drawn frames).
+      const bool gambar = (++nomor_bingkai % 15) == 0 || gambar_selalu;
+      if (gambar) jendela->masukan();
+      putaran->bingkai_sekali(1.0 / 60, gambar ? jendela : nullptr);
       std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
   }
@@ -140,6 +143,8 @@ class UjiZona : public ::testing::Test {
   static inline const V TITIK{-30, 0, 30};
   static inline std::filesystem::path data;
   static inline mesin::Putaran* putaran = nullptr;
+  static inline int nomor_bingkai = 0;
+  static inline bool gambar_selalu = false;
   static inline mesin::Jendela* jendela = nullptr;
   static inline mesin::ui::Antarmuka* antarmuka = nullptr;
   static inline mesin::Lingkup* lingkup = nullptr;
