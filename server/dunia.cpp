@@ -12,29 +12,17 @@ namespace server {
 namespace {
 
 using json = nlohmann::json;
-constexpr std::size_t GERAK_PER_DETIK = 30;
-constexpr std::size_t CHAT_PER_10_DETIK = 5;
+namespace jar = mesin::jaringan;
+using jar::Op;
 
-// Keeps the times of the last window; false when `batas` messages already fell inside it.
-template <class Jam>
-bool boleh(std::deque<typename Jam::time_point>& riwayat, std::size_t batas, std::chrono::milliseconds jendela) {
-  auto kini = Jam::now();
-  while (!riwayat.empty() && kini - riwayat.front() >= jendela) riwayat.pop_front();
-  if (riwayat.size() >= batas) return false;
-  riwayat.push_back(kini);
-  return true;
-}
-
-std::string tulis(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
+std::string tulis(const json& j) { return jar::tulis_json(j); }
 
 }  // namespace
 
 Dunia::Dunia(boost::asio::io_context& io, std::chrono::milliseconds detak)
     : _io(io), _jam(io), _detak_ms(detak), _id("dunia-" + acak_hex(6)) {}
 
-std::string Dunia::_kepala(int op) const {
-  return tulis(json{{"k", "op"}, {"m", _id}, {"o", op}}) + "\n";
-}
+std::string Dunia::_kepala(Op op) const { return jar::tulis_kepala_op(_id, op); }
 
 std::string Dunia::_rekaman_penuh(const std::string& id, const Anggota& a) const {
   json j{{"id", id}, {"nama", a.nama}, {"p", a.p}, {"r", a.r}, {"a", a.a}};
@@ -42,7 +30,7 @@ std::string Dunia::_rekaman_penuh(const std::string& id, const Anggota& a) const
   return tulis(j);
 }
 
-void Dunia::_siarkan(int op, const std::string& payload, const Penyalur* kecuali) {
+void Dunia::_siarkan(Op op, const std::string& payload, const Penyalur* kecuali) {
   auto d = std::make_shared<const std::string>(_kepala(op) + payload);
   for (auto& [id, a] : _anggota)
     if (a.soket.get() != kecuali) a.soket->kirim(Keluaran::utuh(d));
@@ -50,12 +38,13 @@ void Dunia::_siarkan(int op, const std::string& payload, const Penyalur* kecuali
 
 void Dunia::gabung(const std::shared_ptr<Penyalur>& s, const std::string& id, const std::string& nama) {
   auto lama = _anggota.find(id);
+  if (lama != _anggota.end() && lama->second.soket == s) return;  // already in through this socket
   if (lama != _anggota.end()) {
     // The same user again (a reconnect before the old socket noticed): the new socket wins.
     auto s_lama = std::move(lama->second.soket);
     _anggota.erase(lama);
     std::erase(_berubah, id);
-    _siarkan(6, tulis(json{{"id", id}}), nullptr);
+    _siarkan(Op::keluar, tulis(json{{"id", id}}), nullptr);
     s_lama->putuskan();
   }
   // The joiner gets everyone present, in full, not itself.
@@ -65,13 +54,13 @@ void Dunia::gabung(const std::shared_ptr<Penyalur>& s, const std::string& id, co
     semua += _rekaman_penuh(id_lain, a);
   }
   semua += ']';
-  if (!_anggota.empty()) s->kirim(Keluaran::utuh(std::make_shared<const std::string>(_kepala(2) + semua)));
+  if (!_anggota.empty()) s->kirim(Keluaran::utuh(std::make_shared<const std::string>(_kepala(Op::snapshot) + semua)));
 
   Anggota baru;
   baru.soket = s;
   baru.nama = nama;
   auto& a = _anggota.emplace(id, std::move(baru)).first->second;
-  _siarkan(5, _rekaman_penuh(id, a), s.get());
+  _siarkan(Op::masuk, _rekaman_penuh(id, a), s.get());
   catat("gabung " + id + " (" + std::to_string(_anggota.size()) + " di dunia)");
 }
 
@@ -80,22 +69,20 @@ void Dunia::tinggalkan(const Penyalur* s, const std::string& id) {
   if (it == _anggota.end() || it->second.soket.get() != s) return;
   _anggota.erase(it);
   std::erase(_berubah, id);
-  _siarkan(6, tulis(json{{"id", id}}), nullptr);
+  _siarkan(Op::keluar, tulis(json{{"id", id}}), nullptr);
   catat("keluar " + id + " (" + std::to_string(_anggota.size()) + " di dunia)");
 }
 
-void Dunia::terima(const Penyalur* s, const std::string& id, int op, std::string_view payload) {
+void Dunia::terima(const Penyalur* s, const std::string& id, Op op, std::string_view payload) {
   auto it = _anggota.find(id);
   if (it == _anggota.end() || it->second.soket.get() != s) return catat_tolak("pesan match sebelum gabung", id);
   Anggota& a = it->second;
-  if (op == 1 && !boleh<Jam>(a.gerak, GERAK_PER_DETIK, std::chrono::milliseconds(1000)))
-    return catat_tolak("gerak melebihi 30/detik", id);
-  if (op == 4 && !boleh<Jam>(a.chat, CHAT_PER_10_DETIK, std::chrono::milliseconds(10000)))
-    return catat_tolak("chat melebihi 5 per 10 detik", id);
+  if (op == Op::gerak && !a.gerak.boleh()) return catat_tolak("gerak melebihi 30/detik", id);
+  if (op == Op::chat && !a.chat.boleh()) return catat_tolak("chat melebihi 5 per 10 detik", id);
   json d = json::parse(payload.begin(), payload.end(), nullptr, false);
   if (d.is_discarded()) return catat_tolak("payload bukan JSON", id);
   switch (op) {
-    case 1: {
+    case Op::gerak: {
       Gerak g = baca_gerak(d);
       if (g.kosong()) return catat_tolak("gerak tidak sah", id);
       bool sudah = a.ubah_p || a.ubah_r || a.ubah_a;
@@ -105,18 +92,18 @@ void Dunia::terima(const Penyalur* s, const std::string& id, int op, std::string
       if (!sudah && (a.ubah_p || a.ubah_r || a.ubah_a)) _berubah.push_back(id);
       return;
     }
-    case 3: {
+    case Op::avatar: {
       auto av = baca_avatar(d);
       if (!av) return catat_tolak("avatar tidak sah", id);
       a.av = *av;
       a.ada_av = true;
-      return _siarkan(3, tulis(json{{"id", id}, {"av", avatar_json(a.av)}}), s);
+      return _siarkan(Op::avatar, tulis(json{{"id", id}, {"av", avatar_json(a.av)}}), s);
     }
-    case 4: {
+    case Op::chat: {
       auto t = d.is_object() && d.contains("t") && d["t"].is_string() ? rapikan_teks(d["t"].get<std::string>(), CHAT_MAKS)
                                                                        : std::string();
       if (t.empty()) return catat_tolak("chat tidak sah", id);
-      return _siarkan(4, tulis(json{{"id", id}, {"nama", a.nama}, {"t", t}}), nullptr);
+      return _siarkan(Op::chat, tulis(json{{"id", id}, {"nama", a.nama}, {"t", t}}), nullptr);
     }
     default:
       return catat_tolak("op code tidak dikenal", id);
@@ -149,7 +136,7 @@ void Dunia::_jadwal() {
 // its own record, as two slices of the same buffer.
 void Dunia::_detak() {
   if (_berubah.empty()) return;
-  auto buf = std::make_shared<std::string>(_kepala(2));
+  auto buf = std::make_shared<std::string>(_kepala(Op::snapshot));
   buf->reserve(buf->size() + _berubah.size() * 72);
   buf->push_back('[');
   struct Letak {

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "mesin/inti/asio.hpp"
+#include "mesin/jaringan/protokol.hpp"
+#include "server/pembatas.hpp"
 
 namespace server {
 
@@ -42,14 +44,19 @@ public:
 
   // Adds (or replaces: one socket per user) the member and sends the welcome/joined messages.
   void gabung(const std::shared_ptr<Penyalur>& s, const std::string& id_pengguna, const std::string& nama);
+  // True when `s` is the member's current socket.
+  bool anggota_lewat(const Penyalur* s, const std::string& id_pengguna) const {
+    auto it = _anggota.find(id_pengguna);
+    return it != _anggota.end() && it->second.soket.get() == s;
+  }
   // A socket that leaves: no-op unless it is the member's current socket.
   void tinggalkan(const Penyalur* s, const std::string& id_pengguna);
   // A match-state message from a member.
-  void terima(const Penyalur* s, const std::string& id_pengguna, int op, std::string_view payload);
+  void terima(const Penyalur* s, const std::string& id_pengguna, mesin::jaringan::Op op, std::string_view payload);
   void mulai();
   void hentikan();
   std::size_t jumlah() const { return _anggota.size(); }
-  void siarkan_mentah(int op, const std::string& payload) { _siarkan(op, payload, nullptr); }
+  void siarkan_mentah(mesin::jaringan::Op op, const std::string& payload) { _siarkan(op, payload, nullptr); }
 
 private:
   using Jam = std::chrono::steady_clock;
@@ -62,11 +69,12 @@ private:
     std::array<int, 6> av{};
     bool ada_av = false;
     bool ubah_p = false, ubah_r = false, ubah_a = false;
-    std::deque<Jam::time_point> gerak, chat;  // recent message times, for the rate limits
+    JendelaGeser gerak{mesin::jaringan::GERAK_PER_DETIK, std::chrono::seconds(1)};
+    JendelaGeser chat{mesin::jaringan::CHAT_PER_10_DETIK, std::chrono::seconds(10)};
   };
   std::string _rekaman_penuh(const std::string& id, const Anggota& a) const;
-  std::string _kepala(int op) const;
-  void _siarkan(int op, const std::string& payload, const Penyalur* kecuali);
+  std::string _kepala(mesin::jaringan::Op op) const;
+  void _siarkan(mesin::jaringan::Op op, const std::string& payload, const Penyalur* kecuali);
   void _detak();
   void _jadwal();
 

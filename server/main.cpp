@@ -24,6 +24,6 @@ int main(int argc, char** argv) {
   sinyal.async_wait([&](boost::system::error_code ec, int) {
     if (!ec) srv.hentikan();
   });
-  io.run();
+  server::jalankan(io);
   return 0;
 }

@@ -47,7 +47,12 @@ bool terapkan(Pengaturan& p, const std::string& nama, const std::string& nilai, 
     if (!angka(nilai, p.umur_sesi) || p.umur_sesi < 1) return galat = "umur-sesi tidak sah: " + nilai, false;
   } else if (nama == "detak-ms") {
     if (!angka(nilai, p.detak_ms) || p.detak_ms < 10 || p.detak_ms > 1000) return galat = "detak-ms harus 10-1000", false;
-  } else if (nama == "tanpa-tls") p.izinkan_tanpa_tls = nilai != "0" && nilai != "false";
+  } else if (nama == "masuk-per-alamat" || nama == "gabung-per-alamat") {
+    std::size_t v = 0;
+    if (!angka(nilai, v) || v < 1) return galat = nama + " tidak sah: " + nilai, false;
+    (nama == "masuk-per-alamat" ? p.batas.masuk_per_alamat : p.batas.gabung_per_alamat) = v;
+  } else if (nama == "batasi-loopback") p.batas.batasi_loopback = nilai != "0" && nilai != "false";
+  else if (nama == "tanpa-tls") p.izinkan_tanpa_tls = nilai != "0" && nilai != "false";
   else if (nama == "senyap") p.senyap = nilai != "0" && nilai != "false";
   else return galat = "opsi tidak dikenal: " + nama, false;
   return true;
@@ -105,6 +110,8 @@ std::string bantuan() {
          "  --sertifikat=PEM --kunci-tls=PEM   serve HTTPS/WSS\n"
          "  --umur-sesi=S       session lifetime in seconds; default 86400\n"
          "  --detak-ms=MS       relay period for movement lists; default 100 (10 a second)\n"
+         "  --masuk-per-alamat=N --gabung-per-alamat=N   sign-ins / joins a minute from one address;\n"
+         "                      defaults 120 / 240 (loopback exempt unless --batasi-loopback)\n"
          "  --tanpa-tls         allow plain HTTP on a non-loopback address (behind a TLS proxy)\n"
          "  --senyap            log refusals and errors only\n"
          "  --setelan=FILE      read \"key = value\" lines with the same keys first\n";

@@ -5,13 +5,26 @@
 #include <string>
 #include <vector>
 
+#include "mesin/jaringan/protokol.hpp"
+
 namespace server {
+
+// Limits per minute on sign-in and world joins, set well above what reconnects need (a client
+// keeps its session for its whole lifetime and reconnects at most every 2 s). Loopback peers are
+// exempt unless `batasi_loopback`: behind a local TLS proxy every player shares its address.
+struct BatasLaju {
+  std::size_t masuk_per_alamat = 120;
+  std::size_t masuk_per_perangkat = 10;
+  std::size_t gabung_per_alamat = 240;
+  std::size_t gabung_per_pengguna = 20;
+  bool batasi_loopback = false;
+};
 
 struct Pengaturan {
   std::filesystem::path folder;  // data folder: database, secret, default feed file
   std::string alamat = "127.0.0.1";
   std::uint16_t port = 8765;     // 0 picks a free port
-  std::string kunci = "5f1c8e2a9b7d4036a1e4c7b92d6f0a38";  // the deployment's server key
+  std::string kunci = mesin::jaringan::KUNCI_SERVER_BAWAAN;  // the deployment's server key
   std::filesystem::path berkas_rahasia;  // HMAC secret; "" = <folder>/rahasia.key (made on first start)
   std::filesystem::path berkas_acara;    // event feed; "" = <folder>/acara.json
   std::filesystem::path sertifikat, kunci_tls;  // both set: serve HTTPS/WSS
@@ -19,6 +32,7 @@ struct Pengaturan {
   bool izinkan_tanpa_tls = false;      // plain HTTP on a non-loopback address (behind a TLS proxy)
   int detak_ms = 100;                  // relay period: movement lists go out about 10 times a second
   bool senyap = false;
+  BatasLaju batas;
 };
 
 std::filesystem::path folder_bawaan();

@@ -16,6 +16,7 @@
 #include "server/catatan.hpp"
 #include "server/dunia.hpp"
 #include "server/gudang.hpp"
+#include "server/pembatas.hpp"
 #include "server/token.hpp"
 #include "server/validasi.hpp"
 
@@ -37,13 +38,12 @@ namespace {
 // two messages per player, and about 10 s of a crowded world's traffic fits in the bytes.
 constexpr std::size_t ANTREAN_MAKS = 4096;
 constexpr std::size_t ANTREAN_BYTE_MAKS = 4u << 20;
-constexpr std::size_t PESAN_PER_DETIK_MAKS = 60;        // any socket message, before its own limits
 
 std::int64_t kini_unix() {
   return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
-std::string tulis(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
+std::string tulis(const json& j) { return jar::tulis_json(j); }
 
 bool loopback(const std::string& alamat) {
   boost::system::error_code ec;
@@ -118,6 +118,66 @@ private:
   std::string _isi = "[]";
 };
 
+// One request's limits. The trailer of a chunked body counts against the header's share, and
+// the whole request (chunk framing included) against their sum, so nothing a peer sends before
+// the request ends is held beyond these bytes.
+constexpr std::size_t KEPALA_MAKS = 8192;
+constexpr std::size_t ISI_MAKS = 8192;
+constexpr std::size_t PERMINTAAN_MAKS = 2 * KEPALA_MAKS + ISI_MAKS + 2048;
+
+enum class HasilBaca { utuh, tutup, rusak, isi_kebesaran, kepala_kebesaran };
+
+http::status status_dari(HasilBaca h) {
+  switch (h) {
+    case HasilBaca::isi_kebesaran: return http::status::payload_too_large;
+    case HasilBaca::kepala_kebesaran: return http::status::request_header_fields_too_large;
+    default: return http::status::bad_request;
+  }
+}
+
+// Reads one request with the parser called from here, so whatever the library throws while
+// parsing (a trailer field too long for its storage, say) stays with this connection.
+template <class S>
+asio::awaitable<HasilBaca> baca_permintaan(S& stream, beast::flat_buffer& buf, http::request_parser<http::string_body>& parser) {
+  parser.header_limit(KEPALA_MAKS);
+  parser.body_limit(ISI_MAKS);
+  parser.eager(true);
+  std::size_t terpakai = 0;
+  boost::system::error_code ec;
+  for (;;) {
+    if (buf.size() > 0) {
+      std::size_t n = 0;
+      try {
+        n = parser.put(buf.data(), ec);
+      } catch (const std::exception& e) {
+        catat_tolak("galat pustaka saat membaca permintaan", e.what());
+        co_return HasilBaca::kepala_kebesaran;
+      }
+      buf.consume(n);
+      terpakai += n;
+      if (ec == http::error::body_limit) co_return HasilBaca::isi_kebesaran;
+      if (ec == http::error::header_limit) co_return HasilBaca::kepala_kebesaran;
+      if (ec && ec != http::error::need_more) co_return HasilBaca::rusak;
+      if (parser.is_done()) co_return HasilBaca::utuh;
+      if (!ec && n > 0) continue;
+      ec = {};
+    }
+    if (terpakai + buf.size() >= PERMINTAAN_MAKS)
+      co_return parser.is_header_done() && !parser.chunked() ? HasilBaca::isi_kebesaran : HasilBaca::kepala_kebesaran;
+    const std::size_t boleh = std::min<std::size_t>(4096, PERMINTAAN_MAKS - terpakai - buf.size());
+    std::size_t n = co_await stream.async_read_some(buf.prepare(boleh), asio::redirect_error(asio::use_awaitable, ec));
+    buf.commit(n);
+    if (ec == http::error::end_of_stream || ec == asio::error::eof) {
+      if (terpakai + buf.size() == 0) co_return HasilBaca::tutup;
+      ec = {};
+      parser.put_eof(ec);
+      if (!ec && parser.is_done()) co_return HasilBaca::utuh;
+      co_return HasilBaca::rusak;
+    }
+    if (ec) co_return HasilBaca::tutup;
+  }
+}
+
 std::string_view bearer(std::string_view h) {
   constexpr std::string_view awal = "Bearer ";
   if (h.substr(0, awal.size()) != awal) return {};
@@ -138,8 +198,27 @@ struct Server::Inti : std::enable_shared_from_this<Server::Inti> {
   std::list<std::function<void()>> penutup;  // closes one live connection each
   std::optional<std::string> balasan_gabung_uji;
   bool berhenti = false;
+  PembatasPerKunci masuk_per_alamat, masuk_per_perangkat, gabung_per_alamat, gabung_per_pengguna;
 
-  Inti(asio::io_context& io_, Pengaturan p_) : io(io_), p(std::move(p_)), dunia(io_, std::chrono::milliseconds(p.detak_ms)), acceptor(io_) {}
+  Inti(asio::io_context& io_, Pengaturan p_)
+      : io(io_),
+        p(std::move(p_)),
+        dunia(io_, std::chrono::milliseconds(p.detak_ms)),
+        acceptor(io_),
+        masuk_per_alamat(p.batas.masuk_per_alamat, 60s),
+        masuk_per_perangkat(p.batas.masuk_per_perangkat, 60s),
+        gabung_per_alamat(p.batas.gabung_per_alamat, 60s),
+        gabung_per_pengguna(p.batas.gabung_per_pengguna, 60s) {}
+
+  // Address limits leave loopback alone unless asked: behind a local proxy it is everyone.
+  bool batas_alamat_berlaku(const std::string& dari) const { return p.batas.batasi_loopback || !loopback(dari); }
+
+  bool boleh_gabung(const std::string& id_pengguna, const std::string& dari) {
+    // The user's own window first: one user over its limit does not use up its address's.
+    if (!gabung_per_pengguna.boleh(id_pengguna)) return catat_tolak("gabung terlalu sering", id_pengguna), false;
+    if (batas_alamat_berlaku(dari) && !gabung_per_alamat.boleh(dari)) return catat_tolak("gabung terlalu sering dari alamat", dari), false;
+    return true;
+  }
 
   std::optional<IsiToken> periksa(std::string_view token, std::string_view dari) {
     IsiToken isi;
@@ -179,6 +258,8 @@ struct Server::Inti : std::enable_shared_from_this<Server::Inti> {
       const auto& id = d["id"].get_ref<const std::string&>();
       if (!id_perangkat_sah(id))
         return catat_tolak("id perangkat tidak sah", dari), gagal(http::status::bad_request, "device id must be 10-128 characters");
+      if (!masuk_per_perangkat.boleh(id) || (batas_alamat_berlaku(dari) && !masuk_per_alamat.boleh(dari)))
+        return catat_tolak("masuk terlalu sering", dari), gagal(http::status::too_many_requests, "too many sign-ins, try again shortly");
       auto akun = gudang.masuk_perangkat(id);
       if (!akun) return gagal(http::status::internal_server_error, "storage error");
       std::int64_t exp = kini_unix() + p.umur_sesi;
@@ -213,6 +294,8 @@ struct Server::Inti : std::enable_shared_from_this<Server::Inti> {
 
   template <class S>
   asio::awaitable<void> layani(S stream, std::string dari);
+  template <class S>
+  asio::awaitable<void> tolak_lalu_tutup(S& stream, http::status status, unsigned versi);
   asio::awaitable<void> terima();
 };
 
@@ -221,8 +304,14 @@ struct Server::Inti : std::enable_shared_from_this<Server::Inti> {
 template <class S>
 class SesiWs : public Penyalur, public std::enable_shared_from_this<SesiWs<S>> {
 public:
-  SesiWs(Server::Inti& inti, S stream, std::string id, std::string dari)
-      : _inti(inti), _ws(std::move(stream)), _id(std::move(id)), _dari(std::move(dari)) {}
+  SesiWs(Server::Inti& inti, S stream, const IsiToken& sesi, std::string dari)
+      : _inti(inti),
+        _ws(std::move(stream)),
+        _id(sesi.id_pengguna),
+        _dari(std::move(dari)),
+        _kedaluwarsa(sesi.kedaluwarsa),
+        _jam_sesi(_ws.get_executor()),
+        _pesan(jar::PESAN_PER_DETIK, 1s) {}
 
   asio::awaitable<void> jalankan(http::request<http::string_body> req) {
     auto diri = this->shared_from_this();
@@ -238,9 +327,9 @@ public:
     co_await _ws.async_accept(req, asio::redirect_error(asio::use_awaitable, ec));
     if (ec) co_return;
     catat("soket " + _id + " dari " + _dari);
+    _awasi_sesi();
     beast::flat_buffer buf;
     bool kebesaran = false;
-    std::deque<std::chrono::steady_clock::time_point> riwayat;
     while (!_tutup) {
       co_await _ws.async_read_some(buf, jar::PESAN_SOKET_MAKS + 1, asio::redirect_error(asio::use_awaitable, ec));
       if (ec) {
@@ -258,7 +347,7 @@ public:
       if (!_ws.is_message_done()) continue;
       if (kebesaran) {
         catat_tolak("pesan soket lebih dari 4 KiB", _id);
-      } else if (!_boleh(riwayat)) {
+      } else if (!_pesan.boleh()) {
         catat_tolak("banjir pesan soket", _id);
       } else if (_ws.got_binary()) {
         catat_tolak("pesan soket biner", _id);
@@ -270,6 +359,7 @@ public:
       buf.clear();
     }
     _tutup = true;
+    _jam_sesi.cancel();
     _inti.dunia.tinggalkan(this, _id);
     catat("soket tertutup " + _id);
   }
@@ -296,53 +386,58 @@ public:
   }
 
 private:
-  bool _boleh(std::deque<std::chrono::steady_clock::time_point>& r) {
-    auto kini = std::chrono::steady_clock::now();
-    while (!r.empty() && kini - r.front() >= 1s) r.pop_front();
-    if (r.size() >= PESAN_PER_DETIK_MAKS) return false;
-    r.push_back(kini);
-    return true;
+  // The socket lives as long as the session it was opened with; then it is closed with a reason
+  // the client can show, and its reconnect signs in afresh.
+  void _awasi_sesi() {
+    _jam_sesi.expires_after(std::chrono::seconds(std::max<std::int64_t>(0, _kedaluwarsa - kini_unix())));
+    _jam_sesi.async_wait([w = std::weak_ptr<SesiWs>(this->shared_from_this())](boost::system::error_code ec) {
+      auto diri = w.lock();
+      if (ec || !diri || diri->_tutup) return;
+      if (kini_unix() < diri->_kedaluwarsa) return diri->_awasi_sesi();
+      catat("sesi berakhir, soket ditutup " + diri->_id);
+      diri->_tutup = true;
+      diri->_inti.dunia.tinggalkan(diri.get(), diri->_id);
+      diri->_ws.async_close(websocket::close_reason(websocket::close_code::policy_error, "session expired"),
+                            [diri](boost::system::error_code) {});
+    });
   }
 
   void _balas(std::int64_t n, const std::string& payload) {
-    kirim(Keluaran::utuh(std::make_shared<const std::string>(tulis(json{{"k", "balas"}, {"n", n}}) + "\n" + payload)));
+    kirim(Keluaran::utuh(std::make_shared<const std::string>(jar::tulis_kepala_balas(n) + payload)));
   }
   void _galat(std::int64_t n, const char* pesan) {
-    kirim(Keluaran::utuh(std::make_shared<const std::string>(tulis(json{{"k", "galat"}, {"n", n}, {"pesan", pesan}}) + "\n")));
+    kirim(Keluaran::utuh(std::make_shared<const std::string>(jar::tulis_kepala_galat(n, pesan))));
   }
 
   void _olah(std::string_view pesan) {
-    auto nl = pesan.find('\n');
-    std::string_view kepala = pesan.substr(0, nl);
-    std::string_view isi = nl == std::string_view::npos ? std::string_view{} : pesan.substr(nl + 1);
-    json k = json::parse(kepala.begin(), kepala.end(), nullptr, false);
-    if (!k.is_object() || !k.contains("k") || !k["k"].is_string()) return catat_tolak("kepala pesan rusak", _id);
-    const auto& jenis = k["k"].get_ref<const std::string&>();
-    std::int64_t n = k.contains("n") && k["n"].is_number_integer() ? k["n"].get<std::int64_t>() : 0;
-    const std::string m = k.contains("m") && k["m"].is_string() ? k["m"].get<std::string>() : "";
-    if (jenis == "op") {
-      if (!k.contains("o") || !k["o"].is_number_integer()) return catat_tolak("op code rusak", _id);
-      if (m != _inti.dunia.id()) return catat_tolak("match tidak dikenal", _id);
-      auto op = k["o"].get<std::int64_t>();
-      if (op < 1 || op > 6) return catat_tolak("op code tidak dikenal", _id);
-      return _inti.dunia.terima(this, _id, static_cast<int>(op), isi);
+    auto p = jar::urai_pesan(pesan);
+    if (!p) return catat_tolak("kepala pesan rusak", _id);
+    const jar::Kepala& k = p->kepala;
+    const std::string_view isi = p->isi;
+    switch (k.jenis) {
+      case jar::JenisPesan::op:
+        if (!k.o) return catat_tolak("op code rusak", _id);
+        if (k.m != _inti.dunia.id()) return catat_tolak("match tidak dikenal", _id);
+        if (!jar::op_dikenal(*k.o)) return catat_tolak("op code tidak dikenal", _id);
+        return _inti.dunia.terima(this, _id, static_cast<jar::Op>(*k.o), isi);
+      case jar::JenisPesan::rpc:
+        if (k.id != "dunia_gabung") return catat_tolak("rpc tidak dikenal", _id), _galat(k.n, "unknown remote call");
+        if (!json::parse(isi.begin(), isi.end(), nullptr, false).is_object())
+          return catat_tolak("payload rpc rusak", _id), _galat(k.n, "payload must be a JSON object");
+        if (_inti.balasan_gabung_uji) return _balas(k.n, *_inti.balasan_gabung_uji);
+        return _balas(k.n, jar::tulis_json(json{{"match_id", _inti.dunia.id()}}));
+      case jar::JenisPesan::gabung: {
+        if (k.m != _inti.dunia.id()) return catat_tolak("gabung match tidak dikenal", _id), _galat(k.n, "match not found");
+        if (_inti.dunia.anggota_lewat(this, _id)) return _balas(k.n, "");  // already in: nothing changes
+        if (!_inti.boleh_gabung(_id, _dari)) return _galat(k.n, "too many joins, try again shortly");
+        auto nama = _inti.gudang.nama(_id);
+        if (!nama) return _galat(k.n, "no such account");
+        _balas(k.n, "");
+        return _inti.dunia.gabung(this->shared_from_this(), _id, nama->empty() ? "Tamu" : *nama);
+      }
+      default:
+        return catat_tolak("jenis pesan tidak dikenal", _id);
     }
-    if (jenis == "rpc") {
-      std::string id = k.contains("id") && k["id"].is_string() ? k["id"].get<std::string>() : "";
-      if (id != "dunia_gabung") return catat_tolak("rpc tidak dikenal", _id), _galat(n, "unknown remote call");
-      if (!json::parse(isi.begin(), isi.end(), nullptr, false).is_object())
-        return catat_tolak("payload rpc rusak", _id), _galat(n, "payload must be a JSON object");
-      if (_inti.balasan_gabung_uji) return _balas(n, *_inti.balasan_gabung_uji);
-      return _balas(n, tulis(json{{"match_id", _inti.dunia.id()}}));
-    }
-    if (jenis == "gabung") {
-      if (m != _inti.dunia.id()) return catat_tolak("gabung match tidak dikenal", _id), _galat(n, "match not found");
-      auto nama = _inti.gudang.nama(_id);
-      if (!nama) return _galat(n, "no such account");
-      _balas(n, "");
-      return _inti.dunia.gabung(this->shared_from_this(), _id, nama->empty() ? "Tamu" : *nama);
-    }
-    catat_tolak("jenis pesan tidak dikenal", _id);
   }
 
   void _tulis() {
@@ -363,12 +458,38 @@ private:
   Server::Inti& _inti;
   websocket::stream<S> _ws;
   std::string _id, _dari;
+  std::int64_t _kedaluwarsa;
+  asio::steady_timer _jam_sesi;
+  JendelaGeser _pesan;
   std::deque<Keluaran> _antre;
   std::size_t _antre_byte = 0;
   bool _menulis = false, _tutup = false, _putus = false;
 };
 
 // ---------------------------------------------------------------------------------------------
+
+// After refusing a request: say why, stop sending, and read (and drop) what the peer still
+// sends for a moment, so that the answer is not lost to a reset while the peer is mid-request.
+template <class S>
+asio::awaitable<void> Server::Inti::tolak_lalu_tutup(S& stream, http::status status, unsigned versi) {
+  http::response<http::string_body> res{status, versi ? versi : 11};
+  res.set(http::field::content_type, "application/json");
+  res.set(http::field::cache_control, "no-store");
+  res.keep_alive(false);
+  res.body() = tulis(json{{"pesan", std::string(http::obsolete_reason(status))}});
+  res.prepare_payload();
+  boost::system::error_code ec;
+  beast::get_lowest_layer(stream).expires_after(2s);
+  co_await http::async_write(stream, res, asio::redirect_error(asio::use_awaitable, ec));
+  if (ec) co_return;
+  beast::get_lowest_layer(stream).socket().shutdown(tcp::socket::shutdown_send, ec);
+  std::array<char, 4096> sisa;
+  std::size_t dibuang = 0;
+  beast::get_lowest_layer(stream).expires_after(1s);
+  while (!ec && dibuang < (4u << 20))
+    dibuang += co_await beast::get_lowest_layer(stream).async_read_some(asio::buffer(sisa),
+                                                                         asio::redirect_error(asio::use_awaitable, ec));
+}
 
 template <class S>
 asio::awaitable<void> Server::Inti::layani(S stream, std::string dari) {
@@ -390,11 +511,14 @@ asio::awaitable<void> Server::Inti::layani(S stream, std::string dari) {
   beast::flat_buffer buf;
   for (;;) {
     http::request_parser<http::string_body> parser;
-    parser.header_limit(8192);
-    parser.body_limit(8192);
     beast::get_lowest_layer(stream).expires_after(30s);
-    co_await http::async_read(stream, buf, parser, asio::redirect_error(asio::use_awaitable, ec));
-    if (ec) break;
+    const HasilBaca hasil = co_await baca_permintaan(stream, buf, parser);
+    if (hasil == HasilBaca::tutup) break;
+    if (hasil != HasilBaca::utuh) {
+      catat_tolak(hasil == HasilBaca::rusak ? "permintaan HTTP rusak" : "permintaan HTTP terlalu besar", dari);
+      co_await tolak_lalu_tutup(stream, status_dari(hasil), parser.is_header_done() ? parser.get().version() : 11);
+      co_return;
+    }
     auto req = parser.release();
     std::string_view target = req.target();
     if (websocket::is_upgrade(req)) {
@@ -413,7 +537,7 @@ asio::awaitable<void> Server::Inti::layani(S stream, std::string dari) {
         break;
       }
       daftar.reset();  // the socket session registers itself
-      auto ws = std::make_shared<SesiWs<S>>(*this, std::move(stream), sesi->id_pengguna, dari);
+      auto ws = std::make_shared<SesiWs<S>>(*this, std::move(stream), *sesi, dari);
       co_await ws->jalankan(std::move(req));
       co_return;
     }
@@ -422,6 +546,18 @@ asio::awaitable<void> Server::Inti::layani(S stream, std::string dari) {
     if (ec || !res.keep_alive()) break;
   }
   beast::get_lowest_layer(stream).socket().shutdown(tcp::socket::shutdown_send, ec);
+}
+
+// Whatever escapes one connection's work ends that connection only.
+static void catat_galat_sambungan(std::exception_ptr e) {
+  if (!e) return;
+  try {
+    std::rethrow_exception(e);
+  } catch (const std::exception& x) {
+    catat_tolak("galat pustaka, sambungan ditutup", x.what());
+  } catch (...) {
+    catat_tolak("galat pustaka, sambungan ditutup");
+  }
 }
 
 asio::awaitable<void> Server::Inti::terima() {
@@ -438,14 +574,27 @@ asio::awaitable<void> Server::Inti::terima() {
     std::string dari = s.remote_endpoint(ec).address().to_string();
     if (tls) {
       asio::co_spawn(io, layani(beast::ssl_stream<beast::tcp_stream>(beast::tcp_stream(std::move(s)), *tls), dari),
-                     asio::detached);
+                     catat_galat_sambungan);
     } else {
-      asio::co_spawn(io, layani(beast::tcp_stream(std::move(s)), dari), asio::detached);
+      asio::co_spawn(io, layani(beast::tcp_stream(std::move(s)), dari), catat_galat_sambungan);
     }
   }
 }
 
 // ---------------------------------------------------------------------------------------------
+
+void jalankan(asio::io_context& io) {
+  for (;;) {
+    try {
+      io.run();
+      return;
+    } catch (const std::exception& e) {
+      catat_tolak("galat pustaka di luar sambungan", e.what());
+    } catch (...) {
+      catat_tolak("galat pustaka di luar sambungan");
+    }
+  }
+}
 
 Server::Server(asio::io_context& io, Pengaturan p) : _inti(std::make_shared<Inti>(io, std::move(p))) {}
 Server::~Server() { hentikan(); }
@@ -511,6 +660,6 @@ void Server::hentikan() {
 const std::string& Server::rahasia() const { return _inti->rahasia; }
 std::size_t Server::jumlah_pemain() const { return _inti->dunia.jumlah(); }
 void Server::uji_balasan_gabung(std::optional<std::string> payload) { _inti->balasan_gabung_uji = std::move(payload); }
-void Server::uji_siarkan(int op, const std::string& payload) { _inti->dunia.siarkan_mentah(op, payload); }
+void Server::uji_siarkan(int op, const std::string& payload) { _inti->dunia.siarkan_mentah(static_cast<jar::Op>(op), payload); }
 
 }  // namespace server

@@ -10,6 +10,11 @@
 
 namespace server {
 
+// Runs `io` until it has no work left. What a library throws from inside a handler (beyond the
+// connection's own code, which contains its errors) is logged and the loop goes on, so no
+// single connection can end the process.
+void jalankan(boost::asio::io_context& io);
+
 class Server {
 public:
   Server(boost::asio::io_context& io, Pengaturan p);

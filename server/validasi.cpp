@@ -1,6 +1,8 @@
 #include "server/validasi.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 
 #include "mesin/inti/utf8.hpp"
@@ -8,15 +10,42 @@
 namespace server {
 namespace {
 
-// Length of the UTF-8 sequence starting at s[i], or 0 when it is malformed.
-std::size_t panjang_utf8(std::string_view s, std::size_t i) { return mesin::utf8::urai(s.substr(i)).panjang; }
+bool kendali(char32_t c) { return c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0); }
 
-bool kendali(std::string_view s, std::size_t i, std::size_t n) {
-  unsigned char c = static_cast<unsigned char>(s[i]);
-  if (n == 1) return c < 0x20 || c == 0x7F;
-  if (n == 2 && c == 0xC2) return static_cast<unsigned char>(s[i + 1]) < 0xA0;  // C1 controls
+// Characters that draw nothing or reorder what follows: with them one player can pass for
+// another ("Adi" and "A\u202Eid" look alike), so they never reach a name or a chat line.
+constexpr std::pair<char32_t, char32_t> TAK_TERLIHAT[] = {
+    {0x00AD, 0x00AD},   // soft hyphen
+    {0x034F, 0x034F},   // combining grapheme joiner
+    {0x061C, 0x061C},   // Arabic letter mark
+    {0x115F, 0x1160},   // Hangul fillers
+    {0x17B4, 0x17B5},   // Khmer inherent vowels
+    {0x180B, 0x180F},   // Mongolian selectors and vowel separator
+    {0x200B, 0x200F},   // zero-width space/joiners, LRM, RLM
+    {0x202A, 0x202E},   // bidirectional embeddings and overrides
+    {0x2060, 0x206F},   // word joiner, invisible operators, isolates, deprecated format controls
+    {0x3164, 0x3164},   // Hangul filler
+    {0xFE00, 0xFE0F},   // variation selectors
+    {0xFEFF, 0xFEFF},   // zero-width no-break space
+    {0xFFA0, 0xFFA0},   // half-width Hangul filler
+    {0xFFF9, 0xFFFB},   // interlinear annotation
+    {0x1D173, 0x1D17A}, // musical formatting
+    {0xE0000, 0xE0FFF}, // tags and variation selectors supplement
+};
+
+// Spaces of other widths count as a plain space, so a name of them alone is empty.
+constexpr char32_t SPASI[] = {0x00A0, 0x1680, 0x2000, 0x2001, 0x2002, 0x2003, 0x2004, 0x2005, 0x2006,
+                              0x2007, 0x2008, 0x2009, 0x200A, 0x2028, 0x2029, 0x202F, 0x205F, 0x3000};
+
+bool tak_terlihat(char32_t c) {
+  for (auto [a, b] : TAK_TERLIHAT)
+    if (c >= a && c <= b) return true;
   return false;
 }
+
+bool spasi(char32_t c) { return std::find(std::begin(SPASI), std::end(SPASI), c) != std::end(SPASI); }
+
+std::size_t panjang_utf8(std::string_view s, std::size_t i) { return mesin::utf8::urai(s.substr(i)).panjang; }
 
 bool angka_hingga(const nlohmann::json& v) { return v.is_number() && std::isfinite(v.get<double>()); }
 
@@ -26,13 +55,14 @@ std::string rapikan_teks(std::string_view s, std::size_t maks) {
   std::string bersih;
   bersih.reserve(s.size());
   for (std::size_t i = 0; i < s.size();) {
-    std::size_t n = panjang_utf8(s, i);
-    if (n == 0) {
+    auto k = mesin::utf8::urai(s.substr(i));
+    if (k.panjang == 0) {
       ++i;
       continue;
     }
-    if (!kendali(s, i, n)) bersih.append(s.substr(i, n));
-    i += n;
+    if (spasi(k.titik)) bersih.push_back(' ');
+    else if (!kendali(k.titik) && !tak_terlihat(k.titik)) bersih.append(s.substr(i, k.panjang));
+    i += k.panjang;
   }
   auto a = bersih.find_first_not_of(' ');
   if (a == std::string::npos) return "";

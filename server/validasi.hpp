@@ -7,13 +7,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "mesin/jaringan/protokol.hpp"
+
 namespace server {
 
 constexpr double BATAS_DUNIA = 95.0;  // metres from the centre, every axis
-constexpr std::size_t NAMA_MAKS = 20;
-constexpr std::size_t CHAT_MAKS = 200;
-constexpr std::size_t ID_PERANGKAT_MIN = 10;
-constexpr std::size_t ID_PERANGKAT_MAKS = 128;
+using mesin::jaringan::CHAT_MAKS;
+using mesin::jaringan::ID_PERANGKAT_MAKS;
+using mesin::jaringan::ID_PERANGKAT_MIN;
+using mesin::jaringan::NAMA_MAKS;
 
 // Wardrobe keys in wire order and the number of entries of each table.
 constexpr std::array<const char*, 6> KUNCI_AVATAR = {"pakaian", "rambut", "kacamata", "topi", "tas", "jenggot"};
@@ -23,7 +25,8 @@ constexpr std::array<const char*, 12> ANIMASI = {"diam",    "jalan",      "lari"
                                                  "presentasi", "duduk", "ketik",   "telepon",
                                                  "bawa",    "lambai",     "diskusi", "joget"};
 
-// Valid UTF-8 with control characters removed, white space trimmed at both ends and cut to
+// Valid UTF-8 with control, zero-width and bidirectional-override characters removed, other
+// spaces made plain, white space trimmed at both ends and cut to
 // `maks` code points; "" when nothing is left.
 std::string rapikan_teks(std::string_view masuk, std::size_t maks);
 

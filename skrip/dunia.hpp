@@ -328,6 +328,14 @@ class Dunia : public mesin::Simpul {
   void _sebar_koin();
   void _papan_interaktif(const std::string& id, const Ogre::Vector3& pos, float rot, float lebar = 4.0f);
   void tulis_papan(const std::string& id, const std::string& teks);
+  // The 43 coin spots in id order (on the floor; the figures stand 1.0 m higher).
+  static std::vector<Ogre::Vector3> titik_koin();
+  // Coins drawn now: those whose figure is visible.
+  int koin_tampil() const;
+  // The node that draws every coin (null before `_sebar_koin`).
+  mesin::Simpul* koin_simpul() const;
+  class KoinPutar;
+  KoinPutar* _koin_putar = nullptr;  // every coin in one mesh, spun from the figures each frame
 
   // ---- Event hall and booths (skrip/dunia/hall.cpp) -------------------------------------------
   void _langkah_hall();  // build step 8: `_hall` (ASAL_HALL)
@@ -336,7 +344,24 @@ class Dunia : public mesin::Simpul {
   void _acara_kosong();  // build step 17: an empty event
   void _hall_lengkap(const Ogre::Vector3& a, float setengah_panjang = 17, float setengah_lebar = 13);
   void _booth_bangun(const Ogre::Vector3& titik, const std::string& warna, const std::string& teks);
-  void _panji_hall(const Ogre::Vector3& a);
+  void _panji_hall(const Ogre::Vector3& a);  // the row banners, built by the future-city pass
+  // The audience seating, plants and door mat (catalogue props).
+  void _hall_isi(const Ogre::Vector3& a);
+  void _kotak_booth(const Ogre::Vector3& ukuran, const Ogre::Vector3& pos, const std::string& warna);
+  // A booth's point from its place on the booth floor, in per cent (clamped to 0..100).
+  static Ogre::Vector3 titik_booth(double x_persen, double y_persen);
+  mesin::Simpul* _hall_grup = nullptr;                // the fixed hall, merged on its own
+  mesin::Simpul* _booth = nullptr;                    // every piece of every booth
+  std::array<mesin::Label*, 2> _label_acara{};        // the event title, over the door and on the stage
+  mesin::Label* _layar_meet = nullptr;                // the meeting line on the stage
+  // Label texts of the shown event are drawn one per frame after `isi_acara`; this draws the
+  // rest now (for pictures taken right away). `label_acara_tertunda` counts what is left.
+  void selesaikan_label_acara();
+  std::size_t label_acara_tertunda() const { return _antrian_label.size(); }
+  void _ganti_teks(mesin::Label* label, const std::string& teks);
+  void _label_berikut();
+  std::vector<std::function<void()>> _antrian_label;
+  std::vector<std::unique_ptr<mesin::Simpul>> _tanda_cadangan;  // signs set aside during a refill
 
   // ---- Districts (skrip/dunia/distrik.cpp) ----------------------------------------------------
   void _distrik();  // build step 9: the six districts in order

@@ -16,7 +16,10 @@ namespace jar = mesin::jaringan;
 
 namespace {
 
-std::string tulis(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
+std::string tulis(const json& j) { return jar::tulis_json(j); }
+
+// The built-in deployment key is the protocol's default key.
+static_assert(std::string_view(Konfig::KUNCI_SERVER_BAWAAN) == jar::KUNCI_SERVER_BAWAAN);
 
 // Ids and texts from the wire: a string as it is, any other value in its JSON text form.
 std::string teks_dari(const json& j, const char* kunci) {

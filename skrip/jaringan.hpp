@@ -15,17 +15,18 @@
 #include "mesin/inti/sinyal.hpp"
 #include "mesin/inti/tugas.hpp"
 #include "mesin/jaringan/klien.hpp"
+#include "mesin/jaringan/protokol.hpp"
 
 namespace skrip {
 
 class Jaringan {
 public:
-  static constexpr int OP_GERAK = 1;
-  static constexpr int OP_SNAPSHOT = 2;
-  static constexpr int OP_AVATAR = 3;
-  static constexpr int OP_CHAT = 4;
-  static constexpr int OP_MASUK = 5;
-  static constexpr int OP_KELUAR = 6;
+  static constexpr int OP_GERAK = mesin::jaringan::kode(mesin::jaringan::Op::gerak);
+  static constexpr int OP_SNAPSHOT = mesin::jaringan::kode(mesin::jaringan::Op::snapshot);
+  static constexpr int OP_AVATAR = mesin::jaringan::kode(mesin::jaringan::Op::avatar);
+  static constexpr int OP_CHAT = mesin::jaringan::kode(mesin::jaringan::Op::chat);
+  static constexpr int OP_MASUK = mesin::jaringan::kode(mesin::jaringan::Op::masuk);
+  static constexpr int OP_KELUAR = mesin::jaringan::kode(mesin::jaringan::Op::keluar);
   static constexpr double BATAS_WAKTU = 10.0;
 
   // The global object (never destroyed: sockets may outlive the loop at exit).

@@ -42,7 +42,7 @@ namespace {
 struct Opsi {
   std::string host = "127.0.0.1";
   std::string port = "8765";
-  std::string kunci = "5f1c8e2a9b7d4036a1e4c7b92d6f0a38";
+  std::string kunci = jar::KUNCI_SERVER_BAWAAN;
   int n = 50;
   double detik = 15;
   double pemanasan = 3;
@@ -130,7 +130,7 @@ public:
 
   void mulai(std::atomic<int>& siap) {
     _siap = &siap;
-    _kirim(R"({"k":"rpc","n":1,"id":"dunia_gabung"})" "\n{}");
+    _kirim(jar::tulis_kepala_rpc(1, "dunia_gabung") + "{}");
     _baca();
   }
 
@@ -189,15 +189,15 @@ private:
         json j = json::parse(s.substr(s.find('\n') + 1), nullptr, false);
         _match = j.is_object() ? j.value("match_id", "") : "";
         if (_match.empty()) return gagal("dunia_gabung");
-        _kirim(json{{"k", "gabung"}, {"n", 2}, {"m", _match}}.dump() + "\n");
-        _kepala_op = json{{"k", "op"}, {"m", _match}, {"o", 1}}.dump() + "\n";
-        _kepala_chat = json{{"k", "op"}, {"m", _match}, {"o", 4}}.dump() + "\n";
+        _kirim(jar::tulis_kepala_gabung(2, _match));
+        _kepala_op = jar::tulis_kepala_op(_match, jar::Op::gerak);
+        _kepala_chat = jar::tulis_kepala_op(_match, jar::Op::chat);
       }
       return;
     }
     if (!_bergabung && s.find(R"("n":2)") != std::string_view::npos) {
       _bergabung = true;
-      _kirim(json{{"k", "op"}, {"m", _match}, {"o", 3}}.dump() + "\n" +
+      _kirim(jar::tulis_kepala_op(_match, jar::Op::avatar) +
              json{{"pakaian", _nomor % 18}, {"rambut", _nomor % 5}, {"kacamata", 0}, {"topi", _nomor % 5}, {"tas", 0}, {"jenggot", 0}}.dump());
       if (_siap) _siap->fetch_add(1);
       _siap = nullptr;

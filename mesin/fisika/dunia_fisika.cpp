@@ -91,6 +91,102 @@ bool bertumpuk(const btVector3& amin, const btVector3& amax, const btVector3& bm
          bmin.y() <= amax.y() && amin.z() <= bmax.z() && bmin.z() <= amax.z();
 }
 
+// Where a ray from `a` along `d` (t in [0, 1], both in the shape's own frame) first enters a solid
+// box or a Y-standing cylinder. Bullet answers rays against convex shapes by iterating GJK
+// (btGjkConvexCast / btSubsimplexConvexCast): on boxes of a few metres that overshoots or stalls
+// and misses the face, or lands millimetres off, depending on where the ray starts. These two
+// shapes have closed forms, so rays against them are solved exactly. A ray that starts inside the
+// solid does not hit it.
+struct Masuk {
+  btScalar t = 0;
+  btVector3 normal{0, 0, 0};
+  bool ada = false;
+};
+
+// Narrows [m.t, t_keluar] to the slab |p[i]| <= h along axis i.
+bool potong_lempeng(const btVector3& a, const btVector3& d, int i, btScalar h, Masuk& m,
+                    btScalar& t_keluar) {
+  if (std::abs(d[i]) < 1e-12f) return std::abs(a[i]) <= h;
+  btScalar t1 = (-h - a[i]) / d[i], t2 = (h - a[i]) / d[i];
+  if (t1 > t2) std::swap(t1, t2);
+  if (t1 > m.t) {
+    m.t = t1;
+    m.normal = btVector3(0, 0, 0);
+    m.normal[i] = d[i] > 0 ? -1 : 1;
+    m.ada = true;
+  }
+  t_keluar = std::min(t_keluar, t2);
+  return m.t <= t_keluar;
+}
+
+Masuk masuk_kotak(const btVector3& a, const btVector3& d, const btVector3& setengah) {
+  Masuk m;
+  btScalar t_keluar = 1;
+  for (int i = 0; i < 3; ++i)
+    if (!potong_lempeng(a, d, i, setengah[i], m, t_keluar)) return {};
+  return m;
+}
+
+Masuk masuk_silinder(const btVector3& a, const btVector3& d, btScalar jari, btScalar setengah_tinggi) {
+  Masuk m;
+  btScalar t_keluar = 1;
+  if (!potong_lempeng(a, d, 1, setengah_tinggi, m, t_keluar)) return {};
+  const btScalar A = d.x() * d.x() + d.z() * d.z();
+  const btScalar B = 2 * (a.x() * d.x() + a.z() * d.z());
+  const btScalar C = a.x() * a.x() + a.z() * a.z() - jari * jari;
+  if (A < 1e-12f) return C <= 0 ? m : Masuk{};
+  const btScalar diskriminan = B * B - 4 * A * C;
+  if (diskriminan < 0) return {};
+  const btScalar akar = std::sqrt(diskriminan);
+  const btScalar t1 = (-B - akar) / (2 * A), t2 = (-B + akar) / (2 * A);
+  if (t1 > m.t) {
+    m.t = t1;
+    const btVector3 p = a + d * t1;
+    m.normal = btVector3(p.x(), 0, p.z()).normalized();
+    m.ada = true;
+  }
+  t_keluar = std::min(t_keluar, t2);
+  return m.t <= t_keluar ? m : Masuk{};
+}
+
+// The closest static hit: boxes and cylinders solved exactly as the broadphase finds them, meshes
+// left to Bullet's triangle ray test (already exact).
+struct SinarTepat : btCollisionWorld::ClosestRayResultCallback {
+  using ClosestRayResultCallback::ClosestRayResultCallback;
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
+    const auto* objek = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    const btCollisionShape* bentuk = objek->getCollisionShape();
+    if (!(bentuk->getLocalScaling() - btVector3(1, 1, 1)).fuzzyZero()) return true;
+    const btTransform& t = objek->getWorldTransform();
+    const btVector3 a = t.invXform(m_rayFromWorld);
+    const btVector3 d = t.invXform(m_rayToWorld) - a;
+    Masuk m;
+    switch (bentuk->getShapeType()) {
+      case BOX_SHAPE_PROXYTYPE:
+        m = masuk_kotak(a, d, static_cast<const btBoxShape*>(bentuk)->getHalfExtentsWithMargin());
+        break;
+      case CYLINDER_SHAPE_PROXYTYPE: {
+        const btVector3 h = static_cast<const btCylinderShape*>(bentuk)->getHalfExtentsWithMargin();
+        m = masuk_silinder(a, d, h.x(), h.y());
+        break;
+      }
+      default:
+        return true;
+    }
+    // needsCollision is const in Bullet's interface; the callback itself is ours and not const.
+    if (m.ada && m.t < m_closestHitFraction) {
+      auto& saya = const_cast<SinarTepat&>(*this);
+      saya.m_closestHitFraction = m.t;
+      saya.m_collisionObject = objek;
+      saya.m_hitNormalWorld = t.getBasis() * m.normal;
+      saya.m_hitPointWorld.setInterpolate3(m_rayFromWorld, m_rayToWorld, m.t);
+    }
+    return false;
+  }
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -471,10 +567,9 @@ std::optional<KenaSinar> DuniaFisika::sinar(const Ogre::Vector3& dari,
                                             const Ogre::Vector3& ke) const {
   if (!hingga(dari) || !hingga(ke) || dari.squaredDistance(ke) < 1e-12f) return std::nullopt;
   const btVector3 a = ke_bt(dari), b = ke_bt(ke);
-  btCollisionWorld::ClosestRayResultCallback hasil(a, b);
+  SinarTepat hasil(a, b);
   hasil.m_collisionFilterGroup = GRUP_KUERI;
   hasil.m_collisionFilterMask = GRUP_STATIS;
-  hasil.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;  // exact on cylinders
   _d->dunia.rayTest(a, b, hasil);
   if (!hasil.hasHit()) return std::nullopt;
   KenaSinar kena;

@@ -25,9 +25,7 @@ using tcp = asio::ip::tcp;
 using json = nlohmann::json;
 
 namespace {
-constexpr std::size_t PESAN_MASUK_MAKS = std::size_t{8} << 20;  // a full snapshot of a crowded world
-
-std::string tulis(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
+std::string tulis(const json& j) { return tulis_json(j); }
 
 std::string pesan_dari(const std::string& isi, int status) {
   json j = json::parse(isi, nullptr, false);
@@ -307,26 +305,23 @@ struct Soket::Inti : std::enable_shared_from_this<Soket::Inti> {
   }
 
   void olah(const std::string& pesan) {
-    auto nl = pesan.find('\n');
-    json k = json::parse(pesan.begin(), nl == std::string::npos ? pesan.end() : pesan.begin() + nl, nullptr, false);
-    std::string isi = nl == std::string::npos ? "" : pesan.substr(nl + 1);
-    if (!k.is_object() || !k.contains("k") || !k["k"].is_string()) return;
-    const auto& jenis = k["k"].get_ref<const std::string&>();
-    if (jenis == "op") {
-      if (!k.contains("o") || !k["o"].is_number_integer() || !k.contains("m") || !k["m"].is_string()) return;
-      if (pemilik && pemilik->pada_pesan) pemilik->pada_pesan(k["m"].get<std::string>(), k["o"].get<int>(), isi);
+    auto p = urai_pesan(pesan);
+    if (!p) return;
+    const Kepala& k = p->kepala;
+    std::string isi(p->isi);
+    if (k.jenis == JenisPesan::op) {
+      if (!k.o || k.m.empty()) return;
+      if (pemilik && pemilik->pada_pesan) pemilik->pada_pesan(k.m, static_cast<int>(*k.o), isi);
       return;
     }
-    if (jenis != "balas" && jenis != "galat") return;
-    if (!k.contains("n") || !k["n"].is_number_integer()) return;
-    auto it = panggilan.find(k["n"].get<std::int64_t>());
+    if (k.jenis != JenisPesan::balas && k.jenis != JenisPesan::galat) return;
+    auto it = panggilan.find(k.n);
     if (it == panggilan.end()) return;
-    auto p = std::move(it->second);
+    auto c = std::move(it->second);
     panggilan.erase(it);
-    if (p.jam) p.jam->cancel();
-    if (jenis == "balas") return p.selesai("", std::move(isi));
-    std::string galat = k.contains("pesan") && k["pesan"].is_string() ? k["pesan"].get<std::string>() : "error";
-    p.selesai(galat, "");
+    if (c.jam) c.jam->cancel();
+    if (k.jenis == JenisPesan::balas) return c.selesai("", std::move(isi));
+    c.selesai(k.pesan.empty() ? "error" : k.pesan, "");
   }
 
   template <class W>
@@ -347,13 +342,14 @@ struct Soket::Inti : std::enable_shared_from_this<Soket::Inti> {
     if (keadaan == Keadaan::terbuka && !menulis) kunjungi([&](auto& w) { tulis_berikut(w); });
   }
 
-  void panggil(json kepala, const std::string& isi, std::function<void(std::string, std::string)> selesai) {
+  // `kepala` writes the call's header for its number.
+  void panggil(std::function<std::string(std::int64_t)> kepala, const std::string& isi,
+               std::function<void(std::string, std::string)> selesai) {
     if (keadaan != Keadaan::terbuka) {
       asio::post(io, [selesai = std::move(selesai)] { selesai("socket not connected", ""); });
       return;
     }
     std::int64_t n = ++nomor;
-    kepala["n"] = n;
     auto jam = std::make_shared<asio::steady_timer>(io);
     jam->expires_after(std::chrono::milliseconds(static_cast<long>(batas_waktu * 1000)));
     jam->async_wait([w = weak_from_this(), n](boost::system::error_code ec) {
@@ -366,7 +362,7 @@ struct Soket::Inti : std::enable_shared_from_this<Soket::Inti> {
       fn("timed out", "");
     });
     panggilan[n] = Panggilan{std::move(selesai), jam};
-    kirim(tulis(kepala) + "\n" + isi);
+    kirim(kepala(n) + isi);
   }
 };
 
@@ -387,18 +383,17 @@ void Soket::sambung(const Sesi& sesi, std::function<void(std::string)> selesai) 
 }
 
 void Soket::rpc(const std::string& id, const std::string& payload, std::function<void(std::string, std::string)> selesai) {
-  _inti->panggil(json{{"k", "rpc"}, {"id", id}}, payload, std::move(selesai));
+  _inti->panggil([id](std::int64_t n) { return tulis_kepala_rpc(n, id); }, payload, std::move(selesai));
 }
 
 void Soket::gabung_match(const std::string& match_id, std::function<void(std::string)> selesai) {
-  _inti->panggil(json{{"k", "gabung"}, {"m", match_id}}, "",
+  _inti->panggil([match_id](std::int64_t n) { return tulis_kepala_gabung(n, match_id); }, "",
                  [selesai = std::move(selesai)](std::string galat, std::string) { selesai(std::move(galat)); });
 }
 
 void Soket::kirim_match(const std::string& match_id, int op, std::string_view data) {
   if (_inti->keadaan != Inti::Keadaan::terbuka) return;
-  std::string pesan = tulis(json{{"k", "op"}, {"m", match_id}, {"o", op}});
-  pesan.push_back('\n');
+  std::string pesan = tulis_kepala_op(match_id, static_cast<Op>(op));
   pesan.append(data);
   _inti->kirim(std::move(pesan));
 }

@@ -322,4 +322,176 @@ TEST_F(AdeganOgre, DuniaHilangSebelumNodeDanKarakter) {
   _sm->destroySceneNode(node);
 }
 
+// ---------------------------------------------------------------------------------------------
+// Rays against boxes of the sizes the city builds (a shop kiosk of 2.5 × 3.6 × 6.8), from every
+// height and side, after the boxes are moved, turned or scaled, and when boxes share a shape.
+
+struct BarisSinar {
+  const char* nama;
+  Ogre::Vector3 dari, ke;
+  bool kena;
+  Ogre::Vector3 titik{0, 0, 0};   // expected first solid point
+  Ogre::Vector3 normal{0, 0, 0};  // expected surface normal there
+};
+
+void periksa_sinar(const DuniaFisika& d, const std::vector<BarisSinar>& baris) {
+  for (const BarisSinar& b : baris) {
+    SCOPED_TRACE(::testing::Message() << b.nama << " " << b.dari << " -> " << b.ke);
+    const auto kena = d.sinar(b.dari, b.ke);
+    ASSERT_EQ(kena.has_value(), b.kena);
+    if (!kena) continue;
+    EXPECT_NEAR(kena->titik.distance(b.titik), 0.0f, 0.015f) << kena->titik;
+    EXPECT_NEAR(kena->normal.dotProduct(b.normal), 1.0f, 1e-3f) << kena->normal;
+    EXPECT_NEAR(kena->jarak, b.dari.distance(b.titik), 0.015f);
+  }
+}
+
+const Ogre::Vector3 KIOS(2.5f, 3.6f, 6.8f);
+
+// Straight down onto a box top at height `atas`, `tinggi` above it, at (x, z).
+BarisSinar dari_atas(const char* nama, float x, float z, float atas, float tinggi, bool kena = true) {
+  return {nama, {x, atas + tinggi, z}, {x, atas - 30, z}, kena, {x, atas, z}, {0, 1, 0}};
+}
+
+TEST(Dunia, SinarMengenaiKotakDariSegalaTinggiDanSisi) {
+  DuniaFisika d;
+  tanah(d);
+  const Ogre::Vector3 c(30, 1.8f, 0);  // stands on the ground, top at 3.6
+  d.tambah_kotak(KIOS, {c});
+  std::vector<BarisSinar> baris;
+  static constexpr float TINGGI[] = {0.5f, 2, 5, 10, 15, 20, 50, 200};
+  struct Geser {
+    float x, z;
+  };
+  static constexpr Geser GESER[] = {{0, 0}, {1.0f, 2.5f}, {-1.2f, -3.3f}, {0.6f, -1.7f}, {-0.3f, 3.35f}};
+  for (float h : TINGGI)
+    for (Geser g : GESER) baris.push_back(dari_atas("dari atas", c.x + g.x, c.z + g.z, 3.6f, h));
+  // Just outside the top's edges the ray falls on to the ground.
+  for (float h : {5.0f, 10.0f, 20.0f}) {
+    baris.push_back(dari_atas("di luar sisi x", c.x + 1.3f, c.z, 0, h + 3.6f));
+    baris.push_back(dari_atas("di luar sisi z", c.x, c.z - 3.45f, 0, h + 3.6f));
+  }
+  // Sideways through the box, from both ends of each axis and slanted.
+  baris.push_back({"samping +x", {c.x + 20, 1, 2}, {c.x - 20, 1, 2}, true, {c.x + 1.25f, 1, 2}, {1, 0, 0}});
+  baris.push_back({"samping -x", {c.x - 10, 3, -3}, {c.x + 10, 3, -3}, true, {c.x - 1.25f, 3, -3}, {-1, 0, 0}});
+  baris.push_back({"samping -z", {c.x + 0.8f, 3, -15}, {c.x + 0.8f, 3, 15}, true, {c.x + 0.8f, 3, -3.4f}, {0, 0, -1}});
+  baris.push_back({"samping +z", {c.x - 1, 0.5f, 40}, {c.x - 1, 0.5f, 0}, true, {c.x - 1, 0.5f, 3.4f}, {0, 0, 1}});
+  baris.push_back({"miring", {c.x + 11.25f, 11.6f, 1}, {c.x + 0.25f, 0.6f, 1}, true, {c.x + 1.25f, 1.6f, 1}, {1, 0, 0}});
+  baris.push_back({"lewat di atas", {c.x + 20, 3.7f, 0}, {c.x - 20, 3.7f, 0}, false});
+  periksa_sinar(d, baris);
+}
+
+TEST(Dunia, SinarMengenaiKotakYangDipindahDanDiputar) {
+  DuniaFisika d;
+  const IdBadan a = d.tambah_kotak(KIOS);
+  const IdBadan b = d.tambah_kotak(KIOS, {{0, 0, 40}});  // shares the shape with a
+  ASSERT_EQ(d.jumlah_bentuk(), 1u);
+  // a: moved far and turned a quarter, so its long side now runs along X (half 3.4 × 1.25).
+  const Ogre::Vector3 pa(-30, 1.8f, 20);
+  ASSERT_TRUE(d.atur_letak(a, {pa, putar_y(Ogre::Math::HALF_PI)}));
+  // b: moved up and turned 30° about Y.
+  const Ogre::Vector3 pb(15, 11.8f, -25);
+  ASSERT_TRUE(d.atur_letak(b, {pb, putar_y(Ogre::Math::PI / 6)}));
+  const Ogre::Vector3 lokal_b = putar_y(Ogre::Math::PI / 6) * Ogre::Vector3(1.0f, 0, 3.0f);
+  std::vector<BarisSinar> baris;
+  for (float h : {1.0f, 5.0f, 10.0f, 20.0f, 60.0f}) {
+    baris.push_back(dari_atas("a, pusat", pa.x, pa.z, 3.6f, h));
+    baris.push_back(dari_atas("a, ujung panjang", pa.x + 3.0f, pa.z + 1.0f, 3.6f, h));
+    baris.push_back(dari_atas("b, sudut terputar", pb.x + lokal_b.x, pb.z + lokal_b.z, 13.6f, h));
+    baris.push_back({"a, tempat lama", {0, h, 0}, {0, -30, 0}, false});
+    baris.push_back({"b, tempat lama", {0, h, 40}, {0, -30, 40}, false});
+  }
+  baris.push_back({"a, samping panjang", {pa.x + 20, 1, pa.z}, {pa.x - 20, 1, pa.z}, true, {pa.x + 3.4f, 1, pa.z}, {1, 0, 0}});
+  baris.push_back({"a, samping pendek", {pa.x + 2, 2, pa.z - 10}, {pa.x + 2, 2, pa.z + 10}, true, {pa.x + 2, 2, pa.z - 1.25f}, {0, 0, -1}});
+  periksa_sinar(d, baris);
+}
+
+TEST_F(AdeganOgre, SinarMengenaiKotakBerbagiBentukDenganSkalaBerbeda) {
+  DuniaFisika d;
+  // Unit boxes sized by their nodes' scales, as the world builds its kiosks and crates.
+  Ogre::SceneNode* besar = _sm->getRootSceneNode()->createChildSceneNode(Ogre::Vector3(0, 1.8f, 0));
+  besar->setScale(KIOS);
+  Ogre::SceneNode* kecil = _sm->getRootSceneNode()->createChildSceneNode(Ogre::Vector3(20, 0.5f, 0));
+  Ogre::SceneNode* tumbuh = _sm->getRootSceneNode()->createChildSceneNode(Ogre::Vector3(40, 0.5f, 0));
+  const IdBadan b1 = d.tambah_kotak({1, 1, 1});
+  const IdBadan b2 = d.tambah_kotak({1, 1, 1});
+  const IdBadan b3 = d.tambah_kotak({1, 1, 1});
+  ASSERT_TRUE(d.ikuti_node(b1, besar, false));
+  ASSERT_TRUE(d.ikuti_node(b2, kecil, false));
+  ASSERT_TRUE(d.ikuti_node(b3, tumbuh, true));
+  // A box made at the kiosk's size outright shares the scaled box's shape.
+  const IdBadan b4 = d.tambah_kotak(KIOS, {{0, 1.8f, 20}});
+  ASSERT_TRUE(b4);
+  EXPECT_EQ(d.jumlah_bentuk(), 2u);
+
+  std::vector<BarisSinar> baris;
+  for (float h : {1.0f, 10.0f, 20.0f}) {
+    baris.push_back(dari_atas("besar", 1.0f, 3.0f, 3.6f, h));
+    baris.push_back(dari_atas("kecil", 20.4f, 0.4f, 1.0f, h));
+    baris.push_back({"kecil, di luar", {20.6f, h, 0}, {20.6f, -30, 0}, false});
+    baris.push_back(dari_atas("sama ukuran", -1.0f, 23.0f, 3.6f, h));
+    baris.push_back(dari_atas("tumbuh, belum", 40.4f, 0.4f, 1.0f, h));
+  }
+  periksa_sinar(d, baris);
+
+  // Growing one node to the kiosk's size and moving it leaves the boxes that shared its old shape.
+  tumbuh->setScale(KIOS);
+  tumbuh->setPosition(40, 1.8f, 10);
+  tumbuh->yaw(Ogre::Degree(90));
+  d.langkah(DT);
+  baris.clear();
+  for (float h : {1.0f, 10.0f, 20.0f}) {
+    baris.push_back(dari_atas("tumbuh, ujung", 43.0f, 10.5f, 3.6f, h));
+    baris.push_back({"tumbuh, tempat lama", {40, h, 0}, {40, -30, 0}, false});
+    baris.push_back(dari_atas("kecil tetap", 20.4f, 0.4f, 1.0f, h));
+    baris.push_back({"kecil tetap, di luar", {20.6f, h, 0}, {20.6f, -30, 0}, false});
+    baris.push_back(dari_atas("besar tetap", 1.0f, 3.0f, 3.6f, h));
+  }
+  baris.push_back({"tumbuh, samping", {60, 1, 10}, {40, 1, 10}, true, {43.4f, 1, 10}, {1, 0, 0}});
+  periksa_sinar(d, baris);
+  EXPECT_EQ(d.jumlah_bentuk(), 2u);
+}
+
+TEST(Dunia, LenganKameraMemendekDiKotakDariSegalaArah) {
+  DuniaFisika d;
+  d.tambah_kotak(KIOS, {{0, 1.8f, 0}});
+  struct Baris {
+    Ogre::Vector3 poros, arah;
+    float bebas;  // distance to the box
+  };
+  static const Baris BARIS[] = {
+      {{0.5f, 13.6f, 1}, {0, -1, 0}, 10},  // looking straight down from 10 m
+      {{-1, 23.6f, -3}, {0, -1, 0}, 20},
+      {{6.25f, 2, 2}, {-1, 0, 0}, 5},
+      {{0.5f, 1, -8.4f}, {0, 0, 1}, 5},
+      {{1.1f, 8.6f, 3.2f}, {0, -1, 0}, 5},  // near a corner of the top
+      {{-0.9f, 3.6f + 15, -2.7f}, {0, -1, 0}, 15},
+  };
+  for (const Baris& b : BARIS) {
+    EXPECT_NEAR(d.panjang_lengan(b.poros, b.arah, 30, 0.2f), b.bebas - 0.2f, 0.015f);
+    EXPECT_NEAR(d.panjang_lengan(b.poros, b.arah, 30, 0.2f, 0.1f), b.bebas - 0.3f, 0.02f);
+    EXPECT_NEAR(d.panjang_lengan(b.poros, b.arah, b.bebas - 1, 0.2f), b.bebas - 1, 1e-5f);
+  }
+}
+
+TEST(Dunia, SinarMengenaiSilinderDanTidakDariDalam) {
+  DuniaFisika d;
+  // A pillar of 0.6 m radius and 4 m, turned on its side along X as a fallen trunk.
+  d.tambah_silinder(0.6f, 4, {{0, 2, 0}});
+  d.tambah_silinder(0.6f, 4, {{0, 0.6f, 10}, {Ogre::Radian(Ogre::Math::HALF_PI), Ogre::Vector3::UNIT_Z}});
+  const float s = 0.6f / std::sqrt(2.0f);
+  std::vector<BarisSinar> baris;
+  for (float h : {1.0f, 10.0f, 20.0f}) {
+    baris.push_back(dari_atas("tiang, atas", 0.3f, -0.4f, 4, h));
+    baris.push_back({"tiang, di luar", {0.45f, 4 + h, 0.45f}, {0.45f, -10, 0.45f}, false});
+    baris.push_back(dari_atas("batang, puncak", 1.5f, 10, 1.2f, h));
+  }
+  baris.push_back({"tiang, samping", {10, 1, 0}, {-10, 1, 0}, true, {0.6f, 1, 0}, {1, 0, 0}});
+  baris.push_back({"tiang, serong", {10, 3, 10}, {-10, 3, -10}, true, {s, 3, s}, {std::sqrt(0.5f), 0, std::sqrt(0.5f)}});
+  baris.push_back({"batang, ujung", {10, 0.6f, 10}, {-10, 0.6f, 10}, true, {2, 0.6f, 10}, {1, 0, 0}});
+  // Starting inside a solid: the ray leaves it and finds the next thing only.
+  baris.push_back({"dari dalam tiang", {0, 0.6f, 0}, {0, 0.6f, 20}, true, {0, 0.6f, 9.4f}, {0, 0, -1}});
+  periksa_sinar(d, baris);
+}
+
 }  // namespace

@@ -10,6 +10,9 @@
 #include <string>
 #include <thread>
 
+#include <poll.h>
+#include <sys/socket.h>
+
 #include <nlohmann/json.hpp>
 
 #include "mesin/inti/asio.hpp"
@@ -59,7 +62,7 @@ public:
     _srv = std::make_unique<server::Server>(_io, _p);
     if (!_srv->mulai()) return false;
     _p.port = _srv->port();
-    _t = std::thread([this] { _io.run(); });
+    _t = std::thread([this] { server::jalankan(_io); });
     return true;
   }
   void hentikan() {
@@ -110,7 +113,45 @@ inline JawabanUji http_uji(std::uint16_t port, http::verb metode, const std::str
   return j;
 }
 
-inline const char* KUNCI_UJI = "5f1c8e2a9b7d4036a1e4c7b92d6f0a38";
+// Writes `awal`, then `ulang` copies of `potongan`, then `akhir` on one raw connection, watching
+// for an answer between writes (the server may answer and close before everything is sent),
+// then ends its sending side.
+// The answer's status, 0 when the connection closed without one, -1 when it could not connect.
+inline int http_mentah(std::uint16_t port, const std::string& awal, const std::string& potongan = "", std::size_t ulang = 0,
+                       const std::string& akhir = "") {
+  asio::io_context io;
+  tcp::socket s(io);
+  boost::system::error_code ec;
+  s.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port), ec);
+  if (ec) return -1;
+  std::string terima;
+  auto ada_jawaban = [&](int tunggu_ms) {
+    pollfd p{s.native_handle(), POLLIN, 0};
+    while (::poll(&p, 1, tunggu_ms) > 0) {
+      char b[4096];
+      auto n = ::recv(s.native_handle(), b, sizeof b, 0);
+      if (n <= 0) break;
+      terima.append(b, static_cast<std::size_t>(n));
+      if (terima.find("\r\n\r\n") != std::string::npos) return true;
+      tunggu_ms = 200;
+    }
+    return terima.find("\r\n\r\n") != std::string::npos;
+  };
+  bool selesai = false;
+  auto tulis = [&](const std::string& b) {
+    if (selesai || b.empty()) return;
+    asio::write(s, asio::buffer(b), ec);
+    if (ec || ada_jawaban(0)) selesai = true;
+  };
+  tulis(awal);
+  for (std::size_t i = 0; i < ulang && !selesai; ++i) tulis(potongan);
+  tulis(akhir);
+  s.shutdown(tcp::socket::shutdown_send, ec);  // a request cut short ends here, as a closing peer's would
+  if (!ada_jawaban(3000) || terima.rfind("HTTP/1.1 ", 0) != 0) return 0;
+  return std::atoi(terima.c_str() + 9);
+}
+
+inline const char* KUNCI_UJI = mesin::jaringan::KUNCI_SERVER_BAWAAN;
 
 struct SesiUji {
   std::string token, id;
@@ -160,15 +201,15 @@ public:
     return ok;
   }
   bool kirim_op(const std::string& match, int op, const std::string& isi) {
-    return kirim_mentah(json{{"k", "op"}, {"m", match}, {"o", op}}.dump() + "\n" + isi);
+    return kirim_mentah(mesin::jaringan::tulis_kepala_op(match, static_cast<mesin::jaringan::Op>(op)) + isi);
   }
   // Joins the world through the real calls; the match id, or "" on failure.
   std::string gabung_dunia() {
-    kirim_mentah(R"({"k":"rpc","n":1,"id":"dunia_gabung"})" "\n{}");
+    kirim_mentah(mesin::jaringan::tulis_kepala_rpc(1, "dunia_gabung") + "{}");
     auto b = tunggu([](const PesanUji& p) { return p.kepala.value("n", 0) == 1; });
     if (!b || b->kepala.value("k", "") != "balas") return "";
     std::string m = b->data().value("match_id", "");
-    kirim_mentah(json{{"k", "gabung"}, {"n", 2}, {"m", m}}.dump() + "\n");
+    kirim_mentah(mesin::jaringan::tulis_kepala_gabung(2, m));
     auto g = tunggu([](const PesanUji& p) { return p.kepala.value("n", 0) == 2; });
     return g && g->kepala.value("k", "") == "balas" ? m : "";
   }
@@ -202,6 +243,8 @@ public:
       _io.run_one_for(std::chrono::milliseconds(5));
   }
   bool tertutup() const { return _tutup; }
+  // The reason text of the server's close frame, once the socket has closed.
+  const std::string& alasan_tutup() const { return _alasan; }
   void tutup() {
     boost::system::error_code ec;
     beast::get_lowest_layer(_ws).close();
@@ -213,6 +256,7 @@ private:
     _ws.async_read(_buf, [this](boost::system::error_code ec, std::size_t) {
       if (ec) {
         _tutup = true;
+        if (ec == websocket::error::closed) _alasan = std::string(_ws.reason().reason.c_str());
         return;
       }
       std::string s = beast::buffers_to_string(_buf.data());
@@ -230,6 +274,7 @@ private:
   beast::flat_buffer _buf;
   std::deque<PesanUji> _masuk;
   bool _tutup = false;
+  std::string _alasan;
 };
 
 // A signed-in, joined player.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "server/pembatas.hpp"
 #include "server/token.hpp"
 #include "server/validasi.hpp"
 #include "uji/server/alat_uji.hpp"
@@ -49,6 +50,12 @@ TEST(Validasi, TeksDirapikan) {
       {"\xff\xfeok", "ok", 20},
       {"\xc3\xa9\xc3\xa9\xc3\xa9", "\xc3\xa9\xc3\xa9", 2},  // cut by characters, not bytes
       {"a \xc2\x85 b", "a  b", 20},                          // C1 control removed
+      {"A\u202Edi\u202C", "Adi", 20},                       // bidirectional overrides
+      {"\u2066B\u2069u\u2067d\u2068i\u202A\u202B\u202D", "Budi", 20},
+      {"Bu\u200Bdi\u200C\u200D\uFEFF\u2060\u00AD", "Budi", 20},  // zero-width and invisible
+      {"\u200B\u200E\u200F\u2061\u034F", "", 20},
+      {"\u00A0\u3000Sari\u2003", "Sari", 20},                // other spaces trimmed like spaces
+      {"\u3164\u115F\u1160", "", 20},                        // Hangul fillers
   };
   for (auto& k : kasus) EXPECT_EQ(server::rapikan_teks(k.masuk, k.maks), k.keluar) << k.masuk;
 }
@@ -67,6 +74,41 @@ TEST(Validasi, GerakDanAvatar) {
   ASSERT_TRUE(av);
   EXPECT_EQ(*av, (std::array<int, 6>{17, 0, 0, 2, 0, 0}));
   EXPECT_FALSE(server::baca_avatar(json::array()));
+}
+
+// The limiter on a clock stepped by hand: a window slides, refused events are not counted, and
+// idle keys do not pile up.
+server::JamPembatas::time_point jam_uji;
+server::JamPembatas::time_point jam_uji_kini() { return jam_uji; }
+
+TEST(Pembatas, JendelaGeser) {
+  using namespace std::chrono_literals;
+  struct Langkah {
+    std::chrono::milliseconds maju;
+    bool boleh;
+  } langkah[] = {
+      {0ms, true}, {100ms, true}, {100ms, true},   // three within the window
+      {100ms, false}, {600ms, false},              // 900 ms after the first: still full
+      {100ms, true},                               // the first has left the window
+      {0ms, false}, {100ms, true}, {100ms, true},  // then the second and third
+      {5000ms, true},
+  };
+  jam_uji = {};
+  server::JendelaGeser j(3, 1s, jam_uji_kini);
+  int i = 0;
+  for (auto& l : langkah) {
+    jam_uji += l.maju;
+    EXPECT_EQ(j.boleh(), l.boleh) << "step " << i++;
+  }
+  server::PembatasPerKunci per(1, 1s, jam_uji_kini);
+  EXPECT_TRUE(per.boleh("a"));
+  EXPECT_FALSE(per.boleh("a"));
+  EXPECT_TRUE(per.boleh("b"));
+  jam_uji += 2s;
+  for (int k = 0; k < 3000; ++k) EXPECT_TRUE(per.boleh("kunci-" + std::to_string(k)));
+  jam_uji += 2s;
+  for (int k = 0; k < 1100; ++k) per.boleh("lagi-" + std::to_string(k));
+  EXPECT_LT(per.jumlah_kunci(), 2500u);  // the idle ones were swept
 }
 
 TEST(Server, MasukPerangkat) {
@@ -104,6 +146,10 @@ TEST(Server, NamaDanSesiDitolak) {
   EXPECT_EQ(ok.status, 200);
   EXPECT_EQ(ok.isi["nama"], "Sari Dewi");
   EXPECT_EQ(http_uji(s.port(), http::verb::put, jar::JALUR_AKUN, json{{"nama", "   "}}.dump(), sesi->token).status, 400);
+  EXPECT_EQ(http_uji(s.port(), http::verb::put, jar::JALUR_AKUN, json{{"nama", "\u200B\u202E\u2066"}}.dump(), sesi->token).status,
+            400);
+  auto bidi = http_uji(s.port(), http::verb::put, jar::JALUR_AKUN, json{{"nama", "\u202ESari"}}.dump(), sesi->token);
+  EXPECT_EQ(bidi.isi["nama"], "Sari");
 
   std::string palsu = sesi->token;
   palsu.back() = palsu.back() == 'a' ? 'b' : 'a';
@@ -256,6 +302,119 @@ TEST(Server, SocketGandaPenggunaSama) {
   a1.ws.pompa(0.3);
   EXPECT_TRUE(a1.ws.tertutup());
   EXPECT_EQ(s.di_server([&] { return s.srv().jumlah_pemain(); }), 2u);
+}
+
+// Malformed and oversized requests get their status and close; none may end the process or
+// make it hold more than the limits.
+TEST(Server, PermintaanRusakDijawabDenganStatus) {
+  ServerUji s;
+  const std::string chunked = "Transfer-Encoding: chunked\r\n\r\n";
+  struct Kasus {
+    const char* nama;
+    std::string awal, potongan;
+    std::size_t ulang;
+    std::string akhir;
+    int status;
+  } kasus[] = {
+      {"trailer value of 65534 bytes", "GET / HTTP/1.1\r\n" + chunked + "0\r\nX: ", "v", 65534, "\r\n\r\n", 431},
+      {"trailer name of 70000 bytes", "GET / HTTP/1.1\r\n" + chunked + "0\r\n", "N", 70000, ": v\r\n\r\n", 431},
+      {"64 MiB of trailer lines", "POST /nope HTTP/1.1\r\n" + chunked + "0\r\n", "X: " + std::string(60000, 'v') + "\r\n", 1100,
+       "\r\n", 431},
+      {"small trailer", "GET /tidak/ada HTTP/1.1\r\n" + chunked + "0\r\nX: v\r\n\r\n", "", 0, "", 404},
+      {"chunked body over 8 KiB", "POST /v1/masuk/perangkat HTTP/1.1\r\n" + chunked, "400\r\n" + std::string(1024, 'a') + "\r\n",
+       9, "0\r\n\r\n", 413},
+      {"declared body over 8 KiB", "POST /v1/masuk/perangkat HTTP/1.1\r\nContent-Length: 99999999\r\n\r\n{", "", 0, "", 413},
+      {"header over 8 KiB", "GET / HTTP/1.1\r\nX: ", "h", 9000, "\r\n\r\n", 431},
+      {"not HTTP", "HELLO THERE\r\n\r\n", "", 0, "", 400},
+      {"bad chunk size", "POST /v1/akun HTTP/1.1\r\n" + chunked + "zz\r\n\r\n", "", 0, "", 400},
+  };
+  for (auto& k : kasus) {
+    EXPECT_EQ(http_mentah(s.port(), k.awal, k.potongan, k.ulang, k.akhir), k.status) << k.nama;
+    EXPECT_EQ(http_uji(s.port(), http::verb::get, jar::JALUR_ACARA).status, 200) << "still serving after: " << k.nama;
+  }
+}
+
+// A second join of the same match on the same socket is a success that changes nothing.
+TEST(Server, GabungKeduaTidakMengubahApaPun) {
+  ServerUji s;
+  PemainUji a, b;
+  ASSERT_TRUE(a.siap(s.port(), "perangkat-ganda", "A"));
+  ASSERT_TRUE(b.siap(s.port(), "perangkat-saksi", "B"));
+  a.ws.kumpulkan(0.2);
+  b.ws.kumpulkan(0.2);
+  for (int n = 10; n < 13; ++n) {
+    a.ws.kirim_mentah(jar::tulis_kepala_gabung(n, a.match));
+    auto balas = a.ws.tunggu([n](const PesanUji& p) { return p.kepala.value("n", 0) == n; });
+    ASSERT_TRUE(balas);
+    EXPECT_EQ(balas->kepala.value("k", ""), "balas");
+  }
+  for (auto& p : b.ws.kumpulkan(0.4)) EXPECT_NE(p.op(), 6) << p.isi;
+  EXPECT_FALSE(a.ws.tertutup());
+  EXPECT_EQ(s.di_server([&] { return s.srv().jumlah_pemain(); }), 2u);
+  a.ws.kirim_op(a.match, 4, R"({"t":"masih di sini"})");
+  auto c = b.ws.tunggu_op(4);
+  ASSERT_TRUE(c);
+  EXPECT_EQ(c->data()["id"], a.sesi.id);
+}
+
+// A socket whose session runs out is closed with a reason; signing in again lets the user back.
+TEST(Server, SoketDitutupSaatSesiBerakhir) {
+  server::Pengaturan p;
+  p.umur_sesi = 1;
+  ServerUji s(p);
+  PemainUji a;
+  ASSERT_TRUE(a.siap(s.port(), "perangkat-sesi", "A"));
+  a.ws.pompa(4.0);
+  EXPECT_TRUE(a.ws.tertutup());
+  EXPECT_EQ(a.ws.alasan_tutup(), "session expired");
+  EXPECT_EQ(s.di_server([&] { return s.srv().jumlah_pemain(); }), 0u);
+  PemainUji lagi;
+  EXPECT_TRUE(lagi.siap(s.port(), "perangkat-sesi", "A"));
+}
+
+// Sign-in and join are limited per address and per user; what is refused gets a clear answer.
+TEST(Server, BatasMasukDanGabung) {
+  server::Pengaturan p;
+  p.batas.batasi_loopback = true;
+  p.batas.masuk_per_alamat = 8;
+  p.batas.masuk_per_perangkat = 3;
+  p.batas.gabung_per_alamat = 6;
+  p.batas.gabung_per_pengguna = 4;
+  ServerUji s(p);
+  auto masuk = [&](const std::string& id) {
+    return http_uji(s.port(), http::verb::post, jar::JALUR_MASUK, json{{"kunci", KUNCI_UJI}, {"id", id}}.dump());
+  };
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(masuk("perangkat-sama").status, 200);
+  auto j = masuk("perangkat-sama");
+  EXPECT_EQ(j.status, 429);
+  EXPECT_EQ(j.isi.value("pesan", ""), "too many sign-ins, try again shortly");
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(masuk("perangkat-" + std::to_string(i) + "-lain").status, 200);
+  EXPECT_EQ(masuk("perangkat-kedelapan").status, 200);  // eight taken from this address
+  EXPECT_EQ(masuk("perangkat-kesembilan").status, 429);
+
+  // Joins: the same user through new sockets, then others from the same address.
+  ServerUji s2(p);
+  auto sesi = masuk_uji(s2.port(), "perangkat-gabung");
+  auto sesi2 = masuk_uji(s2.port(), "perangkat-gabung-2");
+  ASSERT_TRUE(sesi && sesi2);
+  auto gabung = [&](const SesiUji& se, std::string* galat = nullptr) {
+    WsUji ws;
+    if (!ws.buka(s2.port(), se.token)) return false;
+    ws.kirim_mentah(jar::tulis_kepala_rpc(1, "dunia_gabung") + "{}");
+    auto b = ws.tunggu([](const PesanUji& m) { return m.kepala.value("n", 0) == 1; });
+    if (!b) return false;
+    ws.kirim_mentah(jar::tulis_kepala_gabung(2, b->data().value("match_id", "")));
+    auto g = ws.tunggu([](const PesanUji& m) { return m.kepala.value("n", 0) == 2; });
+    if (g && galat) *galat = g->kepala.value("pesan", "");
+    return g && g->kepala.value("k", "") == "balas";
+  };
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(gabung(*sesi)) << i;
+  std::string galat;
+  EXPECT_FALSE(gabung(*sesi, &galat));
+  EXPECT_EQ(galat, "too many joins, try again shortly");
+  EXPECT_TRUE(gabung(*sesi2));
+  EXPECT_TRUE(gabung(*sesi2));  // six from this address
+  EXPECT_FALSE(gabung(*sesi2));
 }
 
 TEST(Server, MenolakTanpaTlsDiLuarLoopback) {
