@@ -91,15 +91,15 @@ class UjiZona : public ::testing::Test {
     c._zona_kini.clear();
     c.pemain->emote = "diam";
     c.pemain->arah_joystick = {0, 0};
-    // Zones of this test only, far from the city's own, on open ground.
-    c.dunia->zona.resize(asli_zona());
+    hapus_zona_uji();
     c.zema->misi_selesai.clear();
     c.zema->toko_dikunjungi.clear();
     c.zema->koin_ambil.clear();
   }
-  static std::size_t asli_zona() {
-    static const std::size_t n = u()->dunia->zona.size();
-    return n;
+  // The zones a test added (all at TITIK, on open ground away from the city's own). The world may
+  // rebuild its event zones after them, so they are found by place, not by count.
+  static void hapus_zona_uji() {
+    std::erase_if(u()->dunia->zona, [](const Zona& z) { return z.pos == TITIK; });
   }
 
   static Utama* u() { return dynamic_cast<Utama*>(putaran->adegan()); }
@@ -343,7 +343,7 @@ TEST_F(UjiZona, TautanMeetDanPapanKlip) {
 
   // Online: the ready link of the feed opens unchanged; the copy reaches the clipboard.
   c.luring = false;
-  c.dunia->zona.resize(asli_zona());
+  hapus_zona_uji();
   c.pemain->pindah_ke(TITIK + V(8, 0.3f, 0));
   detik(0.3);
   masuk_zona(meet("Stage", "x", "https://event.example/live?id=9"));
@@ -392,7 +392,7 @@ TEST_F(UjiZona, TigaTokoSekaliMisi) {
   const char* nama[] = {"A", "B", "A", "C"};
   const bool harap[] = {false, false, false, true};
   for (int i = 0; i < 4; ++i) {
-    c.dunia->zona.resize(asli_zona());
+    hapus_zona_uji();
     c.pemain->pindah_ke(TITIK + V(8, 0.3f, 0));
     detik(0.3);
     masuk_zona(toko(nama[i], 0));
