@@ -488,6 +488,13 @@ class Dunia : public mesin::Simpul {
   // ---- Trees, skyline ring and parked cars (skrip/dunia/pohon.cpp) ----------------------------
   void _pohon();       // build step 12: trees and flowers, clear of courts and paths
   void _kota_latar();  // build step 13: the background city ring
+  // Whether ring angle a (radians) at radius r lies within `jarak` of arc of a footpath of `daftar`.
+  static bool _di_setapak(float a, float r, const std::array<Setapak, 13>& daftar, float jarak);
+  // What was placed, in placing order (kept for checks): scattered trees, the palm ring, the
+  // skyline ring (foot, index i; odd i are background towers) and the parked cars.
+  std::vector<Ogre::Vector3> _letak_pohon, _letak_palem, _letak_mobil;
+  std::vector<std::pair<Ogre::Vector3, int>> _letak_latar;
+  int _coba_pohon = 0;  // tries the scatter took
 
  private:
   void _rata_kiri_sekarang();

@@ -30,6 +30,7 @@
 #include "skrip/dunia.hpp"
 #include "skrip/isi.hpp"
 #include "skrip/lalu_lintas.hpp"
+#include "skrip/udara.hpp"
 
 using Ogre::Vector3;
 using skrip::Dunia;
@@ -217,6 +218,13 @@ int main(int argc, char** argv) {
     const double ms = std::chrono::duration<double>(Jam::now() - a).count() * 1000 / N;
     std::printf("moving pieces (traffic, hub): %.4f ms per frame\n", ms);
   }
+  if (dunia->_udara) {
+    // Drones, the guide robot and the pod train.
+    constexpr int N = 2000;
+    const auto a = Jam::now();
+    for (int i = 0; i < N; ++i) dunia->_udara->perbarui(1.0 / 60);
+    std::printf("udara: %.4f ms per frame\n", std::chrono::duration<double>(Jam::now() - a).count() * 1000 / N);
+  }
   const char* lp = std::getenv("LP_NUM_THREADS");
   std::printf("rasteriser threads: %s\n", lp ? lp : "default");
 
@@ -228,6 +236,15 @@ int main(int argc, char** argv) {
     ++nomor;
     if (!saring.empty() && v.nama.find(saring) == std::string::npos) continue;
     arahkan(kamera, v);
+    if (dunia->_udara) {
+      // As photo mode does: the train posed at 80 degrees for the three shots of the pod train.
+      const bool kereta = v.nama == "kereta" || v.nama == "kota-terhubung" || v.nama == "trotoar";
+      dunia->_udara->aktif = !kereta;
+      if (kereta) {
+        dunia->_udara->_pod_s = 80 * 3.14159265f / 180;
+        dunia->_udara->perbarui(0);
+      }
+    }
     for (int i = 0; i < 3; ++i) bingkai();  // settle ranges and shadows
     std::vector<double> waktu;
     std::size_t draw = 0, segitiga = 0;

@@ -1,9 +1,381 @@
-// Trees and flowers, the background city ring and parked cars.
+// Trees and flowers over the open land, the skyline ring of large buildings and background towers,
+// the avenue lights and the cars parked round the plaza.
+//
+// Catalogue props come by the hundred here, so they are not placed one entity each: every model's
+// geometry is read once from its file and copied, transformed, into one mesh per material (and per
+// 30 m cell where a visibility range applies). A tree costs no draw of its own.
+#include <OgreMaterialManager.h>
+#include <OgreMesh.h>
+#include <OgreSubMesh.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <numbers>
+#include <string_view>
+#include <tuple>
+
+#include "mesin/aset/data_model.hpp"
+#include "mesin/aset/model.hpp"
+#include "mesin/inti/acak.hpp"
+#include "mesin/inti/sistem.hpp"
 #include "skrip/dunia.hpp"
+#include "skrip/isi.hpp"
 
 namespace skrip {
 
-void Dunia::_pohon() {}
-void Dunia::_kota_latar() {}
+namespace {
+
+constexpr float PI = std::numbers::pi_v<float>;
+using V = Ogre::Vector3;
+
+float rad(float derajat) { return derajat * PI / 180.0f; }
+
+// Angular difference wrapped into [−π, π], without sign.
+float beda_sudut(float a, float b) {
+  float d = std::fmod(a - b, 2 * PI);
+  if (d > PI) d -= 2 * PI;
+  if (d < -PI) d += 2 * PI;
+  return std::abs(d);
+}
+
+float sudut_cincin(const V& p) { return std::atan2(p.z, p.x); }
+
+constexpr const char* POHON[] = {
+    "alam/tree_default",   "alam/tree_oak",        "alam/tree_detailed",       "alam/tree_fat",
+    "alam/tree_pineRoundA", "alam/tree_pineRoundC", "alam/tree_plateau",        "alam/tree_palmTall",
+    "alam/tree_default_dark", "alam/tree_cone",     "alam/tree_simple",         "alam/tree_palmDetailedTall",
+};
+constexpr const char* GEDUNG[] = {
+    "kota/building-a", "kota/building-b", "kota/building-c", "kota/building-d", "kota/building-e",
+    "kota/building-f", "kota/building-g", "kota/building-h", "kota/building-i", "kota/building-j",
+    "kota/building-k", "kota/building-l", "kota/building-m", "kota/building-n", "kota/building-skyscraper-a",
+    "kota/building-skyscraper-b", "kota/building-skyscraper-c", "kota/building-skyscraper-d",
+    "kota/building-skyscraper-e",
+};
+constexpr const char* MOBIL[] = {
+    "mobil/sedan", "mobil/suv", "mobil/taxi", "mobil/van", "mobil/hatchback-sports", "mobil/suv-luxury",
+    "mobil/police", "mobil/delivery",
+};
+constexpr float SUDUT_PARKIR[] = {22, 32, 58, 68, 112, 122, 148, 158, 200, 212, 238, 248, 292, 302, 328, 338};
+constexpr const char* BUNGA_CINCIN[] = {"alam/flower_redA", "alam/flower_yellowA", "alam/flower_purpleA",
+                                        "alam/plant_bushSmall"};
+
+// The scatter's rules.
+constexpr int JUMLAH_POHON = 130;
+constexpr int BATAS_COBA = 8000;
+constexpr float SISI_SEBAR = 92.0f;
+constexpr float JAUH_LAPANGAN = 16.0f;
+constexpr float KORIDOR_AVENUE = 7.0f;
+constexpr float AWAL_AVENUE = 30.0f;
+
+constexpr float SEL = 30.0f;
+
+// Props of one kind drawn as merged meshes: one per material, visibility range and (for a limited
+// range) 30 m cell, under `induk`.
+class Rumpun {
+ public:
+  Rumpun(Dunia& dunia, mesin::Simpul& induk) : _dunia(dunia), _induk(induk) {}
+
+  // Places a model; false when it is not in the catalogue cache. The transform is that of `taruh`.
+  bool tambah(const std::string& nama, const V& pos, float yaw, float skala, float jarak) {
+    const Bentuk* b = _bentuk(nama);
+    if (!b) return false;
+    const Ogre::Affine3 t(pos, Ogre::Quaternion(Ogre::Radian(yaw), V::UNIT_Y), V(skala));
+    for (const auto& bagian : b->bagian) {
+      const int cx = jarak > 0 ? static_cast<int>(std::floor(pos.x / SEL)) : 0;
+      const int cz = jarak > 0 ? static_cast<int>(std::floor(pos.z / SEL)) : 0;
+      Kelompok& k = _kelompok[{bagian.bahan->getName(), jarak, cx, cz}];
+      k.bahan = bagian.bahan;
+      k.jarak = jarak;
+      k.pusat = jarak > 0 ? V((cx + 0.5f) * SEL, 0, (cz + 0.5f) * SEL) : V::ZERO;
+      salin(k, bagian, t);
+    }
+    return true;
+  }
+
+  // The collision box fitted to a placed model (the model's rest bounds, turned and scaled, boxed
+  // again in the world's axes, as `taruh` does).
+  void padat(const std::string& nama, const V& pos, float yaw, float skala) {
+    auto model = Isi::_scene(nama);
+    if (!model || model->batas().isNull()) return;
+    Ogre::AxisAlignedBox b = model->batas();
+    b.transform(Ogre::Affine3(pos, Ogre::Quaternion(Ogre::Radian(yaw), V::UNIT_Y), V(skala)));
+    auto* n = _induk.tambah<mesin::Simpul>("padat " + nama);
+    n->atur_posisi(b.getCenter());
+    _dunia._badan_kotak(*n, b.getSize());
+  }
+
+  // Makes the meshes. Gives the number of draws they became.
+  int selesai() {
+    int n = 0;
+    for (auto& [kunci, k] : _kelompok) {
+      if (k.mesh.indeks.empty()) continue;
+      mesin::geometri::hitung_batas(k.mesh);
+      auto* j = _induk.tambah<mesin::Jala>(mesin::bentuk::dari(std::move(k.mesh)), k.bahan);
+      j->atur_posisi(k.pusat);
+      if (k.jarak > 0) j->atur_jarak(k.jarak, Isi::MARGIN_JARAK);
+      ++n;
+    }
+    _kelompok.clear();
+    return n;
+  }
+
+ private:
+  struct Bagian {
+    Ogre::MaterialPtr bahan;
+    mesin::geometri::Mesh mesh;  // in the model's frame
+  };
+  struct Bentuk {
+    std::vector<Bagian> bagian;
+  };
+  struct Kelompok {
+    Ogre::MaterialPtr bahan;
+    float jarak = 0;
+    V pusat = V::ZERO;
+    mesin::geometri::Mesh mesh;  // relative to `pusat`
+  };
+
+  // A model's parts in its own frame, read once from its file; its materials are the loaded model's.
+  const Bentuk* _bentuk(const std::string& nama) {
+    auto it = _cache.find(nama);
+    if (it != _cache.end()) return it->second.get();
+    auto& isi = _cache[nama];
+    auto model = Isi::_scene(nama);
+    if (!model) return nullptr;
+    std::string galat;
+    auto data = mesin::baca_gltf(Isi::_jalur(nama), galat);
+    if (!data) {
+      mesin::Sistem::log("gagal muat: " + Isi::_jalur(nama));
+      return nullptr;
+    }
+    auto b = std::make_unique<Bentuk>();
+    std::map<std::string, std::size_t> per_bahan;
+    for (std::size_t s = 0; s < data->simpul.size(); ++s) {
+      const auto& simpul = data->simpul[s];
+      if (simpul.mesh < 0 || simpul.kulit >= 0 || simpul.mesh >= static_cast<int>(model->mesh().size())) continue;
+      const Ogre::MeshPtr& om = model->mesh()[simpul.mesh];
+      const auto& dm = data->mesh[simpul.mesh];
+      if (!om || om->getNumSubMeshes() != dm.bagian.size()) continue;
+      const Ogre::Affine3 g = data->global(static_cast<int>(s));
+      const Ogre::Matrix3 gn = g.linear().inverse().transpose();
+      for (std::size_t p = 0; p < dm.bagian.size(); ++p) {
+        const auto& pr = dm.bagian[p];
+        const Ogre::MaterialPtr& bahan = om->getSubMesh(static_cast<unsigned>(p))->getMaterial();
+        if (!bahan || pr.posisi.empty()) continue;
+        auto [bi, baru] = per_bahan.try_emplace(bahan->getName(), b->bagian.size());
+        if (baru) b->bagian.push_back({bahan, {}});
+        auto& m = b->bagian[bi->second].mesh;
+        const auto awal = static_cast<std::uint32_t>(m.posisi.size());
+        const std::size_t n = pr.jumlah_titik();
+        for (std::size_t v = 0; v < n; ++v) {
+          const V q = g * V(pr.posisi[3 * v], pr.posisi[3 * v + 1], pr.posisi[3 * v + 2]);
+          m.posisi.push_back({q.x, q.y, q.z});
+          V nn = pr.normal.size() >= 3 * (v + 1) ? V(pr.normal[3 * v], pr.normal[3 * v + 1], pr.normal[3 * v + 2]) : V::UNIT_Y;
+          nn = (gn * nn).normalisedCopy();
+          m.normal.push_back({nn.x, nn.y, nn.z});
+          if (pr.uv.size() >= 2 * (v + 1)) m.uv.push_back({pr.uv[2 * v], pr.uv[2 * v + 1]});
+          else m.uv.push_back({0, 0});
+          if (!pr.warna.empty() || !m.warna.empty()) {
+            m.warna.resize(m.posisi.size() - 1, {1, 1, 1, 1});
+            if (pr.warna.size() >= 4 * (v + 1))
+              m.warna.push_back({pr.warna[4 * v], pr.warna[4 * v + 1], pr.warna[4 * v + 2], pr.warna[4 * v + 3]});
+            else m.warna.push_back({1, 1, 1, 1});
+          }
+        }
+        for (auto i : pr.indeks) m.indeks.push_back(awal + i);
+      }
+    }
+    isi = std::move(b);
+    return isi.get();
+  }
+
+  static void salin(Kelompok& k, const Bagian& b, const Ogre::Affine3& t) {
+    auto& ke = k.mesh;
+    const auto awal = static_cast<std::uint32_t>(ke.posisi.size());
+    const Ogre::Matrix3 rn = t.linear();  // uniform scale: normals turn with the points
+    if (!b.mesh.warna.empty() || !ke.warna.empty()) ke.warna.resize(ke.posisi.size(), {1, 1, 1, 1});
+    for (std::size_t v = 0; v < b.mesh.posisi.size(); ++v) {
+      const auto& p = b.mesh.posisi[v];
+      const V q = t * V(p.x, p.y, p.z) - k.pusat;
+      ke.posisi.push_back({q.x, q.y, q.z});
+      const auto& n = b.mesh.normal[v];
+      const V nn = (rn * V(n.x, n.y, n.z)).normalisedCopy();
+      ke.normal.push_back({nn.x, nn.y, nn.z});
+      ke.uv.push_back(b.mesh.uv[v]);
+    }
+    if (!b.mesh.warna.empty()) ke.warna.insert(ke.warna.end(), b.mesh.warna.begin(), b.mesh.warna.end());
+    else if (!ke.warna.empty()) ke.warna.resize(ke.posisi.size(), {1, 1, 1, 1});
+    for (auto i : b.mesh.indeks) ke.indeks.push_back(awal + i);
+  }
+
+  Dunia& _dunia;
+  mesin::Simpul& _induk;
+  std::map<std::string, std::unique_ptr<Bentuk>> _cache;
+  std::map<std::tuple<std::string, float, int, int>, Kelompok> _kelompok;
+};
+
+// The ring angles of the eight avenues (the district centres').
+std::array<float, 8> sudut_avenue() {
+  std::array<float, 8> a{};
+  for (std::size_t i = 0; i < Dunia::DISTRIK.size(); ++i) a[i] = sudut_cincin(Dunia::DISTRIK[i].pusat);
+  return a;
+}
+
+bool dekat_avenue(float s, float batas) {
+  for (float a : sudut_avenue())
+    if (beda_sudut(s, a) < batas) return true;
+  return false;
+}
+
+}  // namespace
+
+bool Dunia::_di_setapak(float a, float r, const std::array<Setapak, 13>& daftar, float jarak) {
+  for (const Setapak& s : daftar) {
+    if (r < s.dari - 2 || r > s.ke + 2) continue;
+    if (beda_sudut(a, rad(s.sudut_derajat)) * r < jarak) return true;
+  }
+  return false;
+}
+
+void Dunia::_pohon() {
+  const auto& hindari = _titik_bebas;
+  const auto& setapak = SETAPAK;
+  mesin::Acak acak(7);
+  auto* grup = _grup_gerak("pohon");
+  Rumpun rumpun(*this, *grup);
+  _letak_pohon.clear();
+  _letak_palem.clear();
+
+  // 1. The scatter.
+  auto dekat = [&](const V& p, float r) {
+    for (const V& h : hindari)
+      if (p.distance(h) < r) return true;
+    return false;
+  };
+  _coba_pohon = 0;
+  while (static_cast<int>(_letak_pohon.size()) < JUMLAH_POHON && _coba_pohon < BATAS_COBA) {
+    ++_coba_pohon;
+    const float x = static_cast<float>(acak.real(-SISI_SEBAR, SISI_SEBAR));
+    const float z = static_cast<float>(acak.real(-SISI_SEBAR, SISI_SEBAR));
+    const V p(x, 0, z);
+    const float d = p.length();
+    if (d < 50 || (d > 79 && d < 97.5f)) continue;
+    if (dekat(p, JAUH_LAPANGAN)) continue;
+    bool tolak = false;
+    for (const auto& dis : DISTRIK) {
+      const std::string_view k = dis.kunci;
+      const float batas = (k == "hall" || k == "kantor") ? 26.0f : 18.0f;
+      if (p.distance(dis.pusat) < batas) tolak = true;
+      const float panjang = dis.pusat.length();
+      const V u = dis.pusat / panjang;
+      const float t = p.dotProduct(u);
+      if (t > AWAL_AVENUE && t < panjang && (p - u * t).length() < KORIDOR_AVENUE) tolak = true;
+    }
+    if (tolak) continue;
+    const float a = sudut_cincin(p);
+    const float a_pos = a < 0 ? a + 2 * PI : a;
+    if (a_pos > rad(48) && a_pos < rad(132) && d > 56) continue;
+    if (_di_setapak(a, d, setapak, 3.5f)) continue;
+    const int n = static_cast<int>(_letak_pohon.size());
+    const float yaw = static_cast<float>(acak.real(0, 1)) * 2 * PI;
+    const float skala = static_cast<float>(acak.real(3.2, 4.2));
+    rumpun.tambah(POHON[n % 12], p, yaw, skala, 0);
+    auto* batang = grup->tambah<mesin::Simpul>("batang");
+    batang->atur_posisi(p + V(0, 1.5f, 0));
+    _badan_silinder(*batang, 0.35f, 3.0f);
+    _letak_pohon.push_back(p);
+  }
+
+  // 2. Palms along the road.
+  for (int j = 0; j < 40; ++j) {
+    const float s = rad(9.0f * j);
+    const V p = _di_cincin(s, 50.5f, 0);
+    if (dekat_avenue(s, 0.12f) || _di_setapak(s, 52.0f, setapak, 2.5f) || dekat(p, 15.0f)) continue;
+    rumpun.tambah(j % 2 == 0 ? "alam/tree_palmBend" : "alam/tree_default", p, s, 3.4f, 85);
+    _letak_palem.push_back(p);
+  }
+  // 3. Flowers round the plaza.
+  for (int j = 0; j < 96; ++j) {
+    const float s = rad(3.75f * j);
+    if (dekat_avenue(s, 0.11f)) continue;
+    rumpun.tambah(BUNGA_CINCIN[j % 4], _di_cincin(s, 37.3f, 0), s, 3.0f, 50);
+  }
+  // 4. Loose grass.
+  const V kantor = pusat_distrik("kantor");
+  for (int j = 0; j < 40; ++j) {
+    const float x = static_cast<float>(acak.real(-78, 78));
+    const float z = static_cast<float>(acak.real(-78, 78));
+    const V p(x, 0, z);
+    const float d = p.length();
+    if (d > 52 && d < 78 && p.distance(kantor) > 24) {
+      const float yaw = static_cast<float>(acak.real(0, 1)) * 2 * PI;
+      rumpun.tambah("alam/grass_large", p, yaw, 3.0f, 40);
+    }
+  }
+  // 5. Bushes round the plaza, open toward the entrance.
+  for (int j = 0; j < 24; ++j) {
+    const float s = rad(15.0f * j);
+    if (beda_sudut(s, PI / 2) < 0.3f) continue;
+    rumpun.tambah(j % 2 == 0 ? "alam/plant_bushDetailed" : "alam/plant_bushLarge", _di_cincin(s, 27.2f, 0), s, 3.0f,
+                  Isi::JARAK_PROP);
+  }
+  rumpun.selesai();
+}
+
+void Dunia::_kota_latar() {
+  mesin::Acak acak(11);
+  auto* grup = _grup_gerak("kota_latar");
+  Rumpun rumpun(*this, *grup);
+  _letak_latar.clear();
+  _letak_mobil.clear();
+  const float a_hall = sudut_cincin(pusat_distrik("hall"));
+
+  // 1. The skyline ring: catalogue buildings and background towers by turns.
+  int i = 0;
+  for (int slot = 0; 0.15f * slot < 2 * PI; ++slot) {
+    const float s = 0.15f * slot;
+    bool bebas = beda_sudut(s, a_hall) >= 0.42f && !(s > rad(48) && s < rad(132));
+    for (const auto& d : DISTRIK)
+      if (std::string_view(d.kunci) != "hall" && beda_sudut(s, sudut_cincin(d.pusat)) < 0.2f) bebas = false;
+    if (!bebas) continue;
+    const float r = 84.0f + static_cast<float>(acak.real(-1.5, 1.5));
+    const V p = _di_cincin(s, r, 0);
+    if (i % 2 == 1) {
+      menara_latar(p, i / 2);
+    } else {
+      const char* nama = GEDUNG[i % 19];
+      const float yaw = -s - PI / 2;
+      rumpun.tambah(nama, p, yaw, 7.0f, 0);
+      rumpun.padat(nama, p, yaw, 7.0f);
+    }
+    _letak_latar.emplace_back(p, i);
+    ++i;
+  }
+
+  // 2. Street lights along the long avenues, facing the avenue's centre line.
+  for (const auto& d : DISTRIK) {
+    const float panjang = d.pusat.length();
+    const V u = d.pusat / panjang;
+    const V v(-u.z, 0, u.x);
+    const float akhir = panjang - (std::string_view(d.kunci) == "hall" ? 26.0f : 14.0f);
+    for (float t = 52; t < akhir; t += 8)
+      for (float sisi : {-1.0f, 1.0f}) {
+        const V p = u * t + v * (3.6f * sisi);
+        const V ke = -v * sisi;  // toward the centre line
+        rumpun.tambah("jalan/light-curved", p, std::atan2(ke.x, ke.z), 8.0f, 70);
+      }
+  }
+
+  // 3. Cars parked round the plaza, lengthwise along the ring.
+  for (int j = 0; j < 16; ++j) {
+    const float s = rad(SUDUT_PARKIR[j]);
+    const V p = _di_cincin(s, 32.5f, 0);
+    rumpun.tambah(MOBIL[j % 8], p, -s, 1.25f, 80);
+    rumpun.padat(MOBIL[j % 8], p, -s, 1.25f);
+    _letak_mobil.push_back(p);
+  }
+  rumpun.selesai();
+}
 
 }  // namespace skrip

@@ -105,7 +105,8 @@ TEST(Lapangan, GerbangMenghadapPusatPagarMenutupSisiLain) {
   d.bangun();
   const Vector3 ke_pusat = -c.normalisedCopy();
   // Through the gate from the centre's side: nothing solid until the goal nets.
-  EXPECT_FALSE(fisika.sinar(c + ke_pusat * 12 + Vector3(0, 1, 0), c + Vector3(0, 1, 0)));
+  // (from 11 m: at 12 m, radius 58, stands the pod-train pylon of 22.5 degrees)
+  EXPECT_FALSE(fisika.sinar(c + ke_pusat * 11 + Vector3(0, 1, 0), c + Vector3(0, 1, 0)));
   // From the far side the outer fence stops the ray.
   EXPECT_TRUE(fisika.sinar(c - ke_pusat * 12 + Vector3(0, 1, 0), c + Vector3(0, 1, 0)));
   uji::buang(d);
