@@ -101,11 +101,7 @@ TEST(UjiMode, LuringDuaKaliSama) {
         << baris;
     EXPECT_EQ(h.baris.back(), baris) << "the result line comes last";
     EXPECT_FALSE(baris_awalan(h, "JUMLAH_NODE mesh=").empty());
-#ifdef TELVIRA_KOTA_LENGKAP
     EXPECT_EQ(baris, LURING_OK) << semua_baris(h);
-#else
-    EXPECT_NE(baris.find(" lain=1 gerak=true chat=1 "), std::string::npos) << semua_baris(h);
-#endif
     mesin::Setelan s;  // no file: nothing was collected (the wallet writes at its first gain)
     s.muat(f.p / "zema-uji.cfg");
     hasil.push_back(std::to_string(s.bulat("zema", "saldo")) + " " + mesin::tulis_nilai(s.ambil("zema", "misi")) +
