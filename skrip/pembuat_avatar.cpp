@@ -35,6 +35,7 @@ namespace {
 constexpr float PI = 3.14159265358979f;
 constexpr float RASIO_PRATINJAU = 0.8f;  // preview : right panel = 0.8 : 1
 constexpr float LEBAR_MIN_PANEL = 520;
+constexpr int SKALA_PRATINJAU = 2;  // window pixels per preview texel, along each side
 
 std::string rapikan_tepi(std::string_view s) {
   constexpr std::string_view KOSONG = " \t\r\n\v\f";
@@ -68,10 +69,11 @@ PembuatAvatar::~PembuatAvatar() {
 }
 
 void PembuatAvatar::_bangun_pratinjau() {
-  // The preview frame is 4/9 of the window's width; its texture follows the window's size at
-  // creation and is stretched to the frame afterwards.
-  const int lebar = std::max(64, _jendela.lebar() * 4 / 9);
-  const int tinggi = std::max(64, _jendela.tinggi());
+  // The preview frame is 4/9 of the window's width. Its texture has half the frame's pixels along
+  // each side and is stretched to the frame: on a software rasteriser the multisampled fill is the
+  // cost, and a turning figure on a plain background loses nothing visible.
+  const int lebar = std::max(64, _jendela.lebar() * 4 / 9 / SKALA_PRATINJAU);
+  const int tinggi = std::max(64, _jendela.tinggi() / SKALA_PRATINJAU);
   _pandangan = std::make_unique<mesin::Pandangan>(_jendela, lebar, tinggi, 2);
   mesin::Ruang& ruang = _pandangan->ruang();
   auto& env = ruang.lingkungan();
