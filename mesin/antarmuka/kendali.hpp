@@ -43,10 +43,11 @@ class Label : public Kontrol {
 
   float ukuran() const { return ukuran_font > 0 ? ukuran_font : gaya().ukuran_font; }
   const TataTeks& tata() const;  // lines at the current width
+
+ private:
   Vek2 _ukuran_min_isi() const override;
   void _gambar(ImDrawList* dl) override;
 
- private:
   std::string _teks;
   mutable TataTeks _tata;
   mutable float _tata_lebar = -1, _tata_ukuran = -1;
@@ -71,13 +72,14 @@ class Tombol : public Kontrol {
   void tekan() {
     if (!nonaktif) ditekan.pancar();
   }
+
+ private:
   Vek2 _ukuran_min_isi() const override;
   void _gambar(ImDrawList* dl) override;
   void _tekan(const Jari& j) override;
   void _lepas(const Jari& j, bool di_dalam) override;
   void _batal() override { _jari = -1; }
 
- private:
   const KotakGaya& _kotak() const;
   int _jari = -1;
 };
@@ -105,6 +107,8 @@ class Isian : public Kontrol {
   void tempel(std::string_view t) { sisipkan(t); }
 
   float ukuran() const { return ukuran_font > 0 ? ukuran_font : gaya().ukuran_font; }
+
+ private:
   Vek2 _ukuran_min_isi() const override;
   void _gambar(ImDrawList* dl) override;
   void _tekan(const Jari& j) override;
@@ -114,7 +118,6 @@ class Isian : public Kontrol {
   void _fokus_berubah(bool f) override;
   bool _bisa_fokus() const override { return dapat_diubah && tampak(); }
 
- private:
   std::string _teks, _susun_teks;
   std::size_t _kursor = 0;
   float _geser = 0;  // horizontal scroll keeping the cursor in view
@@ -136,9 +139,10 @@ class Gambar : public Kontrol {
   Warna warna{1, 1, 1, 1};
   Vek2 ukuran_asli() const { return {_w, _h}; }
   bool ada() const { return _id != 0; }
-  void _gambar(ImDrawList* dl) override;
 
  private:
+  void _gambar(ImDrawList* dl) override;
+
   std::uintptr_t _id = 0;
   float _w = 0, _h = 0;
 };
@@ -162,9 +166,11 @@ class Pelukis {
     std::string teks;
   };
   const std::vector<Perintah>& perintah() const { return _perintah; }
-  void _kosongkan() { _perintah.clear(); }
 
  private:
+  friend class Kanvas;  // clears the record before it redraws
+  void _kosongkan() { _perintah.clear(); }
+
   std::vector<Perintah> _perintah;
 };
 
@@ -175,12 +181,13 @@ class Kanvas : public Kontrol {
   void minta_gambar() { _usang = true; }
   std::size_t jumlah_lukis() const { return _jumlah_lukis; }  // redraws so far
   const Pelukis& pelukis() const { return _pelukis; }
-  void _gambar(ImDrawList* dl) override;
 
  protected:
   virtual void _lukis(Pelukis& p) = 0;
 
  private:
+  void _gambar(ImDrawList* dl) override;
+
   Pelukis _pelukis;
   bool _usang = true;
   std::size_t _jumlah_lukis = 0;

@@ -145,6 +145,14 @@ class Kontrol {
 
   Vek2 ukuran_min() const;
 
+ private:
+  friend class Antarmuka;  // routes input and focus, lays out and draws the trees
+  // Containers place their children.
+  friend class Panel;
+  friend class Deret;
+  friend class Alir;
+  friend class Gulir;
+
   // Layout and drawing, driven by the layer.
   virtual Vek2 _ukuran_min_isi() const { return {0, 0}; }
   virtual void _tata_anak();
@@ -194,6 +202,8 @@ class Lapisan {
   bool tampil = true;
   bool tangkap_semua = false;
 
+ private:
+  friend class Antarmuka;  // calls the hooks below; screens override them
   // Every pointer event that reaches this layer (no higher layer took its finger), before its
   // controls see it: for screens that read raw touches (the HUD's joystick).
   virtual void _sentuh_tekan(const Jari&) {}
@@ -202,7 +212,6 @@ class Lapisan {
   // Each frame, before layout.
   virtual void _proses() {}
 
- private:
   int _urutan;
   std::unique_ptr<Kontrol> _akar;
 };
@@ -234,12 +243,15 @@ class Antarmuka {
   // Draw commands the interface added in the last frame (one draw call each, at most).
   std::size_t jumlah_perintah() const { return _perintah; }
 
+ private:
+  // Controls and layers sign themselves in and out.
+  friend class Kontrol;
+  friend class Lapisan;
   void _daftar(Lapisan* l);
   void _lepas(Lapisan* l);
   void _lupakan(Kontrol* k);
   void _hapus_nanti(Kontrol* k);
 
- private:
   void _tekan(const Jari& j);
   void _seret(const Jari& j);
   void _angkat(const Jari& j);

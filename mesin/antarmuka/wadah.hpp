@@ -11,6 +11,8 @@ class Latar : public Kontrol {
  public:
   explicit Latar(Warna w = {}) : warna(w) { saring = Saring::HENTI; }
   Warna warna;
+
+ private:
   void _gambar(ImDrawList* dl) override;
 };
 
@@ -20,6 +22,8 @@ class Panel : public Kontrol {
   explicit Panel(std::optional<KotakGaya> k = std::nullopt) : kotak(std::move(k)) { saring = Saring::HENTI; }
   std::optional<KotakGaya> kotak;  // the theme's panel when empty
   const KotakGaya& kotak_kini() const { return kotak ? *kotak : gaya().panel; }
+
+ private:
   Vek2 _ukuran_min_isi() const override;
   void _tata_anak() override;
   void _gambar(ImDrawList* dl) override;
@@ -33,10 +37,11 @@ class Deret : public Kontrol {
   Deret(bool mendatar, float jarak) : jarak(jarak), _mendatar(mendatar) {}
   float jarak;
   Rata rata = Rata::AWAL;
+
+ private:
   Vek2 _ukuran_min_isi() const override;
   void _tata_anak() override;
 
- private:
   bool _mendatar;
 };
 class Baris : public Deret {
@@ -54,10 +59,11 @@ class Alir : public Kontrol {
  public:
   explicit Alir(float jarak_h = 4, float jarak_v = 4) : jarak_h(jarak_h), jarak_v(jarak_v) {}
   float jarak_h, jarak_v;
+
+ private:
   Vek2 _ukuran_min_isi() const override;
   void _tata_anak() override;
 
- private:
   float _tinggi_untuk(float lebar) const;
   float _lebar_akhir = 0;
 };
@@ -70,6 +76,8 @@ class Gulir : public Kontrol {
   float posisi() const { return _y; }
   float posisi_maks() const;
   void gulir_ke(float y);
+
+ private:
   Vek2 _ukuran_min_isi() const override { return {0, 0}; }
   void _tata_anak() override;
   void _gambar(ImDrawList* dl) override;
@@ -78,7 +86,6 @@ class Gulir : public Kontrol {
   void _gulir(float dy) override;
   void _seret(const Jari& j) override;
 
- private:
   float _y = 0, _tinggi_isi = 0;
 };
 

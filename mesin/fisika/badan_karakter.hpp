@@ -50,10 +50,12 @@ class BadanKarakter {
   float tinggi() const { return _tinggi; }
 
   struct Dalam;
+
+ private:
+  friend class DuniaFisika;
   Dalam& _dalam() { return *_d; }
   void _lepas_dunia() { _dunia = nullptr; }  // the world went first
 
- private:
   void _keluar_dari_tembusan();
   void _geser(Ogre::Vector3 geser, bool berpijak);
   void _ikuti_lantai(bool berpijak);

@@ -109,9 +109,10 @@ class DuniaFisika {
   std::size_t jumlah_bergerak() const;
 
   struct Dalam;
-  Dalam& _dalam() { return *_d; }
 
  private:
+  friend class BadanKarakter;
+  Dalam& _dalam() { return *_d; }
   std::unique_ptr<Dalam> _d;
 };
 

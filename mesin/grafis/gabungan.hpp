@@ -54,9 +54,9 @@ class Instans : public Simpul {
   // Rebuilds the mesh now if anything changed (also done before every frame is drawn).
   void segarkan();
 
+ private:
   void _proses(double dt) override;
 
- private:
   struct Satu {
     Ogre::Vector3 pos;
     Ogre::Quaternion rot;

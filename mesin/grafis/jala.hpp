@@ -70,9 +70,9 @@ class Jala : public Simpul {
   // Triplanar materials need UVs from the piece's world placement: made before it is first drawn
   // or batched, and again when asked (after moving it).
   void segarkan_uv();
-  bool _perlu_uv() const { return _perlu_uv_dunia; }
 
  private:
+  bool _perlu_uv() const { return _perlu_uv_dunia; }
   void _buat_entitas();
   BentukPtr _bentuk;        // as given
   BentukPtr _bentuk_tampil; // as drawn (own copy with world UVs for triplanar materials)

@@ -112,12 +112,13 @@ class Jendela : public Tampilan {
   // The window regained focus after being minimised or hidden (also raised as Sistem::kembali_aktif).
   Sinyal<> kembali_aktif;
 
+ private:
   // Worlds register themselves so one frame processes and draws them all.
+  friend class Ruang;
   void _daftar_ruang(Ruang* r);
   void _lepas_ruang(Ruang* r);
   const std::vector<Ruang*>& _semua_ruang() const { return _ruang_semua; }
 
- private:
   bool _buat(const SetelanJendela& s);
   void _muat_plugin();
   void _siapkan_rtss();

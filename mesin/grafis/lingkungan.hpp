@@ -54,11 +54,12 @@ class Lingkungan {
   void atur_glow(bool nyala, float ambang = 0.9f, float kekuatan = 0.7f);
   bool filmic() const { return _filmic; }
 
+ private:
+  friend class Ruang;
   // Called when the world is attached to a viewport.
   void _pasang_viewport(Ogre::Viewport* vp);
   void _sebelum_gambar();  // keeps the sky around the camera
 
- private:
   void _segarkan_pasca();
   void _segarkan_skema();
   bool _bayangan = false;

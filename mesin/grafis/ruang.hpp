@@ -80,6 +80,7 @@ class Ruang {
   // Draw statistics of the last rendered frame of this world's viewport.
   std::size_t jumlah_draw_terakhir() const;
 
+ private:
   void _daftar_proses(Simpul* s);
   void _lepas_simpul(Simpul* s);
   void _antre_hapus(Simpul* s);
@@ -87,7 +88,6 @@ class Ruang {
   void _antre_uv(Jala* j);
   void _segarkan_uv_tertunda();
 
- private:
   struct Tween {
     Simpul* pemilik;
     std::weak_ptr<char> nyawa;
@@ -116,6 +116,7 @@ class Ruang {
   std::vector<Putar> _putar;
   double _waktu = 0;
   friend class Simpul;
+  friend class Jala;  // queues its world UVs
 };
 
 }  // namespace mesin

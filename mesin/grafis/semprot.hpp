@@ -44,9 +44,9 @@ class Semprot : public Simpul {
   void maju(double dt);
   bool terlihat_kamera() const;
 
+ private:
   void _proses(double dt) override;
 
- private:
   struct Partikel {
     float usia = 0;
     Ogre::Vector3 kecepatan;

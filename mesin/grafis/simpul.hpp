@@ -92,18 +92,15 @@ class Simpul {
   float jarak_akhir() const { return _jarak_akhir; }
   float jarak_margin() const { return _jarak_margin; }
   bool dalam_jarak() const { return _dalam_jarak; }
-  void _atur_dalam_jarak(bool ya);
 
   // Per-frame processing: a hook, and the virtual `_proses` of node kinds that animate.
   void atur_proses(std::function<void(double)> fn);
-  virtual void _proses(double dt);
 
   // Static batching leaves out nodes that move, change or change visibility. Processing hooks,
   // tweens, ranges and visibility changes mark a node dynamic by themselves.
   bool dinamis() const { return _dinamis; }
   void atur_dinamis(bool ya) { _dinamis = ya; }
   bool sudah_digabung() const { return _digabung; }
-  void _atur_digabung(bool ya);
 
   // OGRE side: the node and the objects it owns (destroyed with it).
   Ogre::SceneNode* ogre() const { return _node; }
@@ -118,6 +115,11 @@ class Simpul {
   void _segarkan_pasang();  // attach to or detach from the parent's OGRE node
 
  private:
+  // The world drives ranges and processing; the batcher marks what it took in.
+  friend class Gabungan;
+  void _atur_dalam_jarak(bool ya);
+  virtual void _proses(double dt);
+  void _atur_digabung(bool ya);
   void _tulis_transform();
   bool _seluruhnya_digabung() const;
 

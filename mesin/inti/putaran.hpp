@@ -55,6 +55,7 @@ struct Penanti {
     daftar = nullptr;
   }
 };
+struct TungguDasar;
 }  // namespace rinci
 
 class Putaran {
@@ -99,9 +100,9 @@ class Putaran {
   // Runs `kerja` on a background thread; `selesai` runs on the loop thread between frames.
   void kerja_latar(std::function<void()> kerja, std::function<void()> selesai);
 
-  void _daftar(rinci::Penanti& p, Jenis jenis);
-
  private:
+  friend struct rinci::TungguDasar;  // files its wait
+  void _daftar(rinci::Penanti& p, Jenis jenis);
   void _bangunkan(Jenis jenis);
   void _akhir_bingkai();
   void _pekerja();
