@@ -263,12 +263,13 @@ void PembuatAvatar::_proses() {
 }
 
 void PembuatAvatar::_bingkai(double dt) {
-  // The offscreen view draws only while the form is shown.
+  // The offscreen view draws only while the form is shown, and then every second frame: a figure
+  // turning at 0.5 rad/s looks the same at half the rate, for half the cost.
   if (_tampil_lalu != tampil) {
     _tampil_lalu = tampil;
-    if (auto* rt = _pandangan->tekstur()->getBuffer()->getRenderTarget()) rt->setActive(tampil);
     if (!tampil) _tentang.reset();
   }
+  if (auto* rt = _pandangan->tekstur()->getBuffer()->getRenderTarget()) rt->setActive(tampil && (++_nomor_bingkai % 2) == 0);
   if (!_pratinjau) return;
   // The angle is kept here: reading it back from the node's rotation would wrap it.
   _sudut += LAJU_PUTAR * static_cast<float>(dt);

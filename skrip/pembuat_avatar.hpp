@@ -101,6 +101,7 @@ class PembuatAvatar : public mesin::ui::Lapisan {
   float _kemajuan = -1;
   std::unique_ptr<Tentang> _tentang;
   bool _tampil_lalu = true;
+  unsigned _nomor_bingkai = 0;
   float _sudut = 3.14159265358979f;  // the turntable's angle: it starts facing the camera
   mesin::Lingkup _lingkup;
 };

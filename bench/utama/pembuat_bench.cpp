@@ -53,17 +53,19 @@ int main() {
       bingkai();
       ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
+    double jumlah = 0;
+    for (double m : ms) jumlah += m;
     std::sort(ms.begin(), ms.end());
-    std::printf("%-28s median %6.2f ms  p90 %6.2f ms\n", nama, ms[ms.size() / 2], ms[ms.size() * 9 / 10]);
-    return ms[ms.size() / 2];
+    std::printf("%-28s mean %6.2f ms  median %6.2f ms  p90 %6.2f ms\n", nama, jumlah / n, ms[ms.size() / 2],
+                ms[ms.size() * 9 / 10]);
+    return jumlah / n;
   };
+  // The form switches its view on every second frame; the mean over frames is what it costs.
   const double penuh = ukur("creator with preview", 200);
-  rt->setActive(false);
-  const double tanpa = ukur("creator, preview off", 200);
-  rt->setActive(true);
   p.tampil = false;
-  ukur("creator hidden", 200);
-  std::printf("preview adds %.2f ms per frame (%d x %d view, 2x MSAA)\n", penuh - tanpa, p.pandangan()->lebar(),
-              p.pandangan()->tinggi());
+  const double tersembunyi = ukur("creator hidden", 200);
+  (void)rt;
+  std::printf("form and preview add %.2f ms per frame on average (%d x %d view, 2x MSAA, every 2nd frame)\n",
+              penuh - tersembunyi, p.pandangan()->lebar(), p.pandangan()->tinggi());
   return 0;
 }
