@@ -62,7 +62,7 @@ public:
     _srv = std::make_unique<server::Server>(_io, _p);
     if (!_srv->mulai()) return false;
     _p.port = _srv->port();
-    _t = std::thread([this] { server::jalankan(_io); });
+    _t = std::thread([this] { server::jalankan(_io, server::jumlah_thread(_p)); });
     return true;
   }
   void hentikan() {
@@ -78,7 +78,7 @@ public:
 
 private:
   server::Pengaturan _p;
-  asio::io_context _io{1};
+  asio::io_context _io;
   std::unique_ptr<server::Server> _srv;
   std::thread _t;
 };
