@@ -628,6 +628,7 @@ asio::awaitable<void> Server::Inti::terima() {
       continue;  // e.g. out of descriptors: keep serving the connected ones
     }
     s.set_option(tcp::no_delay(true), ec);
+    if (p.buffer_kirim > 0) s.set_option(asio::socket_base::send_buffer_size(p.buffer_kirim), ec);
     std::string dari = s.remote_endpoint(ec).address().to_string();
     auto ex = s.get_executor();
     if (tls) {
