@@ -240,7 +240,13 @@ void Dunia::_jadwal() {
     if (ec) return;
     std::lock_guard g(_kunci);
     if (!_jalan) return;
-    _detak();
+    // The relay never stops for one bad period: what a period throws is logged and the next
+    // one comes as usual.
+    try {
+      _detak();
+    } catch (const std::exception& e) {
+      catat_tolak("galat pada detak relay", e.what());
+    }
     _jadwal();
   });
 }
@@ -256,12 +262,11 @@ void Dunia::_detak() {
   for (auto& [id, a] : _anggota)
     if (a.diumumkan && a.soket->tertinggal()) ada_tertinggal = true;
 
-  // The full state in one buffer: the members known so far, then the joiners in order of
-  // joining. A joiner gets the part before its own record (as if it had joined alone); a member
-  // that is behind gets all of it but itself, in place of its lists.
+  // The full records in one buffer: the members known so far, then the joiners in order of
+  // joining. A joiner gets the part before its own record, as if it had joined alone.
   Daftar penuh;
   std::vector<std::size_t> sebelum;  // per joiner: where the records before it end
-  if (!baru.empty() || ada_tertinggal) {
+  if (!baru.empty()) {
     penuh.mulai(_kepala(Op::snapshot));
     for (auto& [id, a] : _anggota)
       if (a.diumumkan) penuh.tambah(a.soket.get(), _rekaman_penuh(id, a));
@@ -272,10 +277,10 @@ void Dunia::_detak() {
     penuh.tutup();
   }
 
-  // Few joiners are announced one by one (op 5); a burst goes out as full records in the list.
+  // Few joiners are announced one by one (op 5); a burst as one list of their full records.
   const bool satu_per_satu = baru.size() <= GABUNG_SATU_PER_SATU;
-  Daftar daftar;
-  daftar.mulai(_kepala(Op::snapshot));
+  Daftar rombongan;
+  rombongan.mulai(_kepala(Op::snapshot));
   for (std::size_t i = 0; i < baru.size(); ++i) {
     auto [id, a] = baru[i];
     if (sebelum[i] > 0) {
@@ -291,7 +296,14 @@ void Dunia::_detak() {
         if (lain.diumumkan) lain.soket->kirim(Keluaran::utuh(d));
       a->diumumkan = true;
     } else {
-      daftar.tambah(a->soket.get(), _rekaman_penuh(*id, *a));
+      rombongan.tambah(a->soket.get(), _rekaman_penuh(*id, *a));
+    }
+  }
+  if (!rombongan.kosong()) {
+    rombongan.tutup();
+    for (auto& [id, a] : _anggota) {
+      Keluaran k;
+      if (rombongan.untuk(a.soket.get(), Keluaran::Jenis::biasa, k)) a.soket->kirim(std::move(k));
     }
   }
   for (auto [id, a] : baru) {
@@ -299,6 +311,28 @@ void Dunia::_detak() {
     a->ubah_p = a->ubah_r = a->ubah_a = a->ubah_av = false;  // its full record is out
   }
 
+  // Where everyone is, as movement records of everyone: what a member that is behind gets in
+  // place of the lists it has not taken yet (the same size as a list where everyone moves).
+  Daftar posisi;
+  if (ada_tertinggal) {
+    posisi.mulai(_kepala(Op::snapshot));
+    for (auto& [id, a] : _anggota) {
+      std::string s = R"({"id":)";
+      tulis_teks(s, id);
+      s.push_back(',');
+      tulis_p(s, a.p);
+      s += R"(,"r":)";
+      tulis_angka(s, a.r);
+      s += R"(,"a":)";
+      tulis_teks(s, a.a);
+      s.push_back('}');
+      posisi.tambah(a.soket.get(), s);
+    }
+    posisi.tutup();
+  }
+
+  Daftar daftar;
+  daftar.mulai(_kepala(Op::snapshot));
   for (const auto& id : _berubah) {
     auto it = _anggota.find(id);
     if (it == _anggota.end()) continue;
@@ -329,7 +363,7 @@ void Dunia::_detak() {
   for (auto& [id, a] : _anggota) {
     Keluaran k;
     if (ada_tertinggal && a.soket->tertinggal()) {
-      if (penuh.untuk(a.soket.get(), Keluaran::Jenis::pengganti, k)) a.soket->kirim(std::move(k));
+      if (posisi.untuk(a.soket.get(), Keluaran::Jenis::pengganti, k)) a.soket->kirim(std::move(k));
     } else if (!daftar.kosong() && daftar.untuk(a.soket.get(), Keluaran::Jenis::daftar, k)) {
       a.soket->kirim(std::move(k));
     }

@@ -32,6 +32,7 @@ struct Keluaran {
   std::shared_ptr<const std::string> data;
   std::array<std::pair<std::size_t, std::size_t>, 2> potong{};  // [begin, end) ranges of `data`
   Jenis jenis = Jenis::biasa;
+  std::uint64_t nomor = 0;  // set by the receiving socket for lists
   std::size_t ukuran() const { return potong[0].second - potong[0].first + potong[1].second - potong[1].first; }
   static Keluaran utuh(std::shared_ptr<const std::string> d, Jenis j = Jenis::biasa) {
     Keluaran k;

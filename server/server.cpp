@@ -197,6 +197,10 @@ struct Server::Inti : std::enable_shared_from_this<Server::Inti> {
   // connections of every thread: one lock, held briefly. Each connection's own work runs on its
   // strand without it.
   std::mutex kunci;
+  // The relay keeps its rhythm on a thread of its own, however busy the sockets' threads are.
+  asio::io_context io_relay{1};
+  std::optional<asio::executor_work_guard<asio::io_context::executor_type>> kerja_relay;
+  std::thread benang_relay;
   Gudang gudang;
   Dunia dunia;
   std::optional<ssl::context> tls;
@@ -211,7 +215,7 @@ struct Server::Inti : std::enable_shared_from_this<Server::Inti> {
   Inti(asio::io_context& io_, Pengaturan p_)
       : io(io_),
         p(std::move(p_)),
-        dunia(io_, kunci, PengaturanDunia{std::chrono::milliseconds(p.detak_ms)}),
+        dunia(io_relay, kunci, PengaturanDunia{std::chrono::milliseconds(p.detak_ms)}),
         acceptor(asio::make_strand(io_)),
         masuk_per_alamat(p.batas.masuk_per_alamat, 60s),
         masuk_per_perangkat(p.batas.masuk_per_perangkat, 60s),
@@ -388,27 +392,33 @@ public:
   void putuskan() override {
     asio::post(_ws.get_executor(), [diri = this->shared_from_this()] { diri->_putuskan_di_sini(); });
   }
-  bool tertinggal() const override { return _daftar_menunggu.load(std::memory_order_relaxed) > 0; }
+  bool tertinggal() const override { return _ada_tunggu.load(std::memory_order_relaxed); }
 
 private:
   static bool daftar(const Keluaran& k) { return k.jenis != Keluaran::Jenis::biasa; }
 
   // A movement list waits behind the one being written at most: the full state replaces every
-  // list not yet sent, so a slow reader gets the newest state and its queue stays small. Only
+  // list not yet sent, so a slow reader gets the newest state and its lists never pile up. Only
   // what must arrive in order (joins, leaves, chat) can pile up, and a socket that lets it pile
   // past the bounds has stopped reading.
   void _antrekan(Keluaran k) {
     if (_tutup) return;
-    if (k.jenis == Keluaran::Jenis::pengganti) {
-      const std::size_t awal = _menulis ? 1 : 0;
-      for (std::size_t i = _antre.size(); i-- > awal;)
-        if (daftar(_antre[i])) {
-          _antre_byte -= _antre[i].ukuran();
-          _antre.erase(_antre.begin() + static_cast<std::ptrdiff_t>(i));
-          _daftar_menunggu.fetch_sub(1, std::memory_order_relaxed);
-        }
+    if (daftar(k)) {
+      // Lists are numbered. The full state takes the place of the earliest list still waiting
+      // (so it keeps moving up the queue however often it is renewed) and voids any later one.
+      k.nomor = ++_nomor_daftar;
+      if (k.jenis == Keluaran::Jenis::pengganti) _batal_sebelum = k.nomor;
+      if (k.jenis == Keluaran::Jenis::pengganti && _tunggu) {
+        Keluaran& lama = _antre[static_cast<std::size_t>(*_tunggu - _dipop)];
+        _antre_byte = _antre_byte - lama.ukuran() + k.ukuran();
+        lama = std::move(k);
+        return;
+      }
+      if (!_tunggu) {
+        _tunggu = _dipop + _antre.size();
+        _ada_tunggu.store(true, std::memory_order_relaxed);
+      }
     }
-    if (daftar(k)) _daftar_menunggu.fetch_add(1, std::memory_order_relaxed);
     _antre_byte += k.ukuran();
     _antre.push_back(std::move(k));
     if (_antre.size() > ANTREAN_MAKS || _antre_byte > ANTREAN_BYTE_MAKS) {
@@ -486,17 +496,31 @@ private:
     }
   }
 
+  void _buang_depan() {
+    _antre_byte -= _antre.front().ukuran();
+    _antre.pop_front();
+    ++_dipop;
+    if (_tunggu && *_tunggu < _dipop) {
+      _tunggu.reset();
+      _ada_tunggu.store(false, std::memory_order_relaxed);
+    }
+  }
+
   void _tulis() {
+    while (!_antre.empty() && daftar(_antre.front()) && _antre.front().nomor < _batal_sebelum) _buang_depan();
+    if (_antre.empty()) return;
     _menulis = true;
     const Keluaran& k = _antre.front();
-    if (daftar(k)) _daftar_menunggu.fetch_sub(1, std::memory_order_relaxed);
+    if (_tunggu && *_tunggu <= _dipop) {  // the waiting list is the one going out now
+      _tunggu.reset();
+      _ada_tunggu.store(false, std::memory_order_relaxed);
+    }
     std::array<asio::const_buffer, 2> b{
         asio::buffer(k.data->data() + k.potong[0].first, k.potong[0].second - k.potong[0].first),
         asio::buffer(k.data->data() + k.potong[1].first, k.potong[1].second - k.potong[1].first)};
     _ws.async_write(b, [diri = this->shared_from_this()](boost::system::error_code ec, std::size_t) {
       diri->_menulis = false;
-      diri->_antre_byte -= diri->_antre.front().ukuran();
-      diri->_antre.pop_front();
+      diri->_buang_depan();
       if (ec) return diri->_putuskan_di_sini();
       if (!diri->_antre.empty() && !diri->_tutup) diri->_tulis();
     });
@@ -510,7 +534,11 @@ private:
   JendelaGeser _pesan;
   std::deque<Keluaran> _antre;
   std::size_t _antre_byte = 0;
-  std::atomic<int> _daftar_menunggu{0};  // movement lists queued and not yet being written
+  // Movement lists by number (the latest full state voids those numbered before it), and where
+  // in the queue (counted from the first entry ever) the earliest list not yet written waits.
+  std::uint64_t _nomor_daftar = 0, _batal_sebelum = 0, _dipop = 0;
+  std::optional<std::uint64_t> _tunggu;
+  std::atomic<bool> _ada_tunggu{false};
   bool _menulis = false, _tutup = false, _putus = false;
 };
 
@@ -706,6 +734,8 @@ bool Server::mulai() {
     std::lock_guard g(i.kunci);
     i.dunia.mulai();
   }
+  i.kerja_relay.emplace(i.io_relay.get_executor());
+  i.benang_relay = std::thread([&io = i.io_relay] { jalankan(io, 1); });
   asio::co_spawn(i.acceptor.get_executor(), i.terima(), asio::detached);
   catat(std::string("telvira-server mendengar di ") + (i.tls ? "https://" : "http://") + i.p.alamat + ":" +
         std::to_string(port()) + ", data " + i.p.folder.string() + ", match " + i.dunia.id());
@@ -725,9 +755,13 @@ void Server::hentikan() {
     boost::system::error_code ec;
     hidup->acceptor.close(ec);
   });
-  std::lock_guard g(i.kunci);
-  i.dunia.hentikan();
-  for (auto& tutup : i.penutup) tutup();  // each posts its close
+  {
+    std::lock_guard g(i.kunci);
+    i.dunia.hentikan();
+    for (auto& tutup : i.penutup) tutup();  // each posts its close
+  }
+  i.kerja_relay.reset();
+  if (i.benang_relay.joinable()) i.benang_relay.join();
   catat("telvira-server berhenti");
 }
 

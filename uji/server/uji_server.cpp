@@ -458,7 +458,7 @@ TEST(Server, PembacaLambatMendapatKeadaanTerbaru) {
 
   // Now the slow reader takes everything there is.
   std::map<std::string, double> x_dilihat;
-  int daftar_lambat = 0, daftar_penuh = 0;
+  int daftar_lambat = 0, daftar_penuh = 0;  // lists holding the one who never moved: the full state
   for (int kosong = 0; kosong < 20 && !lambat.ws.tertutup();) {
     lambat.ws.pompa(0.05);
     if (lambat.ws.masuk().empty()) ++kosong;
@@ -467,7 +467,7 @@ TEST(Server, PembacaLambatMendapatKeadaanTerbaru) {
       ++daftar_lambat;
       bool penuh = false;
       for (auto& r : m.data()) {
-        penuh |= r.contains("nama");
+        penuh |= r.value("id", "") == cepat.sesi.id;
         if (r.contains("p")) x_dilihat[r.value("id", "")] = r["p"][0].get<double>();
       }
       daftar_penuh += penuh;
@@ -480,7 +480,7 @@ TEST(Server, PembacaLambatMendapatKeadaanTerbaru) {
   EXPECT_GT(daftar_cepat, 40);
   EXPECT_LT(daftar_lambat, daftar_cepat / 2) << "the slow reader got " << daftar_lambat << " lists, the fast one "
                                             << daftar_cepat;
-  EXPECT_GE(daftar_penuh, 2);  // its first snapshot, then at least one full state in place of lists
+  EXPECT_GE(daftar_penuh, 1);  // the full state came in place of lists (it holds even who never moved)
 }
 
 // Hundreds joining at once: within a second every one of them knows every other, because the
