@@ -308,7 +308,10 @@ void Dunia::_detak() {
   }
   for (auto [id, a] : baru) {
     a->diumumkan = true;
-    a->ubah_p = a->ubah_r = a->ubah_a = a->ubah_av = false;  // its full record is out
+    a->ubah_p = a->ubah_r = a->ubah_a = false;  // its full record is out
+    // A wardrobe sent before the announcement follows it as op 3, as it always has; in a burst
+    // it travels in the full record only.
+    if (!satu_per_satu) a->ubah_av = false;
   }
 
   // Where everyone is, as movement records of everyone: what a member that is behind gets in

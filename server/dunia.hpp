@@ -54,11 +54,7 @@ public:
 };
 
 struct PengaturanDunia {
-  std::chrono::milliseconds detak{100};
-  // Interest management: farther than `radius_dekat` metres, a member's movement reaches a
-  // receiver only every `kelipatan_jauh` periods. 0 = everyone at the full rate.
-  double radius_dekat = 0;
-  int kelipatan_jauh = 5;
+  std::chrono::milliseconds detak{100};  // the relay period
 };
 
 class Dunia {
@@ -97,7 +93,6 @@ private:
     bool ada_av = false;
     bool diumumkan = false;                 // the others know of it
     bool ubah_p = false, ubah_r = false, ubah_a = false, ubah_av = false;
-    std::array<double, 3> p_jauh{0, 0, 6};  // what far receivers last got (interest management)
     JendelaGeser gerak{mesin::jaringan::GERAK_PER_DETIK, std::chrono::seconds(1)};
     JendelaGeser chat{mesin::jaringan::CHAT_PER_10_DETIK, std::chrono::seconds(10)};
   };
@@ -129,7 +124,6 @@ private:
   std::unordered_map<std::string, Anggota> _anggota;
   std::vector<std::string> _berubah;  // members with changes since the last period, in order of change
   std::vector<std::string> _baru;     // joined, not yet announced
-  std::uint64_t _nomor_detak = 0;
   bool _jalan = false;
 };
 
