@@ -334,6 +334,8 @@ void Dunia::_detak() {
     posisi.tutup();
   }
 
+  const bool minat = _p.radius_minat > 0;
+  std::vector<std::pair<Anggota*, std::string>> dekat;  // with interest management: this period's records
   Daftar daftar;
   daftar.mulai(_kepala(Op::snapshot));
   for (const auto& id : _berubah) {
@@ -355,11 +357,64 @@ void Dunia::_detak() {
       if (a.ubah_r) s += R"(,"r":)", tulis_angka(s, a.r);
       if (a.ubah_a) s += R"(,"a":)", tulis_teks(s, a.a);
       s.push_back('}');
-      daftar.tambah(a.soket.get(), s);
+      if (!minat) {
+        daftar.tambah(a.soket.get(), s);
+      } else {
+        if (!a.jauh_p && !a.jauh_r && !a.jauh_a) _berubah_jauh.push_back(id);
+        a.jauh_p |= a.ubah_p, a.jauh_r |= a.ubah_r, a.jauh_a |= a.ubah_a;
+        dekat.emplace_back(&a, std::move(s));
+      }
     }
     a.ubah_p = a.ubah_r = a.ubah_a = a.ubah_av = false;
   }
   _berubah.clear();
+  if (minat && ++_nomor_detak % static_cast<std::uint64_t>(std::max(1, _p.kelipatan_jauh)) == 0) {
+    // The list to everyone: each change since the last one, with its latest value.
+    for (const auto& id : _berubah_jauh) {
+      auto it = _anggota.find(id);
+      if (it == _anggota.end()) continue;
+      Anggota& a = it->second;
+      std::string s = R"({"id":)";
+      tulis_teks(s, id);
+      if (a.jauh_p) s.push_back(','), tulis_p(s, a.p);
+      if (a.jauh_r) s += R"(,"r":)", tulis_angka(s, a.r);
+      if (a.jauh_a) s += R"(,"a":)", tulis_teks(s, a.a);
+      s.push_back('}');
+      daftar.tambah(a.soket.get(), s);
+      a.jauh_p = a.jauh_r = a.jauh_a = false;
+    }
+    _berubah_jauh.clear();
+  } else if (minat) {
+    // One list per grid cell, of the movers in it and around it; each receiver gets its cell's.
+    const double ukuran = _p.radius_minat;
+    auto sel = [ukuran](const std::array<double, 3>& p) {
+      return std::pair<std::int64_t, std::int64_t>{static_cast<std::int64_t>(std::floor(p[0] / ukuran)),
+                                                   static_cast<std::int64_t>(std::floor(p[2] / ukuran))};
+    };
+    auto kunci = [](std::int64_t x, std::int64_t z) { return (x << 32) ^ (z & 0xffffffff); };
+    std::unordered_map<std::int64_t, Daftar> per_sel;
+    for (auto& [a, s] : dekat) {
+      auto [cx, cz] = sel(a->p);
+      for (std::int64_t dx = -1; dx <= 1; ++dx)
+        for (std::int64_t dz = -1; dz <= 1; ++dz) {
+          Daftar& d = per_sel[kunci(cx + dx, cz + dz)];
+          if (d.buf.empty()) d.mulai(_kepala(Op::snapshot));
+          d.tambah(a->soket.get(), s);
+        }
+    }
+    for (auto& [k, d] : per_sel) d.tutup();
+    for (auto& [id, a] : _anggota) {
+      Keluaran k;
+      if (ada_tertinggal && a.soket->tertinggal()) {
+        if (posisi.untuk(a.soket.get(), Keluaran::Jenis::pengganti, k)) a.soket->kirim(std::move(k));
+        continue;
+      }
+      auto [cx, cz] = sel(a.p);
+      auto d = per_sel.find(kunci(cx, cz));
+      if (d != per_sel.end() && d->second.untuk(a.soket.get(), Keluaran::Jenis::daftar, k)) a.soket->kirim(std::move(k));
+    }
+    return;
+  }
   if (daftar.kosong() && !ada_tertinggal) return;
   daftar.tutup();
 

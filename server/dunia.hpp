@@ -55,6 +55,12 @@ public:
 
 struct PengaturanDunia {
   std::chrono::milliseconds detak{100};  // the relay period
+  // Interest management (off at 0): a member's movement reaches those within about this many
+  // metres (its own and the neighbouring cells of a grid this size) every period, everyone else
+  // every `kelipatan_jauh` periods with the latest values. Joins, leaves, chat and the roster
+  // stay complete either way.
+  double radius_minat = 0;
+  int kelipatan_jauh = 5;
 };
 
 class Dunia {
@@ -93,6 +99,7 @@ private:
     bool ada_av = false;
     bool diumumkan = false;                 // the others know of it
     bool ubah_p = false, ubah_r = false, ubah_a = false, ubah_av = false;
+    bool jauh_p = false, jauh_r = false, jauh_a = false;  // changed since the last list to everyone
     JendelaGeser gerak{mesin::jaringan::GERAK_PER_DETIK, std::chrono::seconds(1)};
     JendelaGeser chat{mesin::jaringan::CHAT_PER_10_DETIK, std::chrono::seconds(10)};
   };
@@ -124,6 +131,8 @@ private:
   std::unordered_map<std::string, Anggota> _anggota;
   std::vector<std::string> _berubah;  // members with changes since the last period, in order of change
   std::vector<std::string> _baru;     // joined, not yet announced
+  std::vector<std::string> _berubah_jauh;  // with changes since the last list to everyone
+  std::uint64_t _nomor_detak = 0;
   bool _jalan = false;
 };
 

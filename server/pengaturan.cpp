@@ -112,6 +112,8 @@ std::string bantuan() {
          "  --detak-ms=MS       relay period for movement lists; default 100 (10 a second)\n"
          "  --masuk-per-alamat=N --gabung-per-alamat=N   sign-ins / joins a minute from one address;\n"
          "                      defaults 120 / 240 (loopback exempt unless --batasi-loopback)\n"
+         "  --minat-radius=M    interest management: movement within ~M metres every period, farther\n"
+         "                      every --minat-jauh=K periods (default 5); default 0 = off\n"
          "  --buffer-kirim=B    socket send buffer in bytes; default the kernel's\n"
          "  --thread=N          threads serving sockets; default 0 = one per core this process may use (max 8)\n"
          "  --tanpa-tls         allow plain HTTP on a non-loopback address (behind a TLS proxy)\n"

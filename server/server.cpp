@@ -215,7 +215,7 @@ struct Server::Inti : std::enable_shared_from_this<Server::Inti> {
   Inti(asio::io_context& io_, Pengaturan p_)
       : io(io_),
         p(std::move(p_)),
-        dunia(io_relay, kunci, PengaturanDunia{std::chrono::milliseconds(p.detak_ms)}),
+        dunia(io_relay, kunci, PengaturanDunia{std::chrono::milliseconds(p.detak_ms), p.radius_minat, p.kelipatan_jauh}),
         acceptor(asio::make_strand(io_)),
         masuk_per_alamat(p.batas.masuk_per_alamat, 60s),
         masuk_per_perangkat(p.batas.masuk_per_perangkat, 60s),

@@ -531,6 +531,53 @@ TEST(Server, BadaiGabungTanpaTunggakan) {
   EXPECT_EQ(s.di_server([&] { return s.srv().jumlah_pemain(); }), static_cast<std::size_t>(N));
 }
 
+// Interest management: a near mover reaches the observer every period, a far one at the lower
+// rate with its latest position, and the roster still holds both.
+TEST(Server, MinatDekatPenuhJauhJarang) {
+  server::Pengaturan p;
+  p.detak_ms = 20;
+  p.radius_minat = 10;
+  p.kelipatan_jauh = 10;
+  ServerUji s(p);
+  PemainUji pengamat, dekat, jauh;
+  ASSERT_TRUE(pengamat.siap(s.port(), "perangkat-pengamat", "Pengamat"));
+  ASSERT_TRUE(dekat.siap(s.port(), "perangkat-dekat", "Dekat"));
+  ASSERT_TRUE(jauh.siap(s.port(), "perangkat-jauh", "Jauh"));
+  pengamat.ws.kirim_op(pengamat.match, 1, R"({"p":[0,0,0],"r":0,"a":"diam"})");
+  std::set<std::string> kenal;
+  int dari_dekat = 0, dari_jauh = 0;
+  double x_jauh = 0, x_jauh_terakhir = 0;
+  auto catat = [&] {
+    for (auto& m : pengamat.ws.masuk()) {
+      auto d = m.data();
+      if (m.op() == 5) kenal.insert(d.value("id", ""));
+      if (m.op() != 2 || !d.is_array()) continue;
+      for (auto& r : d) {
+        if (r.contains("nama")) kenal.insert(r.value("id", ""));
+        if (!r.contains("p")) continue;
+        if (r.value("id", "") == dekat.sesi.id) ++dari_dekat;
+        if (r.value("id", "") == jauh.sesi.id) ++dari_jauh, x_jauh = r["p"][0].get<double>();
+      }
+    }
+    pengamat.ws.masuk().clear();
+  };
+  for (int langkah = 0; langkah < 50; ++langkah) {  // 2 s, a movement each every 40 ms
+    dekat.ws.kirim_op(dekat.match, 1, json{{"p", {2 + langkah * 0.01, 0, 1}}, {"r", 0}, {"a", "jalan"}}.dump());
+    x_jauh_terakhir = 80 + langkah * 0.01;
+    jauh.ws.kirim_op(jauh.match, 1, json{{"p", {x_jauh_terakhir, 0, 80}}, {"r", 0}, {"a", "jalan"}}.dump());
+    pengamat.ws.pompa(0.04);
+    catat();
+    dekat.ws.masuk().clear();
+    jauh.ws.masuk().clear();
+  }
+  pengamat.ws.pompa(0.5);
+  catat();
+  EXPECT_TRUE(kenal.count(dekat.sesi.id) && kenal.count(jauh.sesi.id));
+  EXPECT_GE(dari_jauh, 3);
+  EXPECT_GT(dari_dekat, 3 * dari_jauh) << dari_dekat << " near records, " << dari_jauh << " far";
+  EXPECT_NEAR(x_jauh, x_jauh_terakhir, 1e-9);  // the far one's latest position arrives
+}
+
 TEST(Server, MenolakTanpaTlsDiLuarLoopback) {
   server::Pengaturan p;
   p.folder = folder_sementara("telvira-server-tls");
