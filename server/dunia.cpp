@@ -1,6 +1,8 @@
 #include "server/dunia.hpp"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 
 #include <nlohmann/json.hpp>
 
@@ -17,17 +19,129 @@ using jar::Op;
 
 std::string tulis(const json& j) { return jar::tulis_json(j); }
 
+// A number as the client sends it, to 0.01, without waste: 12.5, -3, 0.07.
+void tulis_angka(std::string& s, double v) {
+  long long sen = std::llround(v * 100.0);
+  if (sen < 0) {
+    s.push_back('-');
+    sen = -sen;
+  }
+  char b[24];
+  auto [ujung, ec] = std::to_chars(b, b + sizeof b, sen / 100);
+  s.append(b, ujung);
+  if (int pecahan = static_cast<int>(sen % 100); pecahan != 0) {
+    s.push_back('.');
+    s.push_back(static_cast<char>('0' + pecahan / 10));
+    if (pecahan % 10) s.push_back(static_cast<char>('0' + pecahan % 10));
+  }
+}
+
+// Up to this many joiners in one period are announced as they always were, each with op 5;
+// more (a join storm) go out inside the period's list, one message for all of them.
+constexpr std::size_t GABUNG_SATU_PER_SATU = 8;
+
+void tulis_teks(std::string& s, const std::string& t) {
+  // Ids and animation ids are plain ASCII; anything else goes through the JSON writer.
+  bool polos = std::all_of(t.begin(), t.end(), [](char c) { return c >= 0x20 && c != '"' && c != '\\' && c < 0x7F; });
+  if (!polos) return void(s += tulis(json(t)));
+  s.push_back('"');
+  s += t;
+  s.push_back('"');
+}
+
+void tulis_p(std::string& s, const std::array<double, 3>& p) {
+  s += R"("p":[)";
+  tulis_angka(s, p[0]);
+  s.push_back(',');
+  tulis_angka(s, p[1]);
+  s.push_back(',');
+  tulis_angka(s, p[2]);
+  s.push_back(']');
+}
+
+void tulis_av(std::string& s, const std::array<int, 6>& av) {
+  s += R"("av":{)";
+  for (std::size_t k = 0; k < KUNCI_AVATAR.size(); ++k) {
+    if (k) s.push_back(',');
+    s.push_back('"');
+    s += KUNCI_AVATAR[k];
+    s += "\":";
+    s += std::to_string(av[k]);
+  }
+  s.push_back('}');
+}
+
 }  // namespace
 
-Dunia::Dunia(boost::asio::io_context& io, std::chrono::milliseconds detak)
-    : _io(io), _jam(io), _detak_ms(detak), _id("dunia-" + acak_hex(6)) {}
+// ---- Daftar ------------------------------------------------------------------------------------
+
+void Dunia::Daftar::mulai(const std::string& kepala) {
+  buf = kepala;
+  buf.push_back('[');
+  letak.clear();
+  milik.clear();
+}
+
+void Dunia::Daftar::tambah(const Penyalur* pemilik, const std::string& rekaman) {
+  if (!letak.empty()) buf.push_back(',');
+  const std::size_t awal = buf.size();
+  buf += rekaman;
+  letak.emplace_back(awal, buf.size());
+  if (pemilik) milik[pemilik] = letak.size() - 1;
+}
+
+void Dunia::Daftar::tutup() {
+  buf.push_back(']');
+  bersama = std::make_shared<const std::string>(std::move(buf));
+  buf.clear();
+}
+
+bool Dunia::Daftar::untuk(const Penyalur* penerima, Keluaran::Jenis jenis, Keluaran& k) const {
+  const std::size_t n = bersama->size();
+  k = Keluaran{};
+  k.data = bersama;
+  k.jenis = jenis;
+  auto m = milik.find(penerima);
+  if (m == milik.end()) {
+    k.potong[0] = {0, n};
+    return true;
+  }
+  if (letak.size() == 1) return false;  // nothing but its own record
+  const std::size_t i = m->second;
+  if (i + 1 < letak.size()) {
+    k.potong[0] = {0, letak[i].first};         // ...up to and including the comma before it
+    k.potong[1] = {letak[i].second + 1, n};    // after its record and the comma
+  } else {
+    k.potong[0] = {0, letak[i].first - 1};     // drop the comma before the last record
+    k.potong[1] = {n - 1, n};                  // "]"
+  }
+  return true;
+}
+
+// ---- Dunia -------------------------------------------------------------------------------------
+
+Dunia::Dunia(boost::asio::io_context& io, std::mutex& kunci, PengaturanDunia p)
+    : _io(io), _kunci(kunci), _jam(io), _p(p), _id("dunia-" + acak_hex(6)) {}
 
 std::string Dunia::_kepala(Op op) const { return jar::tulis_kepala_op(_id, op); }
 
 std::string Dunia::_rekaman_penuh(const std::string& id, const Anggota& a) const {
-  json j{{"id", id}, {"nama", a.nama}, {"p", a.p}, {"r", a.r}, {"a", a.a}};
-  if (a.ada_av) j["av"] = avatar_json(a.av);
-  return tulis(j);
+  std::string s = R"({"id":)";
+  tulis_teks(s, id);
+  s += R"(,"nama":)";
+  s += tulis(json(a.nama));
+  s.push_back(',');
+  tulis_p(s, a.p);
+  s += R"(,"r":)";
+  tulis_angka(s, a.r);
+  s += R"(,"a":)";
+  tulis_teks(s, a.a);
+  if (a.ada_av) {
+    s.push_back(',');
+    tulis_av(s, a.av);
+  }
+  s.push_back('}');
+  return s;
 }
 
 void Dunia::_siarkan(Op op, const std::string& payload, const Penyalur* kecuali) {
@@ -42,34 +156,29 @@ void Dunia::gabung(const std::shared_ptr<Penyalur>& s, const std::string& id, co
   if (lama != _anggota.end()) {
     // The same user again (a reconnect before the old socket noticed): the new socket wins.
     auto s_lama = std::move(lama->second.soket);
+    const bool diketahui = lama->second.diumumkan;
     _anggota.erase(lama);
     std::erase(_berubah, id);
-    _siarkan(Op::keluar, tulis(json{{"id", id}}), nullptr);
+    std::erase(_baru, id);
+    if (diketahui) _siarkan(Op::keluar, tulis(json{{"id", id}}), nullptr);
     s_lama->putuskan();
   }
-  // The joiner gets everyone present, in full, not itself.
-  std::string semua = "[";
-  for (auto& [id_lain, a] : _anggota) {
-    if (semua.size() > 1) semua += ',';
-    semua += _rekaman_penuh(id_lain, a);
-  }
-  semua += ']';
-  if (!_anggota.empty()) s->kirim(Keluaran::utuh(std::make_shared<const std::string>(_kepala(Op::snapshot) + semua)));
-
   Anggota baru;
   baru.soket = s;
   baru.nama = nama;
-  auto& a = _anggota.emplace(id, std::move(baru)).first->second;
-  _siarkan(Op::masuk, _rekaman_penuh(id, a), s.get());
+  _anggota.emplace(id, std::move(baru));
+  _baru.push_back(id);
   catat("gabung " + id + " (" + std::to_string(_anggota.size()) + " di dunia)");
 }
 
 void Dunia::tinggalkan(const Penyalur* s, const std::string& id) {
   auto it = _anggota.find(id);
   if (it == _anggota.end() || it->second.soket.get() != s) return;
+  const bool diketahui = it->second.diumumkan;
   _anggota.erase(it);
   std::erase(_berubah, id);
-  _siarkan(Op::keluar, tulis(json{{"id", id}}), nullptr);
+  std::erase(_baru, id);
+  if (diketahui) _siarkan(Op::keluar, tulis(json{{"id", id}}), nullptr);
   catat("keluar " + id + " (" + std::to_string(_anggota.size()) + " di dunia)");
 }
 
@@ -81,23 +190,23 @@ void Dunia::terima(const Penyalur* s, const std::string& id, Op op, std::string_
   if (op == Op::chat && !a.chat.boleh()) return catat_tolak("chat melebihi 5 per 10 detik", id);
   json d = json::parse(payload.begin(), payload.end(), nullptr, false);
   if (d.is_discarded()) return catat_tolak("payload bukan JSON", id);
+  const bool sudah = a.ubah_p || a.ubah_r || a.ubah_a || a.ubah_av;
   switch (op) {
     case Op::gerak: {
       Gerak g = baca_gerak(d);
       if (g.kosong()) return catat_tolak("gerak tidak sah", id);
-      bool sudah = a.ubah_p || a.ubah_r || a.ubah_a;
       if (g.p && *g.p != a.p) a.p = *g.p, a.ubah_p = true;
       if (g.r && *g.r != a.r) a.r = *g.r, a.ubah_r = true;
       if (g.a && *g.a != a.a) a.a = *g.a, a.ubah_a = true;
-      if (!sudah && (a.ubah_p || a.ubah_r || a.ubah_a)) _berubah.push_back(id);
-      return;
+      break;
     }
     case Op::avatar: {
       auto av = baca_avatar(d);
       if (!av) return catat_tolak("avatar tidak sah", id);
       a.av = *av;
       a.ada_av = true;
-      return _siarkan(Op::avatar, tulis(json{{"id", id}, {"av", avatar_json(a.av)}}), s);
+      a.ubah_av = true;  // goes out with the next period, the latest only
+      break;
     }
     case Op::chat: {
       auto t = d.is_object() && d.contains("t") && d["t"].is_string() ? rapikan_teks(d["t"].get<std::string>(), CHAT_MAKS)
@@ -108,6 +217,7 @@ void Dunia::terima(const Penyalur* s, const std::string& id, Op op, std::string_
     default:
       return catat_tolak("op code tidak dikenal", id);
   }
+  if (!sudah && (a.ubah_p || a.ubah_r || a.ubah_a || a.ubah_av)) _berubah.push_back(id);
 }
 
 void Dunia::mulai() {
@@ -121,71 +231,200 @@ void Dunia::hentikan() {
   for (auto& [id, a] : _anggota) a.soket->putuskan();
   _anggota.clear();
   _berubah.clear();
+  _baru.clear();
 }
 
 void Dunia::_jadwal() {
-  _jam.expires_after(_detak_ms);
+  _jam.expires_after(_p.detak);
   _jam.async_wait([this](boost::system::error_code ec) {
-    if (ec || !_jalan) return;
-    _detak();
+    if (ec) return;
+    std::lock_guard g(_kunci);
+    if (!_jalan) return;
+    // The relay never stops for one bad period: what a period throws is logged and the next
+    // one comes as usual.
+    try {
+      _detak();
+    } catch (const std::exception& e) {
+      catat_tolak("galat pada detak relay", e.what());
+    }
     _jadwal();
   });
 }
 
-// One list of every change since the last tick, written once; each member receives it without
-// its own record, as two slices of the same buffer.
+// One period: announce the joiners, the changed wardrobes, then one list of what moved. Each
+// buffer is written once; receivers get slices of it without their own record.
 void Dunia::_detak() {
-  if (_berubah.empty()) return;
-  auto buf = std::make_shared<std::string>(_kepala(Op::snapshot));
-  buf->reserve(buf->size() + _berubah.size() * 72);
-  buf->push_back('[');
-  struct Letak {
-    const Penyalur* soket;
-    std::size_t awal, akhir;
-  };
-  std::vector<Letak> letak;
-  letak.reserve(_berubah.size());
+  std::vector<std::pair<const std::string*, Anggota*>> baru;
+  for (const auto& id : _baru)
+    if (auto it = _anggota.find(id); it != _anggota.end() && !it->second.diumumkan) baru.emplace_back(&it->first, &it->second);
+  _baru.clear();
+  bool ada_tertinggal = false;
+  for (auto& [id, a] : _anggota)
+    if (a.diumumkan && a.soket->tertinggal()) ada_tertinggal = true;
+
+  // The full records in one buffer: the members known so far, then the joiners in order of
+  // joining. A joiner gets the part before its own record, as if it had joined alone.
+  Daftar penuh;
+  std::vector<std::size_t> sebelum;  // per joiner: where the records before it end
+  if (!baru.empty()) {
+    penuh.mulai(_kepala(Op::snapshot));
+    for (auto& [id, a] : _anggota)
+      if (a.diumumkan) penuh.tambah(a.soket.get(), _rekaman_penuh(id, a));
+    for (auto [id, a] : baru) {
+      sebelum.push_back(penuh.letak.empty() ? 0 : penuh.letak.back().second);
+      penuh.tambah(a->soket.get(), _rekaman_penuh(*id, *a));
+    }
+    penuh.tutup();
+  }
+
+  // Few joiners are announced one by one (op 5); a burst as one list of their full records.
+  const bool satu_per_satu = baru.size() <= GABUNG_SATU_PER_SATU;
+  Daftar rombongan;
+  rombongan.mulai(_kepala(Op::snapshot));
+  for (std::size_t i = 0; i < baru.size(); ++i) {
+    auto [id, a] = baru[i];
+    if (sebelum[i] > 0) {
+      Keluaran k;
+      k.data = penuh.bersama;
+      k.potong[0] = {0, sebelum[i]};
+      k.potong[1] = {penuh.bersama->size() - 1, penuh.bersama->size()};
+      a->soket->kirim(std::move(k));
+    }
+    if (satu_per_satu) {
+      auto d = std::make_shared<const std::string>(_kepala(Op::masuk) + _rekaman_penuh(*id, *a));
+      for (auto& [id_lain, lain] : _anggota)
+        if (lain.diumumkan) lain.soket->kirim(Keluaran::utuh(d));
+      a->diumumkan = true;
+    } else {
+      rombongan.tambah(a->soket.get(), _rekaman_penuh(*id, *a));
+    }
+  }
+  if (!rombongan.kosong()) {
+    rombongan.tutup();
+    for (auto& [id, a] : _anggota) {
+      Keluaran k;
+      if (rombongan.untuk(a.soket.get(), Keluaran::Jenis::biasa, k)) a.soket->kirim(std::move(k));
+    }
+  }
+  for (auto [id, a] : baru) {
+    a->diumumkan = true;
+    a->ubah_p = a->ubah_r = a->ubah_a = false;  // its full record is out
+    // A wardrobe sent before the announcement follows it as op 3, as it always has; in a burst
+    // it travels in the full record only.
+    if (!satu_per_satu) a->ubah_av = false;
+  }
+
+  // Where everyone is, as movement records of everyone: what a member that is behind gets in
+  // place of the lists it has not taken yet (the same size as a list where everyone moves).
+  Daftar posisi;
+  if (ada_tertinggal) {
+    posisi.mulai(_kepala(Op::snapshot));
+    for (auto& [id, a] : _anggota) {
+      std::string s = R"({"id":)";
+      tulis_teks(s, id);
+      s.push_back(',');
+      tulis_p(s, a.p);
+      s += R"(,"r":)";
+      tulis_angka(s, a.r);
+      s += R"(,"a":)";
+      tulis_teks(s, a.a);
+      s.push_back('}');
+      posisi.tambah(a.soket.get(), s);
+    }
+    posisi.tutup();
+  }
+
+  const bool minat = _p.radius_minat > 0;
+  std::vector<std::pair<Anggota*, std::string>> dekat;  // with interest management: this period's records
+  Daftar daftar;
+  daftar.mulai(_kepala(Op::snapshot));
   for (const auto& id : _berubah) {
     auto it = _anggota.find(id);
     if (it == _anggota.end()) continue;
     Anggota& a = it->second;
-    json j{{"id", id}};
-    if (a.ubah_p) j["p"] = a.p;
-    if (a.ubah_r) j["r"] = a.r;
-    if (a.ubah_a) j["a"] = a.a;
-    a.ubah_p = a.ubah_r = a.ubah_a = false;
-    if (!letak.empty()) buf->push_back(',');
-    std::size_t awal = buf->size();
-    buf->append(tulis(j));
-    letak.push_back({a.soket.get(), awal, buf->size()});
-  }
-  _berubah.clear();
-  buf->push_back(']');
-  if (letak.empty()) return;
-  const std::size_t n = buf->size();
-  std::shared_ptr<const std::string> data = std::move(buf);
-  std::unordered_map<const Penyalur*, std::size_t> milik;
-  milik.reserve(letak.size());
-  for (std::size_t i = 0; i < letak.size(); ++i) milik[letak[i].soket] = i;
-  for (auto& [id, a] : _anggota) {
-    Keluaran k;
-    k.data = data;
-    auto m = milik.find(a.soket.get());
-    if (m == milik.end()) {
-      k.potong[0] = {0, n};
-    } else if (letak.size() == 1) {
-      continue;  // nothing but its own change
-    } else {
-      const std::size_t i = m->second;
-      if (i + 1 < letak.size()) {
-        k.potong[0] = {0, letak[i].awal};             // ...up to and including the comma before it
-        k.potong[1] = {letak[i].akhir + 1, n};        // after its record and the comma
+    if (a.ubah_av) {
+      std::string s = R"({"id":)";
+      tulis_teks(s, id);
+      s.push_back(',');
+      tulis_av(s, a.av);
+      s.push_back('}');
+      _siarkan(Op::avatar, s, a.soket.get());
+    }
+    if (a.ubah_p || a.ubah_r || a.ubah_a) {
+      std::string s = R"({"id":)";
+      tulis_teks(s, id);
+      if (a.ubah_p) s.push_back(','), tulis_p(s, a.p);
+      if (a.ubah_r) s += R"(,"r":)", tulis_angka(s, a.r);
+      if (a.ubah_a) s += R"(,"a":)", tulis_teks(s, a.a);
+      s.push_back('}');
+      if (!minat) {
+        daftar.tambah(a.soket.get(), s);
       } else {
-        k.potong[0] = {0, letak[i].awal - 1};         // drop the comma before the last record
-        k.potong[1] = {n - 1, n};                     // "]"
+        if (!a.jauh_p && !a.jauh_r && !a.jauh_a) _berubah_jauh.push_back(id);
+        a.jauh_p |= a.ubah_p, a.jauh_r |= a.ubah_r, a.jauh_a |= a.ubah_a;
+        dekat.emplace_back(&a, std::move(s));
       }
     }
-    a.soket->kirim(std::move(k));
+    a.ubah_p = a.ubah_r = a.ubah_a = a.ubah_av = false;
+  }
+  _berubah.clear();
+  if (minat && ++_nomor_detak % static_cast<std::uint64_t>(std::max(1, _p.kelipatan_jauh)) == 0) {
+    // The list to everyone: each change since the last one, with its latest value.
+    for (const auto& id : _berubah_jauh) {
+      auto it = _anggota.find(id);
+      if (it == _anggota.end()) continue;
+      Anggota& a = it->second;
+      std::string s = R"({"id":)";
+      tulis_teks(s, id);
+      if (a.jauh_p) s.push_back(','), tulis_p(s, a.p);
+      if (a.jauh_r) s += R"(,"r":)", tulis_angka(s, a.r);
+      if (a.jauh_a) s += R"(,"a":)", tulis_teks(s, a.a);
+      s.push_back('}');
+      daftar.tambah(a.soket.get(), s);
+      a.jauh_p = a.jauh_r = a.jauh_a = false;
+    }
+    _berubah_jauh.clear();
+  } else if (minat) {
+    // One list per grid cell, of the movers in it and around it; each receiver gets its cell's.
+    const double ukuran = _p.radius_minat;
+    auto sel = [ukuran](const std::array<double, 3>& p) {
+      return std::pair<std::int64_t, std::int64_t>{static_cast<std::int64_t>(std::floor(p[0] / ukuran)),
+                                                   static_cast<std::int64_t>(std::floor(p[2] / ukuran))};
+    };
+    auto kunci = [](std::int64_t x, std::int64_t z) { return (x << 32) ^ (z & 0xffffffff); };
+    std::unordered_map<std::int64_t, Daftar> per_sel;
+    for (auto& [a, s] : dekat) {
+      auto [cx, cz] = sel(a->p);
+      for (std::int64_t dx = -1; dx <= 1; ++dx)
+        for (std::int64_t dz = -1; dz <= 1; ++dz) {
+          Daftar& d = per_sel[kunci(cx + dx, cz + dz)];
+          if (d.buf.empty()) d.mulai(_kepala(Op::snapshot));
+          d.tambah(a->soket.get(), s);
+        }
+    }
+    for (auto& [k, d] : per_sel) d.tutup();
+    for (auto& [id, a] : _anggota) {
+      Keluaran k;
+      if (ada_tertinggal && a.soket->tertinggal()) {
+        if (posisi.untuk(a.soket.get(), Keluaran::Jenis::pengganti, k)) a.soket->kirim(std::move(k));
+        continue;
+      }
+      auto [cx, cz] = sel(a.p);
+      auto d = per_sel.find(kunci(cx, cz));
+      if (d != per_sel.end() && d->second.untuk(a.soket.get(), Keluaran::Jenis::daftar, k)) a.soket->kirim(std::move(k));
+    }
+    return;
+  }
+  if (daftar.kosong() && !ada_tertinggal) return;
+  daftar.tutup();
+
+  for (auto& [id, a] : _anggota) {
+    Keluaran k;
+    if (ada_tertinggal && a.soket->tertinggal()) {
+      if (posisi.untuk(a.soket.get(), Keluaran::Jenis::pengganti, k)) a.soket->kirim(std::move(k));
+    } else if (!daftar.kosong() && daftar.untuk(a.soket.get(), Keluaran::Jenis::daftar, k)) {
+      a.soket->kirim(std::move(k));
+    }
   }
 }
 

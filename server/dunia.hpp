@@ -1,10 +1,16 @@
 #pragma once
 // The one shared world match: members' states, validation of their messages and the relay.
+//
+// Everything goes out in the relay's rhythm: each period, joins are announced (op 5 for a lone
+// joiner, full records inside the list for a burst), changed wardrobes (op 3, the latest only),
+// then one list of what moved. Each list is written once and shared by every receiver. A socket
+// that has not yet sent its previous list gets the full state instead, which replaces it: a slow
+// reader is brought up to date, it never builds a backlog.
 #include <array>
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -18,31 +24,52 @@ namespace server {
 
 // A message on its way to one socket: slices of a buffer shared by every receiver.
 struct Keluaran {
+  enum class Jenis : std::uint8_t {
+    biasa,     // in order, never dropped
+    daftar,    // a movement list
+    pengganti  // the full state: replaces this socket's movement lists not yet sent
+  };
   std::shared_ptr<const std::string> data;
   std::array<std::pair<std::size_t, std::size_t>, 2> potong{};  // [begin, end) ranges of `data`
+  Jenis jenis = Jenis::biasa;
+  std::uint64_t nomor = 0;  // set by the receiving socket for lists
   std::size_t ukuran() const { return potong[0].second - potong[0].first + potong[1].second - potong[1].first; }
-  static Keluaran utuh(std::shared_ptr<const std::string> d) {
+  static Keluaran utuh(std::shared_ptr<const std::string> d, Jenis j = Jenis::biasa) {
     Keluaran k;
     k.potong[0] = {0, d->size()};
     k.data = std::move(d);
+    k.jenis = j;
     return k;
   }
 };
 
-// A connected socket as the world sees it.
+// A connected socket as the world sees it. Both calls may come from any thread.
 class Penyalur {
 public:
   virtual ~Penyalur() = default;
   virtual void kirim(Keluaran k) = 0;
   virtual void putuskan() = 0;
+  // True while a movement list given to it has not gone out yet.
+  virtual bool tertinggal() const = 0;
+};
+
+struct PengaturanDunia {
+  std::chrono::milliseconds detak{100};  // the relay period
+  // Interest management (off at 0): a member's movement reaches those within about this many
+  // metres (its own and the neighbouring cells of a grid this size) every period, everyone else
+  // every `kelipatan_jauh` periods with the latest values. Joins, leaves, chat and the roster
+  // stay complete either way.
+  double radius_minat = 0;
+  int kelipatan_jauh = 5;
 };
 
 class Dunia {
 public:
-  Dunia(boost::asio::io_context& io, std::chrono::milliseconds detak = std::chrono::milliseconds(100));
+  // Every call below is made with `kunci` held; the relay's own timer takes it too.
+  Dunia(boost::asio::io_context& io, std::mutex& kunci, PengaturanDunia p = {});
   const std::string& id() const { return _id; }
 
-  // Adds (or replaces: one socket per user) the member and sends the welcome/joined messages.
+  // Adds (or replaces: one socket per user) the member; it is announced at the next period.
   void gabung(const std::shared_ptr<Penyalur>& s, const std::string& id_pengguna, const std::string& nama);
   // True when `s` is the member's current socket.
   bool anggota_lewat(const Penyalur* s, const std::string& id_pengguna) const {
@@ -57,6 +84,8 @@ public:
   void hentikan();
   std::size_t jumlah() const { return _anggota.size(); }
   void siarkan_mentah(mesin::jaringan::Op op, const std::string& payload) { _siarkan(op, payload, nullptr); }
+  // One relay period now (tests step it by hand).
+  void detak() { _detak(); }
 
 private:
   using Jam = std::chrono::steady_clock;
@@ -68,10 +97,26 @@ private:
     std::string a = "diam";
     std::array<int, 6> av{};
     bool ada_av = false;
-    bool ubah_p = false, ubah_r = false, ubah_a = false;
+    bool diumumkan = false;                 // the others know of it
+    bool ubah_p = false, ubah_r = false, ubah_a = false, ubah_av = false;
+    bool jauh_p = false, jauh_r = false, jauh_a = false;  // changed since the last list to everyone
     JendelaGeser gerak{mesin::jaringan::GERAK_PER_DETIK, std::chrono::seconds(1)};
     JendelaGeser chat{mesin::jaringan::CHAT_PER_10_DETIK, std::chrono::seconds(10)};
   };
+  // A list of records in one buffer; each receiver gets it without its own record.
+  struct Daftar {
+    std::string buf;
+    std::vector<std::pair<std::size_t, std::size_t>> letak;  // each record's [begin, end)
+    std::unordered_map<const Penyalur*, std::size_t> milik;
+    std::shared_ptr<const std::string> bersama;
+    void mulai(const std::string& kepala);
+    void tambah(const Penyalur* pemilik, const std::string& rekaman);
+    void tutup();
+    bool kosong() const { return letak.empty(); }
+    // The list as `penerima` gets it; false when nothing is left for it.
+    bool untuk(const Penyalur* penerima, Keluaran::Jenis jenis, Keluaran& k) const;
+  };
+
   std::string _rekaman_penuh(const std::string& id, const Anggota& a) const;
   std::string _kepala(mesin::jaringan::Op op) const;
   void _siarkan(mesin::jaringan::Op op, const std::string& payload, const Penyalur* kecuali);
@@ -79,11 +124,15 @@ private:
   void _jadwal();
 
   boost::asio::io_context& _io;
+  std::mutex& _kunci;
   boost::asio::steady_timer _jam;
-  std::chrono::milliseconds _detak_ms;
+  PengaturanDunia _p;
   std::string _id;
   std::unordered_map<std::string, Anggota> _anggota;
-  std::vector<std::string> _berubah;  // members with changes since the last tick, in order of change
+  std::vector<std::string> _berubah;  // members with changes since the last period, in order of change
+  std::vector<std::string> _baru;     // joined, not yet announced
+  std::vector<std::string> _berubah_jauh;  // with changes since the last list to everyone
+  std::uint64_t _nomor_detak = 0;
   bool _jalan = false;
 };
 

@@ -10,6 +10,8 @@
 namespace server {
 namespace {
 
+constexpr std::size_t ID_AKUN_PANJANG = 8;
+
 // Finalizes on every path out.
 struct Pernyataan {
   sqlite3_stmt* s = nullptr;
@@ -64,15 +66,26 @@ std::optional<Akun> Gudang::masuk_perangkat(const std::string& id_perangkat) {
     q.teks(1, id_perangkat);
     if (sqlite3_step(q.s) == SQLITE_ROW) return Akun{q.kolom(0), q.kolom(1), false};
   }
-  std::string id = acak_hex(16);
-  if (id.empty()) return std::nullopt;
-  Pernyataan q(_db, "INSERT INTO akun (id, id_perangkat, nama, dibuat) VALUES (?1, ?2, '', ?3);");
-  if (!q) return std::nullopt;
-  q.teks(1, id);
-  q.teks(2, id_perangkat);
-  sqlite3_bind_int64(q.s, 3, static_cast<sqlite3_int64>(std::time(nullptr)));
-  if (sqlite3_step(q.s) != SQLITE_DONE) return std::nullopt;
-  return Akun{id, "", true};
+  // Ids travel in every record of every list, so they are short: 8 characters of [0-9a-z]
+  // (41 bits); a clash with an existing id is drawn again.
+  for (int coba = 0; coba < 8; ++coba) {
+    std::string id = acak_id(ID_AKUN_PANJANG);
+    if (id.empty()) return std::nullopt;
+    Pernyataan q(_db, "INSERT INTO akun (id, id_perangkat, nama, dibuat) VALUES (?1, ?2, '', ?3);");
+    if (!q) return std::nullopt;
+    q.teks(1, id);
+    q.teks(2, id_perangkat);
+    sqlite3_bind_int64(q.s, 3, static_cast<sqlite3_int64>(std::time(nullptr)));
+    const int hasil = sqlite3_step(q.s);
+    if (hasil == SQLITE_DONE) return Akun{id, "", true};
+    if (hasil != SQLITE_CONSTRAINT) return std::nullopt;
+    // Either the id clashed, or the same device signed in meanwhile: look again.
+    Pernyataan lagi(_db, "SELECT id, nama FROM akun WHERE id_perangkat = ?1;");
+    if (!lagi) return std::nullopt;
+    lagi.teks(1, id_perangkat);
+    if (sqlite3_step(lagi.s) == SQLITE_ROW) return Akun{lagi.kolom(0), lagi.kolom(1), false};
+  }
+  return std::nullopt;
 }
 
 bool Gudang::ubah_nama(const std::string& id, const std::string& nama) {

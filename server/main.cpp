@@ -15,7 +15,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "telvira-server: %s\n%s", galat.c_str(), server::bantuan().c_str());
     return 2;
   }
-  boost::asio::io_context io(1);
+  const int thread = server::jumlah_thread(p);
+  boost::asio::io_context io(thread);
   server::Server srv(io, p);
   if (!srv.mulai()) return 1;
   std::printf("PORT %u\n", static_cast<unsigned>(srv.port()));
@@ -24,6 +25,6 @@ int main(int argc, char** argv) {
   sinyal.async_wait([&](boost::system::error_code ec, int) {
     if (!ec) srv.hentikan();
   });
-  server::jalankan(io);
+  server::jalankan(io, thread);
   return 0;
 }

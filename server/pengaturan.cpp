@@ -51,6 +51,18 @@ bool terapkan(Pengaturan& p, const std::string& nama, const std::string& nilai, 
     std::size_t v = 0;
     if (!angka(nilai, v) || v < 1) return galat = nama + " tidak sah: " + nilai, false;
     (nama == "masuk-per-alamat" ? p.batas.masuk_per_alamat : p.batas.gabung_per_alamat) = v;
+  } else if (nama == "minat-radius") {
+    char* akhir = nullptr;
+    p.radius_minat = std::strtod(nilai.c_str(), &akhir);
+    if (akhir == nilai.c_str() || *akhir || !(p.radius_minat >= 0 && p.radius_minat <= 1000))
+      return galat = "minat-radius harus 0-1000 meter", false;
+  } else if (nama == "minat-jauh") {
+    if (!angka(nilai, p.kelipatan_jauh) || p.kelipatan_jauh < 1 || p.kelipatan_jauh > 100)
+      return galat = "minat-jauh harus 1-100", false;
+  } else if (nama == "buffer-kirim") {
+    if (!angka(nilai, p.buffer_kirim) || p.buffer_kirim < 0) return galat = "buffer-kirim tidak sah: " + nilai, false;
+  } else if (nama == "thread") {
+    if (!angka(nilai, p.thread) || p.thread < 0 || p.thread > 64) return galat = "thread harus 0-64", false;
   } else if (nama == "batasi-loopback") p.batas.batasi_loopback = nilai != "0" && nilai != "false";
   else if (nama == "tanpa-tls") p.izinkan_tanpa_tls = nilai != "0" && nilai != "false";
   else if (nama == "senyap") p.senyap = nilai != "0" && nilai != "false";
@@ -112,6 +124,10 @@ std::string bantuan() {
          "  --detak-ms=MS       relay period for movement lists; default 100 (10 a second)\n"
          "  --masuk-per-alamat=N --gabung-per-alamat=N   sign-ins / joins a minute from one address;\n"
          "                      defaults 120 / 240 (loopback exempt unless --batasi-loopback)\n"
+         "  --minat-radius=M    interest management: movement within ~M metres every period, farther\n"
+         "                      every --minat-jauh=K periods (default 5); default 0 = off\n"
+         "  --buffer-kirim=B    socket send buffer in bytes; default the kernel's\n"
+         "  --thread=N          threads serving sockets; default 0 = one per core this process may use (max 8)\n"
          "  --tanpa-tls         allow plain HTTP on a non-loopback address (behind a TLS proxy)\n"
          "  --senyap            log refusals and errors only\n"
          "  --setelan=FILE      read \"key = value\" lines with the same keys first\n";

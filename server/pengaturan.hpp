@@ -31,6 +31,11 @@ struct Pengaturan {
   std::int64_t umur_sesi = 24 * 3600;  // seconds
   bool izinkan_tanpa_tls = false;      // plain HTTP on a non-loopback address (behind a TLS proxy)
   int detak_ms = 100;                  // relay period: movement lists go out about 10 times a second
+  int buffer_kirim = 0;                // socket send buffer in bytes; 0 = the kernel's (it grows to MBs,
+                                       // which a slow reader then receives stale, before the newest state)
+  double radius_minat = 0;             // interest management: near radius in metres; 0 = off
+  int kelipatan_jauh = 5;              // with it on, far movement goes out every this many periods
+  int thread = 0;                      // threads serving sockets; 0 = one per core the process may use
   bool senyap = false;
   BatasLaju batas;
 };

@@ -1,6 +1,7 @@
 #include "server/server.hpp"
 
 #include <openssl/crypto.h>
+#include <sched.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -9,6 +10,9 @@
 #include <list>
 #include <optional>
 #include <sstream>
+#include <thread>
+#include <atomic>
+#include <mutex>
 
 #include <nlohmann/json.hpp>
 
@@ -189,22 +193,30 @@ std::string_view bearer(std::string_view h) {
 struct Server::Inti : std::enable_shared_from_this<Server::Inti> {
   asio::io_context& io;
   Pengaturan p;
+  // The shared state below (storage, the world, the limits, the connection list) is used by the
+  // connections of every thread: one lock, held briefly. Each connection's own work runs on its
+  // strand without it.
+  std::mutex kunci;
+  // The relay keeps its rhythm on a thread of its own, however busy the sockets' threads are.
+  asio::io_context io_relay{1};
+  std::optional<asio::executor_work_guard<asio::io_context::executor_type>> kerja_relay;
+  std::thread benang_relay;
   Gudang gudang;
   Dunia dunia;
   std::optional<ssl::context> tls;
   tcp::acceptor acceptor;
   std::string rahasia;
   std::optional<BerkasAcara> acara;
-  std::list<std::function<void()>> penutup;  // closes one live connection each
+  std::list<std::function<void()>> penutup;  // closes one live connection each (posts to its strand)
   std::optional<std::string> balasan_gabung_uji;
-  bool berhenti = false;
+  std::atomic<bool> berhenti = false;
   PembatasPerKunci masuk_per_alamat, masuk_per_perangkat, gabung_per_alamat, gabung_per_pengguna;
 
   Inti(asio::io_context& io_, Pengaturan p_)
       : io(io_),
         p(std::move(p_)),
-        dunia(io_, std::chrono::milliseconds(p.detak_ms)),
-        acceptor(io_),
+        dunia(io_relay, kunci, PengaturanDunia{std::chrono::milliseconds(p.detak_ms), p.radius_minat, p.kelipatan_jauh}),
+        acceptor(asio::make_strand(io_)),
         masuk_per_alamat(p.batas.masuk_per_alamat, 60s),
         masuk_per_perangkat(p.batas.masuk_per_perangkat, 60s),
         gabung_per_alamat(p.batas.gabung_per_alamat, 60s),
@@ -288,8 +300,14 @@ struct Server::Inti : std::enable_shared_from_this<Server::Inti> {
   struct Daftar {
     Inti& inti;
     std::list<std::function<void()>>::iterator it;
-    Daftar(Inti& i, std::function<void()> tutup) : inti(i), it(i.penutup.insert(i.penutup.end(), std::move(tutup))) {}
-    ~Daftar() { inti.penutup.erase(it); }
+    Daftar(Inti& i, std::function<void()> tutup) : inti(i) {
+      std::lock_guard g(inti.kunci);
+      it = i.penutup.insert(i.penutup.end(), std::move(tutup));
+    }
+    ~Daftar() {
+      std::lock_guard g(inti.kunci);
+      inti.penutup.erase(it);
+    }
   };
 
   template <class S>
@@ -317,7 +335,7 @@ public:
     auto diri = this->shared_from_this();
     Server::Inti::Daftar daftar(_inti, [w = std::weak_ptr<SesiWs>(diri)] {
       if (auto s = w.lock()) s->putuskan();
-    });
+    });  // putuskan posts to this socket's strand
     beast::get_lowest_layer(_ws).expires_never();
     _ws.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
     _ws.text(true);
@@ -360,23 +378,58 @@ public:
     }
     _tutup = true;
     _jam_sesi.cancel();
-    _inti.dunia.tinggalkan(this, _id);
+    {
+      std::lock_guard g(_inti.kunci);
+      _inti.dunia.tinggalkan(this, _id);
+    }
     catat("soket tertutup " + _id);
   }
 
+  // From any thread: the work moves to this socket's strand, in the order of the calls.
   void kirim(Keluaran k) override {
+    asio::post(_ws.get_executor(), [diri = this->shared_from_this(), k = std::move(k)]() mutable { diri->_antrekan(std::move(k)); });
+  }
+  void putuskan() override {
+    asio::post(_ws.get_executor(), [diri = this->shared_from_this()] { diri->_putuskan_di_sini(); });
+  }
+  bool tertinggal() const override { return _ada_tunggu.load(std::memory_order_relaxed); }
+
+private:
+  static bool daftar(const Keluaran& k) { return k.jenis != Keluaran::Jenis::biasa; }
+
+  // A movement list waits behind the one being written at most: the full state replaces every
+  // list not yet sent, so a slow reader gets the newest state and its lists never pile up. Only
+  // what must arrive in order (joins, leaves, chat) can pile up, and a socket that lets it pile
+  // past the bounds has stopped reading.
+  void _antrekan(Keluaran k) {
     if (_tutup) return;
+    if (daftar(k)) {
+      // Lists are numbered. The full state takes the place of the earliest list still waiting
+      // (so it keeps moving up the queue however often it is renewed) and voids any later one.
+      k.nomor = ++_nomor_daftar;
+      if (k.jenis == Keluaran::Jenis::pengganti) _batal_sebelum = k.nomor;
+      if (k.jenis == Keluaran::Jenis::pengganti && _tunggu) {
+        Keluaran& lama = _antre[static_cast<std::size_t>(*_tunggu - _dipop)];
+        _antre_byte = _antre_byte - lama.ukuran() + k.ukuran();
+        lama = std::move(k);
+        return;
+      }
+      if (!_tunggu) {
+        _tunggu = _dipop + _antre.size();
+        _ada_tunggu.store(true, std::memory_order_relaxed);
+      }
+    }
     _antre_byte += k.ukuran();
     _antre.push_back(std::move(k));
     if (_antre.size() > ANTREAN_MAKS || _antre_byte > ANTREAN_BYTE_MAKS) {
       catat_tolak("klien terlalu lambat membaca", _id);
-      putuskan();
+      _putuskan_di_sini();
       return;
     }
     if (!_menulis) _tulis();
   }
 
-  void putuskan() override {
+  void _putuskan_di_sini() {
     if (_putus) return;
     _putus = true;
     _tutup = true;
@@ -385,7 +438,6 @@ public:
     beast::get_lowest_layer(_ws).socket().close(ec);
   }
 
-private:
   // The socket lives as long as the session it was opened with; then it is closed with a reason
   // the client can show, and its reconnect signs in afresh.
   void _awasi_sesi() {
@@ -396,7 +448,10 @@ private:
       if (kini_unix() < diri->_kedaluwarsa) return diri->_awasi_sesi();
       catat("sesi berakhir, soket ditutup " + diri->_id);
       diri->_tutup = true;
-      diri->_inti.dunia.tinggalkan(diri.get(), diri->_id);
+      {
+        std::lock_guard g(diri->_inti.kunci);
+        diri->_inti.dunia.tinggalkan(diri.get(), diri->_id);
+      }
       diri->_ws.async_close(websocket::close_reason(websocket::close_code::policy_error, "session expired"),
                             [diri](boost::system::error_code) {});
     });
@@ -414,6 +469,7 @@ private:
     if (!p) return catat_tolak("kepala pesan rusak", _id);
     const jar::Kepala& k = p->kepala;
     const std::string_view isi = p->isi;
+    std::lock_guard g(_inti.kunci);
     switch (k.jenis) {
       case jar::JenisPesan::op:
         if (!k.o) return catat_tolak("op code rusak", _id);
@@ -440,17 +496,32 @@ private:
     }
   }
 
+  void _buang_depan() {
+    _antre_byte -= _antre.front().ukuran();
+    _antre.pop_front();
+    ++_dipop;
+    if (_tunggu && *_tunggu < _dipop) {
+      _tunggu.reset();
+      _ada_tunggu.store(false, std::memory_order_relaxed);
+    }
+  }
+
   void _tulis() {
+    while (!_antre.empty() && daftar(_antre.front()) && _antre.front().nomor < _batal_sebelum) _buang_depan();
+    if (_antre.empty()) return;
     _menulis = true;
     const Keluaran& k = _antre.front();
+    if (_tunggu && *_tunggu <= _dipop) {  // the waiting list is the one going out now
+      _tunggu.reset();
+      _ada_tunggu.store(false, std::memory_order_relaxed);
+    }
     std::array<asio::const_buffer, 2> b{
         asio::buffer(k.data->data() + k.potong[0].first, k.potong[0].second - k.potong[0].first),
         asio::buffer(k.data->data() + k.potong[1].first, k.potong[1].second - k.potong[1].first)};
     _ws.async_write(b, [diri = this->shared_from_this()](boost::system::error_code ec, std::size_t) {
       diri->_menulis = false;
-      diri->_antre_byte -= diri->_antre.front().ukuran();
-      diri->_antre.pop_front();
-      if (ec) return diri->putuskan();
+      diri->_buang_depan();
+      if (ec) return diri->_putuskan_di_sini();
       if (!diri->_antre.empty() && !diri->_tutup) diri->_tulis();
     });
   }
@@ -463,6 +534,11 @@ private:
   JendelaGeser _pesan;
   std::deque<Keluaran> _antre;
   std::size_t _antre_byte = 0;
+  // Movement lists by number (the latest full state voids those numbered before it), and where
+  // in the queue (counted from the first entry ever) the earliest list not yet written waits.
+  std::uint64_t _nomor_daftar = 0, _batal_sebelum = 0, _dipop = 0;
+  std::optional<std::uint64_t> _tunggu;
+  std::atomic<bool> _ada_tunggu{false};
   bool _menulis = false, _tutup = false, _putus = false;
 };
 
@@ -496,9 +572,14 @@ asio::awaitable<void> Server::Inti::layani(S stream, std::string dari) {
   auto hidup = shared_from_this();
   boost::system::error_code ec;
   std::optional<Daftar> daftar;
-  daftar.emplace(*this, [&stream] {
-    boost::system::error_code e;
-    beast::get_lowest_layer(stream).socket().close(e);
+  // Closed from any thread through this connection's strand, while this frame still lives.
+  auto hidup_sini = std::make_shared<char>();
+  daftar.emplace(*this, [ex = stream.get_executor(), w = std::weak_ptr<char>(hidup_sini),
+                         sok = &beast::get_lowest_layer(stream).socket()] {
+    asio::post(ex, [w, sok] {
+      boost::system::error_code e;
+      if (w.lock()) sok->close(e);
+    });
   });
   if constexpr (!std::is_same_v<S, beast::tcp_stream>) {
     beast::get_lowest_layer(stream).expires_after(10s);
@@ -541,7 +622,10 @@ asio::awaitable<void> Server::Inti::layani(S stream, std::string dari) {
       co_await ws->jalankan(std::move(req));
       co_return;
     }
-    auto res = jawab(req, dari);
+    auto res = [&] {
+      std::lock_guard g(kunci);
+      return jawab(req, dari);
+    }();
     co_await http::async_write(stream, res, asio::redirect_error(asio::use_awaitable, ec));
     if (ec || !res.keep_alive()) break;
   }
@@ -564,36 +648,50 @@ asio::awaitable<void> Server::Inti::terima() {
   auto hidup = shared_from_this();
   for (;;) {
     boost::system::error_code ec;
-    tcp::socket s = co_await acceptor.async_accept(asio::redirect_error(asio::use_awaitable, ec));
+    // Each connection gets a strand of its own: connections run on every thread of `io`.
+    tcp::socket s = co_await acceptor.async_accept(asio::make_strand(io), asio::redirect_error(asio::use_awaitable, ec));
     if (berhenti) co_return;
     if (ec) {
       if (ec == asio::error::operation_aborted) co_return;
       continue;  // e.g. out of descriptors: keep serving the connected ones
     }
     s.set_option(tcp::no_delay(true), ec);
+    if (p.buffer_kirim > 0) s.set_option(asio::socket_base::send_buffer_size(p.buffer_kirim), ec);
     std::string dari = s.remote_endpoint(ec).address().to_string();
+    auto ex = s.get_executor();
     if (tls) {
-      asio::co_spawn(io, layani(beast::ssl_stream<beast::tcp_stream>(beast::tcp_stream(std::move(s)), *tls), dari),
+      asio::co_spawn(ex, layani(beast::ssl_stream<beast::tcp_stream>(beast::tcp_stream(std::move(s)), *tls), dari),
                      catat_galat_sambungan);
     } else {
-      asio::co_spawn(io, layani(beast::tcp_stream(std::move(s)), dari), catat_galat_sambungan);
+      asio::co_spawn(ex, layani(beast::tcp_stream(std::move(s)), dari), catat_galat_sambungan);
     }
   }
 }
 
 // ---------------------------------------------------------------------------------------------
 
-void jalankan(asio::io_context& io) {
+void jalankan(asio::io_context& io, int thread) {
+  std::vector<std::thread> lain;
+  for (int i = 1; i < thread; ++i) lain.emplace_back([&io] { jalankan(io, 1); });
   for (;;) {
     try {
       io.run();
-      return;
+      break;
     } catch (const std::exception& e) {
       catat_tolak("galat pustaka di luar sambungan", e.what());
     } catch (...) {
       catat_tolak("galat pustaka di luar sambungan");
     }
   }
+  for (auto& t : lain) t.join();
+}
+
+int jumlah_thread(const Pengaturan& p) {
+  if (p.thread > 0) return p.thread;
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  int n = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
+  return std::clamp(n, 1, 8);
 }
 
 Server::Server(asio::io_context& io, Pengaturan p) : _inti(std::make_shared<Inti>(io, std::move(p))) {}
@@ -632,8 +730,13 @@ bool Server::mulai() {
   if (!ec) i.acceptor.bind(ep, ec);
   if (!ec) i.acceptor.listen(asio::socket_base::max_listen_connections, ec);
   if (ec) return catat("tidak bisa mendengar di " + i.p.alamat + ":" + std::to_string(i.p.port) + ": " + ec.message()), false;
-  i.dunia.mulai();
-  asio::co_spawn(i.io, i.terima(), asio::detached);
+  {
+    std::lock_guard g(i.kunci);
+    i.dunia.mulai();
+  }
+  i.kerja_relay.emplace(i.io_relay.get_executor());
+  i.benang_relay = std::thread([&io = i.io_relay] { jalankan(io, 1); });
+  asio::co_spawn(i.acceptor.get_executor(), i.terima(), asio::detached);
   catat(std::string("telvira-server mendengar di ") + (i.tls ? "https://" : "http://") + i.p.alamat + ":" +
         std::to_string(port()) + ", data " + i.p.folder.string() + ", match " + i.dunia.id());
   return true;
@@ -647,19 +750,33 @@ std::uint16_t Server::port() const {
 
 void Server::hentikan() {
   Inti& i = *_inti;
-  if (i.berhenti) return;
-  i.berhenti = true;
-  boost::system::error_code ec;
-  i.acceptor.close(ec);
-  i.dunia.hentikan();
-  auto semua = i.penutup;  // closing may unregister entries
-  for (auto& tutup : semua) tutup();
+  if (i.berhenti.exchange(true)) return;
+  asio::post(i.acceptor.get_executor(), [hidup = _inti] {
+    boost::system::error_code ec;
+    hidup->acceptor.close(ec);
+  });
+  {
+    std::lock_guard g(i.kunci);
+    i.dunia.hentikan();
+    for (auto& tutup : i.penutup) tutup();  // each posts its close
+  }
+  i.kerja_relay.reset();
+  if (i.benang_relay.joinable()) i.benang_relay.join();
   catat("telvira-server berhenti");
 }
 
 const std::string& Server::rahasia() const { return _inti->rahasia; }
-std::size_t Server::jumlah_pemain() const { return _inti->dunia.jumlah(); }
-void Server::uji_balasan_gabung(std::optional<std::string> payload) { _inti->balasan_gabung_uji = std::move(payload); }
-void Server::uji_siarkan(int op, const std::string& payload) { _inti->dunia.siarkan_mentah(static_cast<jar::Op>(op), payload); }
+std::size_t Server::jumlah_pemain() const {
+  std::lock_guard g(_inti->kunci);
+  return _inti->dunia.jumlah();
+}
+void Server::uji_balasan_gabung(std::optional<std::string> payload) {
+  std::lock_guard g(_inti->kunci);
+  _inti->balasan_gabung_uji = std::move(payload);
+}
+void Server::uji_siarkan(int op, const std::string& payload) {
+  std::lock_guard g(_inti->kunci);
+  _inti->dunia.siarkan_mentah(static_cast<jar::Op>(op), payload);
+}
 
 }  // namespace server

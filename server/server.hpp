@@ -12,8 +12,10 @@ namespace server {
 
 // Runs `io` until it has no work left. What a library throws from inside a handler (beyond the
 // connection's own code, which contains its errors) is logged and the loop goes on, so no
-// single connection can end the process.
-void jalankan(boost::asio::io_context& io);
+// single connection can end the process. With `thread` > 1, that many threads run it.
+void jalankan(boost::asio::io_context& io, int thread = 1);
+// The threads to run: the setting, or (0) the cores this process may use, at most 8.
+int jumlah_thread(const Pengaturan& p);
 
 class Server {
 public:

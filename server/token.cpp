@@ -25,6 +25,18 @@ std::string acak_hex(std::size_t n) {
   return hex(reinterpret_cast<const unsigned char*>(b.data()), n);
 }
 
+std::string acak_id(std::size_t n) {
+  static constexpr char ABJAD[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+  std::string id;
+  while (id.size() < n) {
+    unsigned char b[32];
+    if (RAND_bytes(b, sizeof b) != 1) return "";
+    for (unsigned char c : b)
+      if (c < 252 && id.size() < n) id.push_back(ABJAD[c % 36]);  // 252 = 7 * 36: no bias
+  }
+  return id;
+}
+
 namespace {
 
 std::string tanda(std::string_view rahasia, std::string_view isi) {

@@ -23,5 +23,7 @@ HasilToken periksa_token(std::string_view rahasia, std::string_view token, std::
 std::string hex(const unsigned char* data, std::size_t n);
 // `n` random bytes from the OS CSPRNG as lower-case hex; "" if the generator fails.
 std::string acak_hex(std::size_t n);
+// `n` random characters of [0-9a-z] from the same generator; "" if it fails.
+std::string acak_id(std::size_t n);
 
 }  // namespace server

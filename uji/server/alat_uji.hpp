@@ -62,7 +62,7 @@ public:
     _srv = std::make_unique<server::Server>(_io, _p);
     if (!_srv->mulai()) return false;
     _p.port = _srv->port();
-    _t = std::thread([this] { server::jalankan(_io); });
+    _t = std::thread([this] { server::jalankan(_io, server::jumlah_thread(_p)); });
     return true;
   }
   void hentikan() {
@@ -78,7 +78,7 @@ public:
 
 private:
   server::Pengaturan _p;
-  asio::io_context _io{1};
+  asio::io_context _io;
   std::unique_ptr<server::Server> _srv;
   std::thread _t;
 };
@@ -173,9 +173,14 @@ struct PesanUji {
 // A realtime socket with one read always pending; `pompa` runs it for a while.
 class WsUji {
 public:
-  bool buka(std::uint16_t port, const std::string& token, int* status = nullptr) {
+  // `buffer_terima` > 0 shrinks this end's receive buffer, so that a reader that pauses makes
+  // the server's writes wait within a few kilobytes.
+  bool buka(std::uint16_t port, const std::string& token, int* status = nullptr, int buffer_terima = 0) {
     boost::system::error_code ec;
-    beast::get_lowest_layer(_ws).connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port), ec);
+    auto& sok = beast::get_lowest_layer(_ws).socket();
+    sok.open(tcp::v4(), ec);
+    if (buffer_terima > 0) sok.set_option(asio::socket_base::receive_buffer_size(buffer_terima), ec);
+    sok.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port), ec);
     if (ec) return false;
     _ws.set_option(websocket::stream_base::decorator([token](websocket::request_type& r) {
       if (!token.empty()) r.set(http::field::authorization, "Bearer " + token);
@@ -243,6 +248,9 @@ public:
       _io.run_one_for(std::chrono::milliseconds(5));
   }
   bool tertutup() const { return _tutup; }
+  // Handles what has arrived, without waiting.
+  void poll() { _io.poll(); }
+  std::deque<PesanUji>& masuk() { return _masuk; }
   // The reason text of the server's close frame, once the socket has closed.
   const std::string& alasan_tutup() const { return _alasan; }
   void tutup() {
@@ -282,13 +290,13 @@ struct PemainUji {
   SesiUji sesi;
   WsUji ws;
   std::string match;
-  bool siap(std::uint16_t port, const std::string& id_perangkat, const std::string& nama = "") {
+  bool siap(std::uint16_t port, const std::string& id_perangkat, const std::string& nama = "", int buffer_terima = 0) {
     auto s = masuk_uji(port, id_perangkat);
     if (!s) return false;
     sesi = *s;
     if (!nama.empty())
       http_uji(port, http::verb::put, mesin::jaringan::JALUR_AKUN, json{{"nama", nama}}.dump(), sesi.token);
-    if (!ws.buka(port, sesi.token)) return false;
+    if (!ws.buka(port, sesi.token, nullptr, buffer_terima)) return false;
     match = ws.gabung_dunia();
     return !match.empty();
   }

@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <fstream>
+#include <map>
+#include <set>
 
 #include "server/pembatas.hpp"
 #include "server/token.hpp"
@@ -417,6 +419,165 @@ TEST(Server, BatasMasukDanGabung) {
   EXPECT_FALSE(gabung(*sesi2));
 }
 
+// A reader that pauses is brought up to date, not buried: lists it has not taken are replaced
+// by the full state, so it gets far fewer lists than a fast reader, ends with everyone's newest
+// position, and is not cut off.
+TEST(Server, PembacaLambatMendapatKeadaanTerbaru) {
+  server::Pengaturan p;
+  p.detak_ms = 10;       // a list every 10 ms: a paused reader falls behind within a second
+  p.buffer_kirim = 8192;  // and the kernel holds only a few of them
+  ServerUji s(p);
+  constexpr int PENGGERAK = 30;
+  std::vector<std::unique_ptr<PemainUji>> penggerak;
+  for (int i = 0; i < PENGGERAK; ++i) {
+    penggerak.push_back(std::make_unique<PemainUji>());
+    ASSERT_TRUE(penggerak.back()->siap(s.port(), "perangkat-gerak-" + std::to_string(i), "G" + std::to_string(i)));
+  }
+  PemainUji lambat, cepat;
+  ASSERT_TRUE(lambat.siap(s.port(), "perangkat-baca-lambat", "Lambat", 4096));
+  ASSERT_TRUE(cepat.siap(s.port(), "perangkat-baca-cepat", "Cepat"));
+
+  std::map<std::string, double> x_terakhir;
+  int daftar_cepat = 0;
+  const auto mulai = std::chrono::steady_clock::now();
+  for (int langkah = 0; std::chrono::steady_clock::now() - mulai < std::chrono::seconds(3); ++langkah) {
+    for (int i = 0; i < PENGGERAK; ++i) {
+      const double x = i + langkah * 0.01;
+      penggerak[i]->ws.kirim_op(penggerak[i]->match, 1, json{{"p", {x, 0, 0}}, {"r", 0}, {"a", "jalan"}}.dump());
+      x_terakhir[penggerak[i]->sesi.id] = x;
+      penggerak[i]->ws.poll();
+      penggerak[i]->ws.masuk().clear();
+    }
+    cepat.ws.poll();
+    for (auto& m : cepat.ws.masuk()) daftar_cepat += m.op() == 2;
+    cepat.ws.masuk().clear();
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));  // 25 movements a second each
+  }
+  cepat.ws.pompa(0.3);
+  for (auto& m : cepat.ws.masuk()) daftar_cepat += m.op() == 2;
+
+  // Now the slow reader takes everything there is.
+  std::map<std::string, double> x_dilihat;
+  int daftar_lambat = 0, daftar_penuh = 0;  // lists holding the one who never moved: the full state
+  for (int kosong = 0; kosong < 20 && !lambat.ws.tertutup();) {
+    lambat.ws.pompa(0.05);
+    if (lambat.ws.masuk().empty()) ++kosong;
+    for (auto& m : lambat.ws.masuk()) {
+      if (m.op() != 2) continue;
+      ++daftar_lambat;
+      bool penuh = false;
+      for (auto& r : m.data()) {
+        penuh |= r.value("id", "") == cepat.sesi.id;
+        if (r.contains("p")) x_dilihat[r.value("id", "")] = r["p"][0].get<double>();
+      }
+      daftar_penuh += penuh;
+    }
+    lambat.ws.masuk().clear();
+  }
+  EXPECT_FALSE(lambat.ws.tertutup());
+  EXPECT_EQ(s.di_server([&] { return s.srv().jumlah_pemain(); }), PENGGERAK + 2u);
+  for (auto& [id, x] : x_terakhir) EXPECT_NEAR(x_dilihat[id], x, 1e-9) << id;
+  EXPECT_GT(daftar_cepat, 40);
+  EXPECT_LT(daftar_lambat, daftar_cepat / 2) << "the slow reader got " << daftar_lambat << " lists, the fast one "
+                                            << daftar_cepat;
+  EXPECT_GE(daftar_penuh, 1);  // the full state came in place of lists (it holds even who never moved)
+}
+
+// Hundreds joining at once: within a second every one of them knows every other, because the
+// joins go out in the relay's rhythm instead of one message per join per member.
+TEST(Server, BadaiGabungTanpaTunggakan) {
+  ServerUji s;
+  constexpr int N = 300;
+  std::vector<std::unique_ptr<WsUji>> ws;
+  std::vector<std::string> id;
+  std::string match;
+  for (int i = 0; i < N; ++i) {
+    auto sesi = masuk_uji(s.port(), "perangkat-badai-" + std::to_string(i));
+    ASSERT_TRUE(sesi);
+    ws.push_back(std::make_unique<WsUji>());
+    ASSERT_TRUE(ws.back()->buka(s.port(), sesi->token));
+    id.push_back(sesi->id);
+    if (match.empty()) {
+      ws.back()->kirim_mentah(jar::tulis_kepala_rpc(1, "dunia_gabung") + "{}");
+      auto b = ws.back()->tunggu([](const PesanUji& m) { return m.kepala.value("n", 0) == 1; });
+      ASSERT_TRUE(b);
+      match = b->data().value("match_id", "");
+    }
+  }
+  for (auto& w : ws) w->kirim_mentah(jar::tulis_kepala_gabung(2, match));
+  const auto mulai = std::chrono::steady_clock::now();
+  std::vector<std::set<std::string>> kenal(N);
+  int lengkap = 0;
+  while (lengkap < N && std::chrono::steady_clock::now() - mulai < std::chrono::seconds(1)) {
+    lengkap = 0;
+    for (int i = 0; i < N; ++i) {
+      ws[i]->poll();
+      for (auto& m : ws[i]->masuk()) {
+        auto d = m.data();
+        if (m.op() == 2 && d.is_array()) {
+          for (auto& r : d)
+            if (r.contains("nama") && r.value("id", "") != id[i]) kenal[i].insert(r.value("id", ""));
+        } else if (m.op() == 5 && d.is_object()) {
+          kenal[i].insert(d.value("id", ""));
+        } else if (m.op() == 6 && d.is_object()) {
+          kenal[i].erase(d.value("id", ""));
+        }
+      }
+      ws[i]->masuk().clear();
+      lengkap += kenal[i].size() == N - 1;
+    }
+  }
+  EXPECT_EQ(lengkap, N) << "clients knowing all others within one second of the storm";
+  EXPECT_EQ(s.di_server([&] { return s.srv().jumlah_pemain(); }), static_cast<std::size_t>(N));
+}
+
+// Interest management: a near mover reaches the observer every period, a far one at the lower
+// rate with its latest position, and the roster still holds both.
+TEST(Server, MinatDekatPenuhJauhJarang) {
+  server::Pengaturan p;
+  p.detak_ms = 20;
+  p.radius_minat = 10;
+  p.kelipatan_jauh = 10;
+  ServerUji s(p);
+  PemainUji pengamat, dekat, jauh;
+  ASSERT_TRUE(pengamat.siap(s.port(), "perangkat-pengamat", "Pengamat"));
+  ASSERT_TRUE(dekat.siap(s.port(), "perangkat-dekat", "Dekat"));
+  ASSERT_TRUE(jauh.siap(s.port(), "perangkat-jauh", "Jauh"));
+  pengamat.ws.kirim_op(pengamat.match, 1, R"({"p":[0,0,0],"r":0,"a":"diam"})");
+  std::set<std::string> kenal;
+  int dari_dekat = 0, dari_jauh = 0;
+  double x_jauh = 0, x_jauh_terakhir = 0;
+  auto catat = [&] {
+    for (auto& m : pengamat.ws.masuk()) {
+      auto d = m.data();
+      if (m.op() == 5) kenal.insert(d.value("id", ""));
+      if (m.op() != 2 || !d.is_array()) continue;
+      for (auto& r : d) {
+        if (r.contains("nama")) kenal.insert(r.value("id", ""));
+        if (!r.contains("p")) continue;
+        if (r.value("id", "") == dekat.sesi.id) ++dari_dekat;
+        if (r.value("id", "") == jauh.sesi.id) ++dari_jauh, x_jauh = r["p"][0].get<double>();
+      }
+    }
+    pengamat.ws.masuk().clear();
+  };
+  for (int langkah = 0; langkah < 50; ++langkah) {  // 2 s, a movement each every 40 ms
+    dekat.ws.kirim_op(dekat.match, 1, json{{"p", {2 + langkah * 0.01, 0, 1}}, {"r", 0}, {"a", "jalan"}}.dump());
+    x_jauh_terakhir = 80 + langkah * 0.01;
+    jauh.ws.kirim_op(jauh.match, 1, json{{"p", {x_jauh_terakhir, 0, 80}}, {"r", 0}, {"a", "jalan"}}.dump());
+    pengamat.ws.pompa(0.04);
+    catat();
+    dekat.ws.masuk().clear();
+    jauh.ws.masuk().clear();
+  }
+  pengamat.ws.pompa(0.5);
+  catat();
+  EXPECT_TRUE(kenal.count(dekat.sesi.id) && kenal.count(jauh.sesi.id));
+  EXPECT_GE(dari_jauh, 3);
+  EXPECT_GT(dari_dekat, 3 * dari_jauh) << dari_dekat << " near records, " << dari_jauh << " far";
+  EXPECT_NEAR(x_jauh, x_jauh_terakhir, 1e-9);  // the far one's latest position arrives
+}
+
 TEST(Server, MenolakTanpaTlsDiLuarLoopback) {
   server::Pengaturan p;
   p.folder = folder_sementara("telvira-server-tls");
@@ -432,9 +593,17 @@ TEST(Server, MenolakTanpaTlsDiLuarLoopback) {
 TEST(Server, PengaturanBarisPerintah) {
   server::Pengaturan p;
   std::string galat;
-  ASSERT_TRUE(server::baca_pengaturan({"--data=/tmp/x", "--port=9000", "--kunci=0123456789abcdef0123"}, p, galat)) << galat;
+  ASSERT_TRUE(server::baca_pengaturan({"--data=/tmp/x", "--port=9000", "--kunci=0123456789abcdef0123", "--thread=2",
+                                       "--minat-radius=12.5", "--minat-jauh=4", "--buffer-kirim=65536"},
+                                      p, galat))
+      << galat;
   EXPECT_EQ(p.port, 9000);
+  EXPECT_EQ(p.thread, 2);
+  EXPECT_EQ(p.radius_minat, 12.5);
+  EXPECT_EQ(p.kelipatan_jauh, 4);
+  EXPECT_EQ(p.buffer_kirim, 65536);
   EXPECT_EQ(p.folder, "/tmp/x");
+  EXPECT_FALSE(server::baca_pengaturan({"--minat-radius=dekat"}, p, galat));
   EXPECT_FALSE(server::baca_pengaturan({"--port=70000"}, p, galat));
   EXPECT_FALSE(server::baca_pengaturan({"--kunci=pendek"}, p, galat));
   EXPECT_FALSE(server::baca_pengaturan({"--tidak-ada=1"}, p, galat));
