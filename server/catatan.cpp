@@ -56,7 +56,8 @@ void catat_tolak(std::string_view sebab, std::string_view rinci) {
   std::string baris = "ditolak: ";
   baris.append(sebab);
   if (!rinci.empty()) baris.append(" (").append(rinci).append(")");
-  if (it->second.tertahan > 0) baris.append(" [+").append(std::to_string(it->second.tertahan)).append(" sejak terakhir]");
+  if (it->second.tertahan > 0)
+    baris.append(" [+").append(std::to_string(it->second.tertahan)).append(" sejak terakhir]");
   it->second.terakhir = kini;
   it->second.tertahan = 0;
   tulis(baris);

@@ -109,11 +109,11 @@ bool Dunia::Daftar::untuk(const Penyalur* penerima, Keluaran::Jenis jenis, Kelua
   if (letak.size() == 1) return false;  // nothing but its own record
   const std::size_t i = m->second;
   if (i + 1 < letak.size()) {
-    k.potong[0] = {0, letak[i].first};         // ...up to and including the comma before it
-    k.potong[1] = {letak[i].second + 1, n};    // after its record and the comma
+    k.potong[0] = {0, letak[i].first};       // ...up to and including the comma before it
+    k.potong[1] = {letak[i].second + 1, n};  // after its record and the comma
   } else {
-    k.potong[0] = {0, letak[i].first - 1};     // drop the comma before the last record
-    k.potong[1] = {n - 1, n};                  // "]"
+    k.potong[0] = {0, letak[i].first - 1};  // drop the comma before the last record
+    k.potong[1] = {n - 1, n};               // "]"
   }
   return true;
 }
@@ -209,8 +209,9 @@ void Dunia::terima(const Penyalur* s, const std::string& id, Op op, std::string_
       break;
     }
     case Op::chat: {
-      auto t = d.is_object() && d.contains("t") && d["t"].is_string() ? rapikan_teks(d["t"].get<std::string>(), CHAT_MAKS)
-                                                                       : std::string();
+      auto t = d.is_object() && d.contains("t") && d["t"].is_string()
+                   ? rapikan_teks(d["t"].get<std::string>(), CHAT_MAKS)
+                   : std::string();
       if (t.empty()) return catat_tolak("chat tidak sah", id);
       return _siarkan(Op::chat, tulis(json{{"id", id}, {"nama", a.nama}, {"t", t}}), nullptr);
     }
@@ -256,7 +257,8 @@ void Dunia::_jadwal() {
 void Dunia::_detak() {
   std::vector<std::pair<const std::string*, Anggota*>> baru;
   for (const auto& id : _baru)
-    if (auto it = _anggota.find(id); it != _anggota.end() && !it->second.diumumkan) baru.emplace_back(&it->first, &it->second);
+    if (auto it = _anggota.find(id); it != _anggota.end() && !it->second.diumumkan)
+      baru.emplace_back(&it->first, &it->second);
   _baru.clear();
   bool ada_tertinggal = false;
   for (auto& [id, a] : _anggota)
@@ -411,7 +413,8 @@ void Dunia::_detak() {
       }
       auto [cx, cz] = sel(a.p);
       auto d = per_sel.find(kunci(cx, cz));
-      if (d != per_sel.end() && d->second.untuk(a.soket.get(), Keluaran::Jenis::daftar, k)) a.soket->kirim(std::move(k));
+      if (d != per_sel.end() && d->second.untuk(a.soket.get(), Keluaran::Jenis::daftar, k))
+        a.soket->kirim(std::move(k));
     }
     return;
   }

@@ -45,7 +45,7 @@ struct Keluaran {
 
 // A connected socket as the world sees it. Both calls may come from any thread.
 class Penyalur {
-public:
+ public:
   virtual ~Penyalur() = default;
   virtual void kirim(Keluaran k) = 0;
   virtual void putuskan() = 0;
@@ -64,7 +64,7 @@ struct PengaturanDunia {
 };
 
 class Dunia {
-public:
+ public:
   // Every call below is made with `kunci` held; the relay's own timer takes it too.
   Dunia(boost::asio::io_context& io, std::mutex& kunci, PengaturanDunia p = {});
   const std::string& id() const { return _id; }
@@ -87,7 +87,7 @@ public:
   // One relay period now (tests step it by hand).
   void detak() { _detak(); }
 
-private:
+ private:
   using Jam = std::chrono::steady_clock;
   struct Anggota {
     std::shared_ptr<Penyalur> soket;
@@ -97,7 +97,7 @@ private:
     std::string a = "diam";
     std::array<int, 6> av{};
     bool ada_av = false;
-    bool diumumkan = false;                 // the others know of it
+    bool diumumkan = false;  // the others know of it
     bool ubah_p = false, ubah_r = false, ubah_a = false, ubah_av = false;
     bool jauh_p = false, jauh_r = false, jauh_a = false;  // changed since the last list to everyone
     JendelaGeser gerak{mesin::jaringan::GERAK_PER_DETIK, std::chrono::seconds(1)};
@@ -129,8 +129,8 @@ private:
   PengaturanDunia _p;
   std::string _id;
   std::unordered_map<std::string, Anggota> _anggota;
-  std::vector<std::string> _berubah;  // members with changes since the last period, in order of change
-  std::vector<std::string> _baru;     // joined, not yet announced
+  std::vector<std::string> _berubah;       // members with changes since the last period, in order of change
+  std::vector<std::string> _baru;          // joined, not yet announced
   std::vector<std::string> _berubah_jauh;  // with changes since the last list to everyone
   std::uint64_t _nomor_detak = 0;
   bool _jalan = false;

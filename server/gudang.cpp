@@ -20,7 +20,9 @@ struct Pernyataan {
   }
   ~Pernyataan() { sqlite3_finalize(s); }
   explicit operator bool() const { return s != nullptr; }
-  void teks(int i, const std::string& v) { sqlite3_bind_text(s, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT); }
+  void teks(int i, const std::string& v) {
+    sqlite3_bind_text(s, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+  }
   std::string kolom(int i) {
     auto p = sqlite3_column_text(s, i);
     return p ? std::string(reinterpret_cast<const char*>(p)) : std::string();

@@ -16,7 +16,7 @@ struct Akun {
 };
 
 class Gudang {
-public:
+ public:
   Gudang() = default;
   Gudang(const Gudang&) = delete;
   Gudang& operator=(const Gudang&) = delete;
@@ -28,7 +28,7 @@ public:
   bool ubah_nama(const std::string& id, const std::string& nama);
   std::optional<std::string> nama(const std::string& id);
 
-private:
+ private:
   bool _jalankan(const char* sql);
   sqlite3* _db = nullptr;
 };

@@ -22,7 +22,7 @@ using SumberWaktu = JamPembatas::time_point (*)();
 inline JamPembatas::time_point waktu_nyata() { return JamPembatas::now(); }
 
 class JendelaGeser {
-public:
+ public:
   JendelaGeser(std::size_t batas, JamPembatas::duration jendela, SumberWaktu jam = waktu_nyata)
       : _batas(batas), _jendela(jendela), _jam(jam) {}
 
@@ -40,7 +40,7 @@ public:
     return _riwayat.empty() || kini - _riwayat.back() >= _jendela;
   }
 
-private:
+ private:
   void lupakan(JamPembatas::time_point kini) {
     while (!_riwayat.empty() && kini - _riwayat.front() >= _jendela) _riwayat.pop_front();
   }
@@ -53,7 +53,7 @@ private:
 // One window per key (an address, a user id). Idle keys are swept now and then, so the memory
 // follows the number of recent senders, not of every sender ever seen.
 class PembatasPerKunci {
-public:
+ public:
   PembatasPerKunci(std::size_t batas, JamPembatas::duration jendela, SumberWaktu jam = waktu_nyata)
       : _batas(batas), _jendela(jendela), _jam(jam) {}
 
@@ -66,7 +66,7 @@ public:
   }
   std::size_t jumlah_kunci() const { return _per_kunci.size(); }
 
-private:
+ private:
   void sapu(JamPembatas::time_point kini) {
     _sejak_sapu = 0;
     std::erase_if(_per_kunci, [&](auto& e) { return e.second.kosong_pada(kini); });

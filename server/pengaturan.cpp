@@ -46,7 +46,8 @@ bool terapkan(Pengaturan& p, const std::string& nama, const std::string& nilai, 
   else if (nama == "umur-sesi") {
     if (!angka(nilai, p.umur_sesi) || p.umur_sesi < 1) return galat = "umur-sesi tidak sah: " + nilai, false;
   } else if (nama == "detak-ms") {
-    if (!angka(nilai, p.detak_ms) || p.detak_ms < 10 || p.detak_ms > 1000) return galat = "detak-ms harus 10-1000", false;
+    if (!angka(nilai, p.detak_ms) || p.detak_ms < 10 || p.detak_ms > 1000)
+      return galat = "detak-ms harus 10-1000", false;
   } else if (nama == "masuk-per-alamat" || nama == "gabung-per-alamat") {
     std::size_t v = 0;
     if (!angka(nilai, v) || v < 1) return galat = nama + " tidak sah: " + nilai, false;
@@ -107,7 +108,8 @@ bool baca_pengaturan(const std::vector<std::string>& argumen, Pengaturan& p, std
     if (nama == "setelan" && !baca_berkas(nilai, p, galat)) return false;
   for (auto& [nama, nilai] : opsi)
     if (nama != "setelan" && !terapkan(p, nama, nilai, galat)) return false;
-  if (p.sertifikat.empty() != p.kunci_tls.empty()) return galat = "--sertifikat dan --kunci-tls harus diberikan bersama", false;
+  if (p.sertifikat.empty() != p.kunci_tls.empty())
+    return galat = "--sertifikat dan --kunci-tls harus diberikan bersama", false;
   return true;
 }
 

@@ -23,19 +23,19 @@ struct BatasLaju {
 struct Pengaturan {
   std::filesystem::path folder;  // data folder: database, secret, default feed file
   std::string alamat = "127.0.0.1";
-  std::uint16_t port = 8765;     // 0 picks a free port
+  std::uint16_t port = 8765;                                 // 0 picks a free port
   std::string kunci = mesin::jaringan::KUNCI_SERVER_BAWAAN;  // the deployment's server key
-  std::filesystem::path berkas_rahasia;  // HMAC secret; "" = <folder>/rahasia.key (made on first start)
-  std::filesystem::path berkas_acara;    // event feed; "" = <folder>/acara.json
+  std::filesystem::path berkas_rahasia;         // HMAC secret; "" = <folder>/rahasia.key (made on first start)
+  std::filesystem::path berkas_acara;           // event feed; "" = <folder>/acara.json
   std::filesystem::path sertifikat, kunci_tls;  // both set: serve HTTPS/WSS
-  std::int64_t umur_sesi = 24 * 3600;  // seconds
-  bool izinkan_tanpa_tls = false;      // plain HTTP on a non-loopback address (behind a TLS proxy)
-  int detak_ms = 100;                  // relay period: movement lists go out about 10 times a second
-  int buffer_kirim = 0;                // socket send buffer in bytes; 0 = the kernel's (it grows to MBs,
-                                       // which a slow reader then receives stale, before the newest state)
-  double radius_minat = 0;             // interest management: near radius in metres; 0 = off
-  int kelipatan_jauh = 5;              // with it on, far movement goes out every this many periods
-  int thread = 0;                      // threads serving sockets; 0 = one per core the process may use
+  std::int64_t umur_sesi = 24 * 3600;           // seconds
+  bool izinkan_tanpa_tls = false;               // plain HTTP on a non-loopback address (behind a TLS proxy)
+  int detak_ms = 100;                           // relay period: movement lists go out about 10 times a second
+  int buffer_kirim = 0;                         // socket send buffer in bytes; 0 = the kernel's (it grows to MBs,
+                                                // which a slow reader then receives stale, before the newest state)
+  double radius_minat = 0;                      // interest management: near radius in metres; 0 = off
+  int kelipatan_jauh = 5;                       // with it on, far movement goes out every this many periods
+  int thread = 0;                               // threads serving sockets; 0 = one per core the process may use
   bool senyap = false;
   BatasLaju batas;
 };

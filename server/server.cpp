@@ -80,8 +80,7 @@ bool siapkan_rahasia(const std::filesystem::path& berkas, std::string& rahasia) 
     }
   }
   ::umask(lama);
-  std::filesystem::permissions(sementara, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-                               ec);
+  std::filesystem::permissions(sementara, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, ec);
   std::filesystem::rename(sementara, berkas, ec);
   if (ec) return catat("tidak bisa menyimpan " + berkas.string()), false;
   catat("rahasia sesi baru dibuat di " + berkas.string());
@@ -90,10 +89,10 @@ bool siapkan_rahasia(const std::filesystem::path& berkas, std::string& rahasia) 
 
 // The event feed file, re-read when its modification time or size changes.
 class BerkasAcara {
-public:
+ public:
   explicit BerkasAcara(std::filesystem::path p) : _p(std::move(p)) {}
   const std::string& isi() {
-    struct stat st{};
+    struct stat st {};
     if (::stat(_p.c_str(), &st) != 0) {
       _tanda = {};
       _isi = "[]";
@@ -116,7 +115,7 @@ public:
     return _isi;
   }
 
-private:
+ private:
   std::filesystem::path _p;
   std::pair<std::int64_t, std::int64_t> _tanda{};
   std::string _isi = "[]";
@@ -133,16 +132,20 @@ enum class HasilBaca { utuh, tutup, rusak, isi_kebesaran, kepala_kebesaran };
 
 http::status status_dari(HasilBaca h) {
   switch (h) {
-    case HasilBaca::isi_kebesaran: return http::status::payload_too_large;
-    case HasilBaca::kepala_kebesaran: return http::status::request_header_fields_too_large;
-    default: return http::status::bad_request;
+    case HasilBaca::isi_kebesaran:
+      return http::status::payload_too_large;
+    case HasilBaca::kepala_kebesaran:
+      return http::status::request_header_fields_too_large;
+    default:
+      return http::status::bad_request;
   }
 }
 
 // Reads one request with the parser called from here, so whatever the library throws while
 // parsing (a trailer field too long for its storage, say) stays with this connection.
 template <class S>
-asio::awaitable<HasilBaca> baca_permintaan(S& stream, beast::flat_buffer& buf, http::request_parser<http::string_body>& parser) {
+asio::awaitable<HasilBaca> baca_permintaan(S& stream, beast::flat_buffer& buf,
+                                           http::request_parser<http::string_body>& parser) {
   parser.header_limit(KEPALA_MAKS);
   parser.body_limit(ISI_MAKS);
   parser.eager(true);
@@ -215,7 +218,8 @@ struct Server::Inti : std::enable_shared_from_this<Server::Inti> {
   Inti(asio::io_context& io_, Pengaturan p_)
       : io(io_),
         p(std::move(p_)),
-        dunia(io_relay, kunci, PengaturanDunia{std::chrono::milliseconds(p.detak_ms), p.radius_minat, p.kelipatan_jauh}),
+        dunia(io_relay, kunci,
+              PengaturanDunia{std::chrono::milliseconds(p.detak_ms), p.radius_minat, p.kelipatan_jauh}),
         acceptor(asio::make_strand(io_)),
         masuk_per_alamat(p.batas.masuk_per_alamat, 60s),
         masuk_per_perangkat(p.batas.masuk_per_perangkat, 60s),
@@ -228,17 +232,25 @@ struct Server::Inti : std::enable_shared_from_this<Server::Inti> {
   bool boleh_gabung(const std::string& id_pengguna, const std::string& dari) {
     // The user's own window first: one user over its limit does not use up its address's.
     if (!gabung_per_pengguna.boleh(id_pengguna)) return catat_tolak("gabung terlalu sering", id_pengguna), false;
-    if (batas_alamat_berlaku(dari) && !gabung_per_alamat.boleh(dari)) return catat_tolak("gabung terlalu sering dari alamat", dari), false;
+    if (batas_alamat_berlaku(dari) && !gabung_per_alamat.boleh(dari))
+      return catat_tolak("gabung terlalu sering dari alamat", dari), false;
     return true;
   }
 
   std::optional<IsiToken> periksa(std::string_view token, std::string_view dari) {
     IsiToken isi;
     switch (periksa_token(rahasia, token, kini_unix(), &isi)) {
-      case HasilToken::sah: return isi;
-      case HasilToken::kedaluwarsa: catat_tolak("token kedaluwarsa", dari); break;
-      case HasilToken::palsu: catat_tolak("token palsu", dari); break;
-      case HasilToken::rusak: catat_tolak("token rusak atau tidak ada", dari); break;
+      case HasilToken::sah:
+        return isi;
+      case HasilToken::kedaluwarsa:
+        catat_tolak("token kedaluwarsa", dari);
+        break;
+      case HasilToken::palsu:
+        catat_tolak("token palsu", dari);
+        break;
+      case HasilToken::rusak:
+        catat_tolak("token rusak atau tidak ada", dari);
+        break;
     }
     return std::nullopt;
   }
@@ -257,21 +269,23 @@ struct Server::Inti : std::enable_shared_from_this<Server::Inti> {
     std::string_view target = req.target();
     std::string_view jalur = target.substr(0, target.find('?'));
 
-    if (jalur == jar::JALUR_ACARA && req.method() == http::verb::get)
-      return balas(http::status::ok, acara->isi());
+    if (jalur == jar::JALUR_ACARA && req.method() == http::verb::get) return balas(http::status::ok, acara->isi());
 
     if (jalur == jar::JALUR_MASUK && req.method() == http::verb::post) {
       json d = json::parse(req.body(), nullptr, false);
-      if (!d.is_object() || !d.contains("kunci") || !d["kunci"].is_string() || !d.contains("id") || !d["id"].is_string())
+      if (!d.is_object() || !d.contains("kunci") || !d["kunci"].is_string() || !d.contains("id") ||
+          !d["id"].is_string())
         return catat_tolak("permintaan masuk rusak", dari), gagal(http::status::bad_request, "malformed request");
       const auto& kunci = d["kunci"].get_ref<const std::string&>();
       if (kunci.size() != p.kunci.size() || CRYPTO_memcmp(kunci.data(), p.kunci.data(), kunci.size()) != 0)
         return catat_tolak("kunci server salah", dari), gagal(http::status::unauthorized, "invalid server key");
       const auto& id = d["id"].get_ref<const std::string&>();
       if (!id_perangkat_sah(id))
-        return catat_tolak("id perangkat tidak sah", dari), gagal(http::status::bad_request, "device id must be 10-128 characters");
+        return catat_tolak("id perangkat tidak sah", dari),
+               gagal(http::status::bad_request, "device id must be 10-128 characters");
       if (!masuk_per_perangkat.boleh(id) || (batas_alamat_berlaku(dari) && !masuk_per_alamat.boleh(dari)))
-        return catat_tolak("masuk terlalu sering", dari), gagal(http::status::too_many_requests, "too many sign-ins, try again shortly");
+        return catat_tolak("masuk terlalu sering", dari),
+               gagal(http::status::too_many_requests, "too many sign-ins, try again shortly");
       auto akun = gudang.masuk_perangkat(id);
       if (!akun) return gagal(http::status::internal_server_error, "storage error");
       std::int64_t exp = kini_unix() + p.umur_sesi;
@@ -287,8 +301,11 @@ struct Server::Inti : std::enable_shared_from_this<Server::Inti> {
       if (!sesi) return gagal(http::status::unauthorized, "invalid session");
       json d = json::parse(req.body(), nullptr, false);
       std::string nama;
-      if (d.is_object() && d.contains("nama") && d["nama"].is_string()) nama = rapikan_teks(d["nama"].get<std::string>(), NAMA_MAKS);
-      if (nama.empty()) return catat_tolak("nama tidak sah", sesi->id_pengguna), gagal(http::status::bad_request, "display name must be 1-20 characters");
+      if (d.is_object() && d.contains("nama") && d["nama"].is_string())
+        nama = rapikan_teks(d["nama"].get<std::string>(), NAMA_MAKS);
+      if (nama.empty())
+        return catat_tolak("nama tidak sah", sesi->id_pengguna),
+               gagal(http::status::bad_request, "display name must be 1-20 characters");
       if (!gudang.ubah_nama(sesi->id_pengguna, nama)) return gagal(http::status::not_found, "no such account");
       return balas(http::status::ok, tulis(json{{"nama", nama}}));
     }
@@ -321,7 +338,7 @@ struct Server::Inti : std::enable_shared_from_this<Server::Inti> {
 // One realtime socket of a signed-in user.
 template <class S>
 class SesiWs : public Penyalur, public std::enable_shared_from_this<SesiWs<S>> {
-public:
+ public:
   SesiWs(Server::Inti& inti, S stream, const IsiToken& sesi, std::string dari)
       : _inti(inti),
         _ws(std::move(stream)),
@@ -340,7 +357,7 @@ public:
     _ws.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
     _ws.text(true);
     _ws.auto_fragment(false);  // one frame, one send per message: a crowded snapshot is ~40 KB
-    _ws.read_message_max(0);  // we bound messages ourselves, so an oversized one is dropped, not fatal
+    _ws.read_message_max(0);   // we bound messages ourselves, so an oversized one is dropped, not fatal
     boost::system::error_code ec;
     co_await _ws.async_accept(req, asio::redirect_error(asio::use_awaitable, ec));
     if (ec) co_return;
@@ -387,14 +404,15 @@ public:
 
   // From any thread: the work moves to this socket's strand, in the order of the calls.
   void kirim(Keluaran k) override {
-    asio::post(_ws.get_executor(), [diri = this->shared_from_this(), k = std::move(k)]() mutable { diri->_antrekan(std::move(k)); });
+    asio::post(_ws.get_executor(),
+               [diri = this->shared_from_this(), k = std::move(k)]() mutable { diri->_antrekan(std::move(k)); });
   }
   void putuskan() override {
     asio::post(_ws.get_executor(), [diri = this->shared_from_this()] { diri->_putuskan_di_sini(); });
   }
   bool tertinggal() const override { return _ada_tunggu.load(std::memory_order_relaxed); }
 
-private:
+ private:
   static bool daftar(const Keluaran& k) { return k.jenis != Keluaran::Jenis::biasa; }
 
   // A movement list waits behind the one being written at most: the full state replaces every
@@ -483,7 +501,8 @@ private:
         if (_inti.balasan_gabung_uji) return _balas(k.n, *_inti.balasan_gabung_uji);
         return _balas(k.n, jar::tulis_json(json{{"match_id", _inti.dunia.id()}}));
       case jar::JenisPesan::gabung: {
-        if (k.m != _inti.dunia.id()) return catat_tolak("gabung match tidak dikenal", _id), _galat(k.n, "match not found");
+        if (k.m != _inti.dunia.id())
+          return catat_tolak("gabung match tidak dikenal", _id), _galat(k.n, "match not found");
         if (_inti.dunia.anggota_lewat(this, _id)) return _balas(k.n, "");  // already in: nothing changes
         if (!_inti.boleh_gabung(_id, _dari)) return _galat(k.n, "too many joins, try again shortly");
         auto nama = _inti.gudang.nama(_id);
@@ -564,7 +583,7 @@ asio::awaitable<void> Server::Inti::tolak_lalu_tutup(S& stream, http::status sta
   beast::get_lowest_layer(stream).expires_after(1s);
   while (!ec && dibuang < (4u << 20))
     dibuang += co_await beast::get_lowest_layer(stream).async_read_some(asio::buffer(sisa),
-                                                                         asio::redirect_error(asio::use_awaitable, ec));
+                                                                        asio::redirect_error(asio::use_awaitable, ec));
 }
 
 template <class S>
@@ -606,8 +625,7 @@ asio::awaitable<void> Server::Inti::layani(S stream, std::string dari) {
       std::optional<IsiToken> sesi;
       if (target.substr(0, target.find('?')) == jar::JALUR_SOKET)
         sesi = periksa(bearer(req[http::field::authorization]), dari);
-      else
-        catat_tolak("jalur soket tidak dikenal", dari);
+      else catat_tolak("jalur soket tidak dikenal", dari);
       if (!sesi) {
         http::response<http::string_body> res{http::status::unauthorized, req.version()};
         res.set(http::field::content_type, "application/json");
@@ -649,7 +667,8 @@ asio::awaitable<void> Server::Inti::terima() {
   for (;;) {
     boost::system::error_code ec;
     // Each connection gets a strand of its own: connections run on every thread of `io`.
-    tcp::socket s = co_await acceptor.async_accept(asio::make_strand(io), asio::redirect_error(asio::use_awaitable, ec));
+    tcp::socket s =
+        co_await acceptor.async_accept(asio::make_strand(io), asio::redirect_error(asio::use_awaitable, ec));
     if (berhenti) co_return;
     if (ec) {
       if (ec == asio::error::operation_aborted) co_return;
@@ -718,7 +737,8 @@ bool Server::mulai() {
     if (!ec) i.tls->use_private_key_file(i.p.kunci_tls.string(), ssl::context::pem, ec);
     if (ec) return catat("sertifikat/kunci TLS tidak bisa dibaca: " + ec.message()), false;
   } else if (!loopback(i.p.alamat) && !i.p.izinkan_tanpa_tls) {
-    return catat("menolak HTTP tanpa TLS di " + i.p.alamat + ": beri --sertifikat/--kunci-tls (atau --tanpa-tls di balik proxy TLS)"),
+    return catat("menolak HTTP tanpa TLS di " + i.p.alamat +
+                 ": beri --sertifikat/--kunci-tls (atau --tanpa-tls di balik proxy TLS)"),
            false;
   }
   boost::system::error_code ec;
@@ -729,7 +749,8 @@ bool Server::mulai() {
   if (!ec) i.acceptor.set_option(asio::socket_base::reuse_address(true), ec);
   if (!ec) i.acceptor.bind(ep, ec);
   if (!ec) i.acceptor.listen(asio::socket_base::max_listen_connections, ec);
-  if (ec) return catat("tidak bisa mendengar di " + i.p.alamat + ":" + std::to_string(i.p.port) + ": " + ec.message()), false;
+  if (ec)
+    return catat("tidak bisa mendengar di " + i.p.alamat + ":" + std::to_string(i.p.port) + ": " + ec.message()), false;
   {
     std::lock_guard g(i.kunci);
     i.dunia.mulai();

@@ -18,7 +18,7 @@ void jalankan(boost::asio::io_context& io, int thread = 1);
 int jumlah_thread(const Pengaturan& p);
 
 class Server {
-public:
+ public:
   Server(boost::asio::io_context& io, Pengaturan p);
   ~Server();
   Server(const Server&) = delete;
@@ -39,7 +39,7 @@ public:
 
   struct Inti;
 
-private:
+ private:
   std::shared_ptr<Inti> _inti;
 };
 

@@ -15,22 +15,22 @@ bool kendali(char32_t c) { return c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA
 // Characters that draw nothing or reorder what follows: with them one player can pass for
 // another ("Adi" and "A\u202Eid" look alike), so they never reach a name or a chat line.
 constexpr std::pair<char32_t, char32_t> TAK_TERLIHAT[] = {
-    {0x00AD, 0x00AD},   // soft hyphen
-    {0x034F, 0x034F},   // combining grapheme joiner
-    {0x061C, 0x061C},   // Arabic letter mark
-    {0x115F, 0x1160},   // Hangul fillers
-    {0x17B4, 0x17B5},   // Khmer inherent vowels
-    {0x180B, 0x180F},   // Mongolian selectors and vowel separator
-    {0x200B, 0x200F},   // zero-width space/joiners, LRM, RLM
-    {0x202A, 0x202E},   // bidirectional embeddings and overrides
-    {0x2060, 0x206F},   // word joiner, invisible operators, isolates, deprecated format controls
-    {0x3164, 0x3164},   // Hangul filler
-    {0xFE00, 0xFE0F},   // variation selectors
-    {0xFEFF, 0xFEFF},   // zero-width no-break space
-    {0xFFA0, 0xFFA0},   // half-width Hangul filler
-    {0xFFF9, 0xFFFB},   // interlinear annotation
-    {0x1D173, 0x1D17A}, // musical formatting
-    {0xE0000, 0xE0FFF}, // tags and variation selectors supplement
+    {0x00AD, 0x00AD},    // soft hyphen
+    {0x034F, 0x034F},    // combining grapheme joiner
+    {0x061C, 0x061C},    // Arabic letter mark
+    {0x115F, 0x1160},    // Hangul fillers
+    {0x17B4, 0x17B5},    // Khmer inherent vowels
+    {0x180B, 0x180F},    // Mongolian selectors and vowel separator
+    {0x200B, 0x200F},    // zero-width space/joiners, LRM, RLM
+    {0x202A, 0x202E},    // bidirectional embeddings and overrides
+    {0x2060, 0x206F},    // word joiner, invisible operators, isolates, deprecated format controls
+    {0x3164, 0x3164},    // Hangul filler
+    {0xFE00, 0xFE0F},    // variation selectors
+    {0xFEFF, 0xFEFF},    // zero-width no-break space
+    {0xFFA0, 0xFFA0},    // half-width Hangul filler
+    {0xFFF9, 0xFFFB},    // interlinear annotation
+    {0x1D173, 0x1D17A},  // musical formatting
+    {0xE0000, 0xE0FFF},  // tags and variation selectors supplement
 };
 
 // Spaces of other widths count as a plain space, so a name of them alone is empty.

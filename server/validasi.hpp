@@ -21,9 +21,8 @@ using mesin::jaringan::NAMA_MAKS;
 constexpr std::array<const char*, 6> KUNCI_AVATAR = {"pakaian", "rambut", "kacamata", "topi", "tas", "jenggot"};
 constexpr std::array<int, 6> BATAS_AVATAR = {18, 5, 1, 5, 1, 1};
 
-constexpr std::array<const char*, 12> ANIMASI = {"diam",    "jalan",      "lari",    "lompat",
-                                                 "presentasi", "duduk", "ketik",   "telepon",
-                                                 "bawa",    "lambai",     "diskusi", "joget"};
+constexpr std::array<const char*, 12> ANIMASI = {"diam",  "jalan",   "lari", "lompat", "presentasi", "duduk",
+                                                 "ketik", "telepon", "bawa", "lambai", "diskusi",    "joget"};
 
 // Valid UTF-8 with control, zero-width and bidirectional-override characters removed, other
 // spaces made plain, white space trimmed at both ends and cut to

@@ -165,9 +165,12 @@ DataBooth baca_booth(const json& b, int nomor, const std::string& ruang_dasar) {
 
 std::string DataBooth::teks_papan() const {
   switch (keadaan) {
-    case Keadaan::disponsori: return sponsor_nama;
-    case Keadaan::dipesan: return "BOOKED\n" + nama;
-    case Keadaan::tersedia: break;
+    case Keadaan::disponsori:
+      return sponsor_nama;
+    case Keadaan::dipesan:
+      return "BOOKED\n" + nama;
+    case Keadaan::tersedia:
+      break;
   }
   return "AVAILABLE\n" + nama;
 }
@@ -179,8 +182,10 @@ std::string DataBooth::info() const {
       if (!sponsor_web.empty()) t += "\n" + sponsor_web;
       return baca_acara::rapikan(t);
     }
-    case Keadaan::dipesan: return nama + " is booked by a sponsor.";
-    case Keadaan::tersedia: break;
+    case Keadaan::dipesan:
+      return nama + " is booked by a sponsor.";
+    case Keadaan::tersedia:
+      break;
   }
   return nama + " is still available for sponsors.";
 }
@@ -209,7 +214,9 @@ DataAcara DataAcara::baca(const json& objek) {
 
 std::string DataAcara::ruang_dasar() const { return id.empty() ? RUANG_BAWAAN : AWALAN_RUANG + id; }
 std::string DataAcara::judul_label() const { return judul.empty() ? "No active event" : judul; }
-std::string DataAcara::judul_panggung() const { return "Stage · " + (judul.empty() ? std::string("Event Hall") : judul); }
+std::string DataAcara::judul_panggung() const {
+  return "Stage · " + (judul.empty() ? std::string("Event Hall") : judul);
+}
 std::string DataAcara::judul_kios() const { return judul.empty() && !judul_ada ? "Event" : judul; }
 std::string DataAcara::mulai_singkat() const { return baca_acara::potong_karakter(mulai, 10); }
 

@@ -33,8 +33,8 @@ struct Baris {
 };
 struct KlipPose {
   const char* id;
-  int n;          // key poses
-  float panjang;  // seconds
+  int n;                          // key poses
+  float panjang;                  // seconds
   bool kaki_duduk, lengan_turun;  // groups laid beneath the rows
   std::span<const Baris> baris;
 };
@@ -46,28 +46,37 @@ constexpr Putar Z(float g, float j) { return {'z', g, j}; }
 constexpr Putar Z(float a) { return {'z', a, a}; }
 
 constexpr Baris KAKI_DUDUK[] = {
-    {"LeftUpLeg", X(-88)}, {"RightUpLeg", X(-88)}, {"LeftLeg", X(88)}, {"RightLeg", X(88)},
+    {"LeftUpLeg", X(-88)},
+    {"RightUpLeg", X(-88)},
+    {"LeftLeg", X(88)},
+    {"RightLeg", X(88)},
 };
 constexpr Baris LENGAN_TURUN[] = {{"LeftArm", Z(-70)}, {"RightArm", Z(70)}};
 
 constexpr Baris DUDUK[] = {{"LeftForeArm", X(-30)}, {"RightForeArm", X(-30)}};
 constexpr Baris KETIK[] = {
-    {"LeftArm", X(-35), Z(-70)},  {"RightArm", X(-35), Z(70)},  {"LeftForeArm", X(-51, -59)},
-    {"RightForeArm", X(-59, -51)}, {"Head", X(8)},
+    {"LeftArm", X(-35), Z(-70)},
+    {"RightArm", X(-35), Z(70)},
+    {"LeftForeArm", X(-51, -59)},
+    {"RightForeArm", X(-59, -51)},
+    {"Head", X(8)},
 };
 constexpr Baris TELEPON[] = {{"RightArm", X(-20), Z(70)}, {"RightForeArm", X(-150)}, {"Head", Z(-8)}};
 constexpr Baris BAWA[] = {
-    {"LeftArm", X(-45), Z(-70)}, {"RightArm", X(-45), Z(70)}, {"LeftForeArm", X(-40)}, {"RightForeArm", X(-40)},
+    {"LeftArm", X(-45), Z(-70)},
+    {"RightArm", X(-45), Z(70)},
+    {"LeftForeArm", X(-40)},
+    {"RightForeArm", X(-40)},
 };
 constexpr Baris LAMBAI[] = {{"RightArm", Z(-60)}, {"RightForeArm", Z(-25, 15)}};
 constexpr Baris DISKUSI[] = {{"LeftForeArm", X(-80, -60)}, {"RightForeArm", X(-20, -40)}, {"Head", Y(10, -10)}};
 constexpr Baris JOGET[] = {
-    {"Spine", Z(12, -12)},  {"LeftArm", Z(-20, -60)}, {"RightArm", Z(60, 20)},
+    {"Spine", Z(12, -12)},   {"LeftArm", Z(-20, -60)}, {"RightArm", Z(60, 20)},
     {"LeftForeArm", X(-70)}, {"RightForeArm", X(-70)}, {"Head", Z(-8, 8)},
 };
 
 constexpr KlipPose KLIP_POSE[] = {
-    {"duduk", 1, 1.0f, true, true, DUDUK},     {"ketik", 4, 0.6f, true, false, KETIK},
+    {"duduk", 1, 1.0f, true, true, DUDUK},      {"ketik", 4, 0.6f, true, false, KETIK},
     {"telepon", 1, 1.0f, false, true, TELEPON}, {"bawa", 1, 1.0f, false, true, BAWA},
     {"lambai", 4, 0.9f, false, true, LAMBAI},   {"diskusi", 4, 1.6f, false, true, DISKUSI},
     {"joget", 4, 1.0f, false, false, JOGET},
@@ -75,7 +84,9 @@ constexpr KlipPose KLIP_POSE[] = {
 
 Ogre::Quaternion putar(const Putar& p, bool genap) {
   if (!p.sumbu) return Ogre::Quaternion::IDENTITY;
-  const Ogre::Vector3 sumbu = p.sumbu == 'x' ? Ogre::Vector3::UNIT_X : p.sumbu == 'y' ? Ogre::Vector3::UNIT_Y : Ogre::Vector3::UNIT_Z;
+  const Ogre::Vector3 sumbu = p.sumbu == 'x'   ? Ogre::Vector3::UNIT_X
+                              : p.sumbu == 'y' ? Ogre::Vector3::UNIT_Y
+                                               : Ogre::Vector3::UNIT_Z;
   return Avatar::_q(sumbu, Ogre::Degree(genap ? p.genap : p.ganjil).valueRadians());
 }
 
@@ -171,7 +182,8 @@ const Pustaka* Avatar::_pustaka(Ogre::Skeleton& sk) {
     auto a = Isi::ambil(jalur);
     const std::string pakai = a && a->model ? klip_dipakai(*a->model) : std::string();
     Ogre::Animation* anim = nullptr;
-    if (!pakai.empty()) anim = sk.hasAnimation(kb.id) ? sk.getAnimation(kb.id) : a->model->pasang_klip(pakai, sk, kb.id);
+    if (!pakai.empty())
+      anim = sk.hasAnimation(kb.id) ? sk.getAnimation(kb.id) : a->model->pasang_klip(pakai, sk, kb.id);
     if (!anim) {
       // Left out: a figure plays "diam" for it.
       mesin::Sistem::log("avatar: klip tidak ada: " + jalur);

@@ -17,12 +17,17 @@ struct BerkasKlip {
   const char* stem;
 };
 inline constexpr std::array<BerkasKlip, 5> KLIP_BERKAS{{
-    {"diam", "idle"}, {"jalan", "walk"}, {"lari", "run"}, {"lompat", "jump"}, {"presentasi", "interactStanding"},
+    {"diam", "idle"},
+    {"jalan", "walk"},
+    {"lari", "run"},
+    {"lompat", "jump"},
+    {"presentasi", "interactStanding"},
 }};
 
 // The bones the key poses turn; the skeleton must have all of them for the posed clips.
 inline constexpr std::array<const char*, 10> TULANG_POSE{
-    "Spine", "Head", "LeftArm", "RightArm", "LeftForeArm", "RightForeArm", "LeftUpLeg", "RightUpLeg", "LeftLeg", "RightLeg",
+    "Spine",        "Head",      "LeftArm",    "RightArm", "LeftForeArm",
+    "RightForeArm", "LeftUpLeg", "RightUpLeg", "LeftLeg",  "RightLeg",
 };
 
 inline bool animasi_dikenal(std::string_view id) {

@@ -166,7 +166,8 @@ Ogre::MaterialPtr Avatar::_bahan_kulit(const std::string& stem) {
   if (auto it = m.find(stem); it != m.end()) return it->second;
   mesin::SpesBahan s;
   s.kekasaran = 0.9f;
-  if (auto a = Isi::ambil(std::string(DIR) + "Skins/" + stem + ".png"); a && a->tekstur) s.tekstur = a->tekstur->getName();
+  if (auto a = Isi::ambil(std::string(DIR) + "Skins/" + stem + ".png"); a && a->tekstur)
+    s.tekstur = a->tekstur->getName();
   auto bahan = mesin::Bahan::buat(s, "avatar/kulit/" + stem);
   // Crowds stay cheap when the GPU deforms the body; TELVIRA_KULIT_CPU=1 keeps it on the CPU (for
   // comparing).
@@ -266,7 +267,8 @@ void Avatar::terapkan(const CfgAvatar& data) {
   std::vector<mesin::Simpul*> per_slot(SLOT.size(), nullptr);
   for (auto* h : _hiasan)
     for (std::size_t i = 0; i < SLOT.size(); ++i)
-      if (h->induk() == _tulang_slot(SLOT[i].tulang) && h->nama() == "slot " + std::string(SLOT[i].kunci)) per_slot[i] = h;
+      if (h->induk() == _tulang_slot(SLOT[i].tulang) && h->nama() == "slot " + std::string(SLOT[i].kunci))
+        per_slot[i] = h;
   for (std::size_t i = 0; i < SLOT.size(); ++i) {
     const Slot& sl = SLOT[i];
     const std::string stem = sl.isi[std::min<std::size_t>(cfg.nilai(sl.kunci), sl.jumlah - 1)].stem;

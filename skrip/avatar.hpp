@@ -49,23 +49,40 @@ struct Busana {
 
 // Outfits: the stem names a skin texture, DIR "Skins/" stem ".png". The order is stored and sent.
 inline constexpr std::array<Busana, 18> PAKAIAN{{
-    {"businessMaleA", "Business Suit A"},  {"businessMaleB", "Business Suit B"},
-    {"casualMaleA", "Casual Men A"},       {"casualMaleB", "Casual Men B"},
-    {"casualFemaleA", "Casual Women A"},   {"casualFemaleB", "Casual Women B"},
-    {"athleteMaleBlue", "Sport Blue"},     {"athleteFemaleRed", "Sport Red"},
-    {"athleteMaleGreen", "Sport Green"},   {"athleteFemaleYellow", "Sport Yellow"},
-    {"farmerA", "Field Crew A"},           {"farmerB", "Field Crew B"},
-    {"survivorMaleA", "Outdoor Men"},      {"survivorFemaleA", "Outdoor Women"},
-    {"racerBlueMale", "Racer Blue"},       {"racerOrangeFemale", "Racer Orange"},
-    {"astroMaleA", "Astronaut"},           {"robot", "Robot"},
+    {"businessMaleA", "Business Suit A"},
+    {"businessMaleB", "Business Suit B"},
+    {"casualMaleA", "Casual Men A"},
+    {"casualMaleB", "Casual Men B"},
+    {"casualFemaleA", "Casual Women A"},
+    {"casualFemaleB", "Casual Women B"},
+    {"athleteMaleBlue", "Sport Blue"},
+    {"athleteFemaleRed", "Sport Red"},
+    {"athleteMaleGreen", "Sport Green"},
+    {"athleteFemaleYellow", "Sport Yellow"},
+    {"farmerA", "Field Crew A"},
+    {"farmerB", "Field Crew B"},
+    {"survivorMaleA", "Outdoor Men"},
+    {"survivorFemaleA", "Outdoor Women"},
+    {"racerBlueMale", "Racer Blue"},
+    {"racerOrangeFemale", "Racer Orange"},
+    {"astroMaleA", "Astronaut"},
+    {"robot", "Robot"},
 }};
 // Accessories: a non-empty stem names a model, DIR "Accessories/" stem ".glb".
 inline constexpr std::array<Busana, 5> RAMBUT{{
-    {"", "Default"}, {"hairBobcut", "Bob"}, {"hairPonytail", "Ponytail"}, {"hairPigtail", "Pigtails"}, {"hairTail", "Long"},
+    {"", "Default"},
+    {"hairBobcut", "Bob"},
+    {"hairPonytail", "Ponytail"},
+    {"hairPigtail", "Pigtails"},
+    {"hairTail", "Long"},
 }};
 inline constexpr std::array<Busana, 1> KACAMATA{{{"", "None"}}};
 inline constexpr std::array<Busana, 5> TOPI{{
-    {"", "None"}, {"cap", "Cap"}, {"farmerCap", "Field Cap"}, {"strawhat", "Straw Hat"}, {"militaryBeret", "Beret"},
+    {"", "None"},
+    {"cap", "Cap"},
+    {"farmerCap", "Field Cap"},
+    {"strawhat", "Straw Hat"},
+    {"militaryBeret", "Beret"},
 }};
 inline constexpr std::array<Busana, 1> TAS{{{"", "None"}}};
 inline constexpr std::array<Busana, 1> JENGGOT{{{"", "None"}}};
@@ -104,7 +121,12 @@ class Avatar : public mesin::Simpul {
     int jumlah;  // a value must be below it
   };
   static constexpr std::array<Batas, 6> BATAS{{
-      {"pakaian", 18}, {"rambut", 5}, {"kacamata", 1}, {"topi", 5}, {"tas", 1}, {"jenggot", 1},
+      {"pakaian", 18},
+      {"rambut", 5},
+      {"kacamata", 1},
+      {"topi", 5},
+      {"tas", 1},
+      {"jenggot", 1},
   }};
   static constexpr float LAMA_GELEMBUNG = 6.0f;  // seconds a chat message stays up
   static constexpr float LAMA_SILANG = 0.2f;     // cross-fade between animations, seconds
@@ -193,7 +215,7 @@ class Avatar : public mesin::Simpul {
   float _sisa_gelembung = 0;
   // The playing clip (last) and the ones fading out beneath it.
   std::vector<Lapis> _lapis;
-  float _silang = 0;  // seconds into the last cross-fade
+  float _silang = 0;                              // seconds into the last cross-fade
   Ogre::Affine3 _root = Ogre::Affine3::IDENTITY;  // "Root" relative to the model's root
 
   static inline const Pustaka* _lib = nullptr;

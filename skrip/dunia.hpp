@@ -58,18 +58,18 @@ struct Lapangan {
 
 // An interaction zone. Fields that a kind does not use keep their defaults.
 struct Zona {
-  std::string jenis;              // "lift", "toko", "meet", "asisten", "kursi", "papan", "kios", "booth", "gudang"
+  std::string jenis;  // "lift", "toko", "meet", "asisten", "kursi", "papan", "kios", "booth", "gudang"
   Ogre::Vector3 pos = Ogre::Vector3::ZERO;  // x, z the middle; y the floor height of its storey
-  float r = 0;                    // horizontal radius
-  int lantai = 0;                 // "lift", "toko"
-  std::string nama;               // "toko"
-  std::string ruang;              // "meet", "booth"
-  std::string judul;              // "meet", "booth"
-  std::string url;                // "meet" of the event stage; empty when none
-  bool acara = false;             // event zones, replaced with the event shown in the hall
-  std::string info;               // "booth"
-  std::string id;                 // "papan"
-  float hadap = 0;                // "kursi": yaw a seated figure takes
+  float r = 0;                              // horizontal radius
+  int lantai = 0;                           // "lift", "toko"
+  std::string nama;                         // "toko"
+  std::string ruang;                        // "meet", "booth"
+  std::string judul;                        // "meet", "booth"
+  std::string url;                          // "meet" of the event stage; empty when none
+  bool acara = false;                       // event zones, replaced with the event shown in the hall
+  std::string info;                         // "booth"
+  std::string id;                           // "papan"
+  float hadap = 0;                          // "kursi": yaw a seated figure takes
 };
 
 // A collectable coin spot: "k" followed by its index, and the coin's figure.
@@ -230,8 +230,8 @@ class Dunia : public mesin::Simpul {
   float _pod(const Ogre::Vector3& c, float r, int n, const std::string& aksen);
   mesin::Simpul* robot_pemandu();
   void _maskot(mesin::Simpul& b);
-  void _busur(const Ogre::Vector3& c, float r, float a0_derajat, float a1_derajat, float tebal, const std::string& warna,
-              mesin::Simpul& induk);
+  void _busur(const Ogre::Vector3& c, float r, float a0_derajat, float a1_derajat, float tebal,
+              const std::string& warna, mesin::Simpul& induk);
 
   // ---- Mall tower structure (skrip/dunia/menara.cpp) ------------------------------------------
   void _mall();
@@ -317,8 +317,9 @@ class Dunia : public mesin::Simpul {
                      const std::string& warna_tepi);
   void _lukisan(mesin::Simpul& induk, const Ogre::Vector3& pos, float yaw, const Ogre::Vector2& ukuran, int varian);
   void _pot_tinggi(mesin::Simpul& induk, const Ogre::Vector3& pos, int i);
-  mesin::Jala* _kapsul(float r, float panjang, const Ogre::Vector3& pos, const Ogre::Vector3& rot, const std::string& warna,
-                       mesin::Simpul& induk, const Ogre::Vector3& skala = Ogre::Vector3::UNIT_SCALE);
+  mesin::Jala* _kapsul(float r, float panjang, const Ogre::Vector3& pos, const Ogre::Vector3& rot,
+                       const std::string& warna, mesin::Simpul& induk,
+                       const Ogre::Vector3& skala = Ogre::Vector3::UNIT_SCALE);
   float _hadap(const mesin::Simpul& grup, const Ogre::Vector3& arah_lokal) const;
 
   // ---- Rooftop (skrip/dunia/atap.cpp) ---------------------------------------------------------
@@ -350,10 +351,10 @@ class Dunia : public mesin::Simpul {
   void _kotak_booth(const Ogre::Vector3& ukuran, const Ogre::Vector3& pos, const std::string& warna);
   // A booth's point from its place on the booth floor, in per cent (clamped to 0..100).
   static Ogre::Vector3 titik_booth(double x_persen, double y_persen);
-  mesin::Simpul* _hall_grup = nullptr;                // the fixed hall, merged on its own
-  mesin::Simpul* _booth = nullptr;                    // every piece of every booth
-  std::array<mesin::Label*, 2> _label_acara{};        // the event title, over the door and on the stage
-  mesin::Label* _layar_meet = nullptr;                // the meeting line on the stage
+  mesin::Simpul* _hall_grup = nullptr;          // the fixed hall, merged on its own
+  mesin::Simpul* _booth = nullptr;              // every piece of every booth
+  std::array<mesin::Label*, 2> _label_acara{};  // the event title, over the door and on the stage
+  mesin::Label* _layar_meet = nullptr;          // the meeting line on the stage
   // Label texts of the shown event are drawn one per frame after `isi_acara`; this draws the
   // rest now (for pictures taken right away). `label_acara_tertunda` counts what is left.
   void selesaikan_label_acara();
@@ -385,8 +386,9 @@ class Dunia : public mesin::Simpul {
   void _semua_lapangan();  // build step 11: every court, centres into `_titik_bebas`
   void _lapangan(const std::string& jenis, const Ogre::Vector3& pusat, float sudut);
   void _garis(mesin::Simpul& grup, const Ogre::Vector3& ukuran, const Ogre::Vector3& pos);
-  void _bingkai_garis(mesin::Simpul& grup, float panjang, float lebar, const Ogre::Vector3& pusat = Ogre::Vector3::ZERO);
-  void _lalu_lintas();  // build step 14: the traffic node and its cars
+  void _bingkai_garis(mesin::Simpul& grup, float panjang, float lebar,
+                      const Ogre::Vector3& pusat = Ogre::Vector3::ZERO);
+  void _lalu_lintas();                      // build step 14: the traffic node and its cars
   std::vector<Ogre::Vector3> _titik_bebas;  // court centres that trees keep clear of
   LaluLintas* _lalu = nullptr;
   // Pieces that glow cast no shadow (they are lights): for everything added to the world from
@@ -418,7 +420,8 @@ class Dunia : public mesin::Simpul {
   void _hunian(const Ogre::Vector3& kaki, bool papan);
   void _taman_bermain(const Ogre::Vector3& c);
   void _busur_tegak(const Ogre::Vector3& c, float r, float a, const std::string& warna);
-  void _sektor_datar(float r_dalam, float r_luar, float a0, float a1, float y, const std::string& warna, float nyala = 0);
+  void _sektor_datar(float r_dalam, float r_luar, float a0, float a1, float y, const std::string& warna,
+                     float nyala = 0);
   bool _dekat_setapak(float a, float r, float jarak) const;
   static constexpr float R_JOGING = 93.2f;
   struct Setapak {
@@ -454,7 +457,7 @@ class Dunia : public mesin::Simpul {
     Ogre::Vector3 truk_awal = Ogre::Vector3::ZERO;
     mesin::IdBadan truk_badan = 0;
     std::vector<std::pair<mesin::Simpul*, Ogre::Vector3>> forklift;  // node, start
-    std::vector<std::pair<mesin::Simpul*, float>> paket;            // node, start x (belt frame)
+    std::vector<std::pair<mesin::Simpul*, float>> paket;             // node, start x (belt frame)
     Ogre::Vector3 pusat_belt = Ogre::Vector3::ZERO;
     float setengah_belt = 14;
   } _gudang_gerak;
@@ -480,8 +483,8 @@ class Dunia : public mesin::Simpul {
 
   // ---- Concept and catalogue store interiors (skrip/dunia/interior.cpp) -----------------------
   bool _isi_konsep(mesin::Simpul& grup, const std::string& jenis, const std::string& warna, const std::string& nama);
-  mesin::Simpul* _holo(mesin::Simpul& grup, const Ogre::Vector3& ukuran, const Ogre::Vector3& pos, const std::string& warna,
-                       float miring = 0);
+  mesin::Simpul* _holo(mesin::Simpul& grup, const Ogre::Vector3& ukuran, const Ogre::Vector3& pos,
+                       const std::string& warna, float miring = 0);
   void _busur_lokal(mesin::Simpul& grup, float r, float z_depan, float lebar_sudut, const std::string& warna);
   std::map<std::string, Ogre::MaterialPtr> _bahan_holo;  // one holographic glass per colour
 
@@ -504,7 +507,7 @@ class Dunia : public mesin::Simpul {
   std::vector<std::pair<mesin::Label*, std::weak_ptr<char>>> _kiri;
   std::vector<std::function<void(double)>> _gerak;
   std::vector<mesin::IdBadan> _badan;  // static bodies to put where their nodes ended up
-  Ogre::MaterialPtr _kaca_panel;      // the shared pane glass
+  Ogre::MaterialPtr _kaca_panel;       // the shared pane glass
   Ogre::MaterialPtr _surya;
   std::vector<std::pair<std::string, double>> _waktu_langkah;
   mesin::HasilGabung _hasil_gabung;

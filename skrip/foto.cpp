@@ -69,7 +69,7 @@ json Foto::CONTOH_ACARA() {
 json Foto::av_pemeran(int i) {
   const Pemeran& p = PEMERAN[static_cast<std::size_t>(i) % PEMERAN.size()];
   return json{{"pakaian", p.pakaian}, {"rambut", p.rambut}, {"kacamata", 0},
-              {"topi", p.topi},       {"tas", 0},          {"jenggot", 0}};
+              {"topi", p.topi},       {"tas", 0},           {"jenggot", 0}};
 }
 
 V Foto::_c(float a, float r, float y) { return {r * std::cos(rad(a)), y, r * std::sin(rad(a))}; }
@@ -169,7 +169,10 @@ mesin::Tugas<> Foto::mulai(Utama& utama, std::string folder) {
   hud.tambah_log("Lia: See you at the Event Hall");
   hud.set_jumlah(6);
   pl.putar_kamera({0.0f, -55.0f});
-  { auto t = jepret("alun-alun"); co_await t; }
+  {
+    auto t = jepret("alun-alun");
+    co_await t;
+  }
 
   // ---- Office ----
   _tampilkan_hud(false);
@@ -217,34 +220,61 @@ mesin::Tugas<> Foto::mulai(Utama& utama, std::string folder) {
     _pemain(5, {9.5f, 4.0f, 6.0f}, -PI / 2, "diam");
     _pemain(0, {-9.0f, 8.0f, -3.0f}, PI / 2, "lambai");
     _arahkan(72, {1.5f, 1.7f, 6.9f}, {-1.0f, 6.5f, -6.0f});
-    { auto t = jepret("atrium", 20); co_await t; }
+    {
+      auto t = jepret("atrium", 20);
+      co_await t;
+    }
     _arahkan(72, {-1.0f, 1.6f, 7.0f}, {0.5f, 22.0f, -1.0f}, V(0, 0, -1));
-    { auto t = jepret("atrium-atas"); co_await t; }
+    {
+      auto t = jepret("atrium-atas");
+      co_await t;
+    }
 
     utama._hapus_semua_jauh();
     const V Mn = Dunia::MENARA;
     _pemain(3, Mn + V(-0.8f, 0, 5.0f), PI, "lambai")->avatar->tampilkan_chat("Hello AI Concierge!");
     _arahkan(62, Mn + V(1.8f, 2.0f, 8.6f), Mn + V(0, 2.4f, 0));
-    { auto t = jepret("lobby-concierge"); co_await t; }
+    {
+      auto t = jepret("lobby-concierge");
+      co_await t;
+    }
 
     _pemain(1, _c(170, 10.6f, 0), 0.4f, "jalan");
     _pemain(4, _c(150, 10.9f, 0), 2.0f, "lambai");
     _arahkan(68, _c(196, 10.2f, 2.0f), _c(140, 12.8f, 1.7f));
-    { auto t = jepret("toko"); co_await t; }
+    {
+      auto t = jepret("toko");
+      co_await t;
+    }
     _arahkan(68, _c(78, 10.2f, 2.0f), _c(25, 12.8f, 1.7f));
-    { auto t = jepret("toko-samping"); co_await t; }
+    {
+      auto t = jepret("toko-samping");
+      co_await t;
+    }
     _arahkan(70, _c(162, 11.4f, 1.9f), _c(162, 17.5f, 1.3f));
-    { auto t = jepret("toko-dalam"); co_await t; }
+    {
+      auto t = jepret("toko-dalam");
+      co_await t;
+    }
     _arahkan(70, _c(126, 11.4f, 1.9f), _c(126, 17.5f, 1.3f));
-    { auto t = jepret("toko-dalam-2"); co_await t; }
+    {
+      auto t = jepret("toko-dalam-2");
+      co_await t;
+    }
     const float y1 = 1 * T;
     _arahkan(68, _c(196, 10.2f, y1 + 2.0f), _c(140, 12.8f, y1 + 1.7f));
-    { auto t = jepret("toko-l1"); co_await t; }
+    {
+      auto t = jepret("toko-l1");
+      co_await t;
+    }
     const float y4 = 4 * T;
     _pemain(3, _c(200, 10.5f, y4), 0.6f, "jalan");
     _pemain(5, _c(25, 10.5f, y4), PI, "joget");
     _arahkan(70, _c(65, 11.2f, y4 + 2.6f), _c(225, 9.5f, y4 + 0.5f));
-    { auto t = jepret("mall"); co_await t; }
+    {
+      auto t = jepret("mall");
+      co_await t;
+    }
   }
 
   // ---- Lift ----
@@ -268,7 +298,7 @@ mesin::Tugas<> Foto::mulai(Utama& utama, std::string folder) {
       const char* berkas;
       int n;
     };
-    static constexpr Lantai KONSEP[] = {{"konsep-l1-layanan", 1}, {"konsep-l2-kelas", 2},  {"konsep-l3-ekspo", 3},
+    static constexpr Lantai KONSEP[] = {{"konsep-l1-layanan", 1}, {"konsep-l2-kelas", 2}, {"konsep-l3-ekspo", 3},
                                         {"konsep-l4-talenta", 4}, {"konsep-l6-bursa", 6}, {"konsep-l7-office", 7}};
     for (const auto& k : KONSEP) {
       const float y = k.n * T;
@@ -278,15 +308,24 @@ mesin::Tugas<> Foto::mulai(Utama& utama, std::string folder) {
       co_await t;
     }
     _arahkan(55, _c(286, 7.0f, 2.3f), _c(292, 11.6f, 2.2f));
-    { auto t = jepret("direktori"); co_await t; }
+    {
+      auto t = jepret("direktori");
+      co_await t;
+    }
     const float yr = Dunia::TERTUTUP * T;
     _pemain(2, _c(110, 12.0f, yr), 0, "joget");
     _pemain(4, _c(40, 11.5f, yr), PI, "lambai");
     _pemain(1, _c(200, 13.2f, yr), 0.5f, "diam");
     _arahkan(62, {6, yr + 9.0f, 26}, {0, yr + 1.0f, 0});
-    { auto t = jepret("rooftop"); co_await t; }
+    {
+      auto t = jepret("rooftop");
+      co_await t;
+    }
     _arahkan(62, _c(80, 15.5f, yr + 1.8f), _c(200, 12.0f, yr + 1.2f));
-    { auto t = jepret("rooftop-dek"); co_await t; }
+    {
+      auto t = jepret("rooftop-dek");
+      co_await t;
+    }
   }
 
   // ---- Pod train ----
@@ -296,11 +335,20 @@ mesin::Tugas<> Foto::mulai(Utama& utama, std::string folder) {
     u.perbarui(0);
   });
   _arahkan(58, _c(38, 74, 26), _c(70, 58, 15));
-  { auto t = jepret("kereta"); co_await t; }
+  {
+    auto t = jepret("kereta");
+    co_await t;
+  }
   _arahkan(60, {70, 48, 78}, {0, 10, 0});
-  { auto t = jepret("kota-terhubung"); co_await t; }
+  {
+    auto t = jepret("kota-terhubung");
+    co_await t;
+  }
   _arahkan(66, _c(100, 49.6f, 1.8f), _c(128, 48.5f, 1.6f));
-  { auto t = jepret("trotoar"); co_await t; }
+  {
+    auto t = jepret("trotoar");
+    co_await t;
+  }
   semua<Udara>(d, [](Udara& u) { u.aktif = true; });
 
   // ---- City ----
@@ -332,19 +380,34 @@ mesin::Tugas<> Foto::mulai(Utama& utama, std::string folder) {
   _tampilkan_hud(true);
   utama.zema->misi_selesai = {"hall", "kerja", "concierge"};
   hud.tampilkan_info(utama.zema->ringkasan());
-  { auto t = jepret("koin-zema"); co_await t; }
+  {
+    auto t = jepret("koin-zema");
+    co_await t;
+  }
   hud.tutup_panel();
   _tampilkan_hud(false);
 
   // ---- Skyline ----
   _arahkan(58, {30, 26, 52}, {4, 30, 0});
-  { auto t = jepret("kota-masa-depan", 20); co_await t; }
+  {
+    auto t = jepret("kota-masa-depan", 20);
+    co_await t;
+  }
   _arahkan(60, {8, 4.5f, 44}, {0, 13.0f, 0});
-  { auto t = jepret("gedung-depan"); co_await t; }
+  {
+    auto t = jepret("gedung-depan");
+    co_await t;
+  }
   _arahkan(50, {13, 41, 24}, {10, 39.5f, 5});
-  { auto t = jepret("balon-maskot"); co_await t; }
+  {
+    auto t = jepret("balon-maskot");
+    co_await t;
+  }
   _arahkan(55, {6, 4.5f, 64}, {0, 2.0f, 53.5f});
-  { auto t = jepret("air-mancur"); co_await t; }
+  {
+    auto t = jepret("air-mancur");
+    co_await t;
+  }
 
   // ---- Office wing and logistics hub ----
   {
@@ -361,21 +424,33 @@ mesin::Tugas<> Foto::mulai(Utama& utama, std::string folder) {
       const char* berkas;
       float a;
     };
-    static constexpr Sudut SAYAP[] = {{"kantor-kreatif", 342}, {"kantor-lounge", 18}, {"kantor-rapat", 234},
-                                      {"kantor-resepsi", 126}, {"kantor-pantry", 54}};
+    static constexpr Sudut SAYAP[] = {{"kantor-kreatif", 342},
+                                      {"kantor-lounge", 18},
+                                      {"kantor-rapat", 234},
+                                      {"kantor-resepsi", 126},
+                                      {"kantor-pantry", 54}};
     for (const auto& s : SAYAP) {
       _arahkan(72, _c(s.a - 12, 13.2f, y + 3.1f), _c(s.a + 4, 16.4f, y + 0.5f));
       auto t = jepret(s.berkas);
       co_await t;
     }
     _arahkan(62, {3.5f, 2.4f, 25.5f}, {0, 1.9f, 17.0f});
-    { auto t = jepret("pintu-otomatis"); co_await t; }
+    {
+      auto t = jepret("pintu-otomatis");
+      co_await t;
+    }
     d._pintu_geser(pl.badan().id(), d._daun_pintu, d._sensor_pintu, true);
     co_await mesin::tunggu_detik(1.0);
-    { auto t = jepret("pintu-otomatis-buka"); co_await t; }
+    {
+      auto t = jepret("pintu-otomatis-buka");
+      co_await t;
+    }
     const V L = Dunia::LIFT_MALL;
     _arahkan(62, 0.6f * L + V(1.0f, 1.8f, 0), L + V(0, 1.5f, 0));
-    { auto t = jepret("lift-kapsul"); co_await t; }
+    {
+      auto t = jepret("lift-kapsul");
+      co_await t;
+    }
 
     pl.atur_terlihat(true);
     if (const Zona* z = kursi(2)) {
@@ -390,22 +465,40 @@ mesin::Tugas<> Foto::mulai(Utama& utama, std::string folder) {
     // The player's own camera: one below its node, else the world's main camera that it drives.
     if (auto* k = cari_kamera(pl)) _jadikan_kamera(*k);
     else _jadikan_kamera(utama.jendela().ruang().kamera());
-    { auto t = jepret("hud-kerja"); co_await t; }
+    {
+      auto t = jepret("hud-kerja");
+      co_await t;
+    }
     utama._minta_keluar();
-    { auto t = jepret("hud-keluar"); co_await t; }
+    {
+      auto t = jepret("hud-keluar");
+      co_await t;
+    }
     hud.tutup_panel();
     _tampilkan_hud(false);
     _jadikan_kamera(*_kamera);
 
     const V G = Dunia::ASAL_GUDANG;
     _arahkan(60, G + V(16, 10, 28), G + V(0, 2.5f, -3));
-    { auto t = jepret("gudang"); co_await t; }
+    {
+      auto t = jepret("gudang");
+      co_await t;
+    }
     _arahkan(60, G + V(-15, 3.2f, -1.0f), G + V(2, 1.6f, -9));
-    { auto t = jepret("gudang-dalam"); co_await t; }
+    {
+      auto t = jepret("gudang-dalam");
+      co_await t;
+    }
     _arahkan(55, G + V(9.0f, 1.7f, -4.6f), G + V(9.0f, 1.0f, -8.0f));
-    { auto t = jepret("kardus-merek"); co_await t; }
+    {
+      auto t = jepret("kardus-merek");
+      co_await t;
+    }
     _arahkan(62, {0, 3.2f, 32.0f}, {0, 3.6f, 19.0f});
-    { auto t = jepret("banner-masuk"); co_await t; }
+    {
+      auto t = jepret("banner-masuk");
+      co_await t;
+    }
   }
 
   // ---- Districts ----
@@ -438,23 +531,32 @@ mesin::Tugas<> Foto::mulai(Utama& utama, std::string folder) {
 
   // ---- Map ----
   _arahkan(50, {55, 95, 120}, {-5, 0, 5});
-  { auto t = jepret("peta"); co_await t; }
+  {
+    auto t = jepret("peta");
+    co_await t;
+  }
 
   // ---- Poses ----
   if (pose) {
     utama._hapus_semua_jauh();
     _tampilkan_hud(false);
     const V M(0, 0, 30);
-    static constexpr const char* ANIM[] = {"diam",   "jalan",  "duduk",   "ketik", "telepon",
-                                           "bawa",   "lambai", "diskusi", "joget", "presentasi"};
+    static constexpr const char* ANIM[] = {"diam", "jalan",  "duduk",   "ketik", "telepon",
+                                           "bawa", "lambai", "diskusi", "joget", "presentasi"};
     for (int i = 0; i < 10; ++i) {
       auto* p = _pemain(i % 6, M + V(-6.75f + 1.5f * i, 0, 0), 0, ANIM[i]);
       if (p->avatar->label_nama) p->avatar->label_nama->atur_teks(ANIM[i]);
     }
     _arahkan(50, M + V(0, 1.6f, -10.0f), M + V(0, 1.0f, 0));
-    { auto t = jepret("pose-depan"); co_await t; }
+    {
+      auto t = jepret("pose-depan");
+      co_await t;
+    }
     _arahkan(50, M + V(-11.0f, 1.6f, -3.0f), M + V(-2.0f, 0.9f, 0));
-    { auto t = jepret("pose-samping"); co_await t; }
+    {
+      auto t = jepret("pose-samping");
+      co_await t;
+    }
   }
 
   mesin::Sistem::cetak("FOTO_SELESAI");

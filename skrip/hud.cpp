@@ -10,10 +10,10 @@
 
 namespace skrip {
 
-using mesin::ui::Vek2;
 using mesin::ui::Preset;
 using mesin::ui::Rata;
 using mesin::ui::Saring;
+using mesin::ui::Vek2;
 using mesin::ui::Warna;
 
 namespace {

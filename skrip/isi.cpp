@@ -23,45 +23,145 @@ namespace skrip {
 
 const std::array<const char*, 132> Isi::MODEL = {
     // alam
-    "alam/flower_purpleA", "alam/flower_redA", "alam/flower_yellowA", "alam/grass_large", "alam/plant_bushDetailed",
-    "alam/plant_bushLarge", "alam/plant_bushSmall", "alam/tree_cone", "alam/tree_default", "alam/tree_default_dark",
-    "alam/tree_detailed", "alam/tree_fat", "alam/tree_oak", "alam/tree_palmBend", "alam/tree_palmDetailedTall",
-    "alam/tree_palmTall", "alam/tree_pineRoundA", "alam/tree_pineRoundC", "alam/tree_plateau", "alam/tree_simple",
+    "alam/flower_purpleA",
+    "alam/flower_redA",
+    "alam/flower_yellowA",
+    "alam/grass_large",
+    "alam/plant_bushDetailed",
+    "alam/plant_bushLarge",
+    "alam/plant_bushSmall",
+    "alam/tree_cone",
+    "alam/tree_default",
+    "alam/tree_default_dark",
+    "alam/tree_detailed",
+    "alam/tree_fat",
+    "alam/tree_oak",
+    "alam/tree_palmBend",
+    "alam/tree_palmDetailedTall",
+    "alam/tree_palmTall",
+    "alam/tree_pineRoundA",
+    "alam/tree_pineRoundC",
+    "alam/tree_plateau",
+    "alam/tree_simple",
     // arkade
-    "arkade/air-hockey", "arkade/arcade-machine", "arkade/basketball-game", "arkade/claw-machine",
-    "arkade/dance-machine", "arkade/gambling-machine", "arkade/pinball", "arkade/prize-wheel", "arkade/ticket-machine",
+    "arkade/air-hockey",
+    "arkade/arcade-machine",
+    "arkade/basketball-game",
+    "arkade/claw-machine",
+    "arkade/dance-machine",
+    "arkade/gambling-machine",
+    "arkade/pinball",
+    "arkade/prize-wheel",
+    "arkade/ticket-machine",
     "arkade/vending-machine",
     // furnitur
-    "furnitur/bedDouble", "furnitur/bench", "furnitur/benchCushion", "furnitur/bookcaseClosedWide",
-    "furnitur/bookcaseOpen", "furnitur/bookcaseOpenLow", "furnitur/books", "furnitur/cabinetTelevision",
-    "furnitur/cardboardBoxClosed", "furnitur/cardboardBoxOpen", "furnitur/chair", "furnitur/chairCushion",
-    "furnitur/chairDesk", "furnitur/chairModernCushion", "furnitur/chairModernFrameCushion",
-    "furnitur/coatRackStanding", "furnitur/computerKeyboard", "furnitur/computerMouse", "furnitur/computerScreen",
-    "furnitur/desk", "furnitur/deskCorner", "furnitur/kitchenBar", "furnitur/kitchenCabinet",
-    "furnitur/kitchenCoffeeMachine", "furnitur/kitchenFridge", "furnitur/kitchenFridgeLarge",
-    "furnitur/kitchenMicrowave", "furnitur/kitchenStove", "furnitur/lampRoundFloor", "furnitur/lampSquareFloor",
-    "furnitur/lampSquareTable", "furnitur/laptop", "furnitur/loungeChair", "furnitur/loungeChairRelax",
-    "furnitur/loungeDesignChair", "furnitur/loungeDesignSofa", "furnitur/loungeSofa", "furnitur/loungeSofaCorner",
-    "furnitur/loungeSofaLong", "furnitur/plantSmall1", "furnitur/plantSmall2", "furnitur/pottedPlant",
-    "furnitur/radio", "furnitur/rugDoormat", "furnitur/rugRectangle", "furnitur/rugRound", "furnitur/rugRounded",
-    "furnitur/rugSquare", "furnitur/sideTable", "furnitur/speaker", "furnitur/speakerSmall", "furnitur/stoolBar",
-    "furnitur/table", "furnitur/tableCoffee", "furnitur/tableCoffeeGlass", "furnitur/tableCoffeeGlassSquare",
-    "furnitur/tableCross", "furnitur/tableRound", "furnitur/televisionModern", "furnitur/trashcan",
+    "furnitur/bedDouble",
+    "furnitur/bench",
+    "furnitur/benchCushion",
+    "furnitur/bookcaseClosedWide",
+    "furnitur/bookcaseOpen",
+    "furnitur/bookcaseOpenLow",
+    "furnitur/books",
+    "furnitur/cabinetTelevision",
+    "furnitur/cardboardBoxClosed",
+    "furnitur/cardboardBoxOpen",
+    "furnitur/chair",
+    "furnitur/chairCushion",
+    "furnitur/chairDesk",
+    "furnitur/chairModernCushion",
+    "furnitur/chairModernFrameCushion",
+    "furnitur/coatRackStanding",
+    "furnitur/computerKeyboard",
+    "furnitur/computerMouse",
+    "furnitur/computerScreen",
+    "furnitur/desk",
+    "furnitur/deskCorner",
+    "furnitur/kitchenBar",
+    "furnitur/kitchenCabinet",
+    "furnitur/kitchenCoffeeMachine",
+    "furnitur/kitchenFridge",
+    "furnitur/kitchenFridgeLarge",
+    "furnitur/kitchenMicrowave",
+    "furnitur/kitchenStove",
+    "furnitur/lampRoundFloor",
+    "furnitur/lampSquareFloor",
+    "furnitur/lampSquareTable",
+    "furnitur/laptop",
+    "furnitur/loungeChair",
+    "furnitur/loungeChairRelax",
+    "furnitur/loungeDesignChair",
+    "furnitur/loungeDesignSofa",
+    "furnitur/loungeSofa",
+    "furnitur/loungeSofaCorner",
+    "furnitur/loungeSofaLong",
+    "furnitur/plantSmall1",
+    "furnitur/plantSmall2",
+    "furnitur/pottedPlant",
+    "furnitur/radio",
+    "furnitur/rugDoormat",
+    "furnitur/rugRectangle",
+    "furnitur/rugRound",
+    "furnitur/rugRounded",
+    "furnitur/rugSquare",
+    "furnitur/sideTable",
+    "furnitur/speaker",
+    "furnitur/speakerSmall",
+    "furnitur/stoolBar",
+    "furnitur/table",
+    "furnitur/tableCoffee",
+    "furnitur/tableCoffeeGlass",
+    "furnitur/tableCoffeeGlassSquare",
+    "furnitur/tableCross",
+    "furnitur/tableRound",
+    "furnitur/televisionModern",
+    "furnitur/trashcan",
     // jalan
-    "jalan/light-curved", "jalan/light-square",
+    "jalan/light-curved",
+    "jalan/light-square",
     // kota
-    "kota/building-a", "kota/building-b", "kota/building-c", "kota/building-d", "kota/building-e", "kota/building-f",
-    "kota/building-g", "kota/building-h", "kota/building-i", "kota/building-j", "kota/building-k", "kota/building-l",
-    "kota/building-m", "kota/building-n", "kota/building-skyscraper-a", "kota/building-skyscraper-b",
-    "kota/building-skyscraper-c", "kota/building-skyscraper-d", "kota/building-skyscraper-e",
+    "kota/building-a",
+    "kota/building-b",
+    "kota/building-c",
+    "kota/building-d",
+    "kota/building-e",
+    "kota/building-f",
+    "kota/building-g",
+    "kota/building-h",
+    "kota/building-i",
+    "kota/building-j",
+    "kota/building-k",
+    "kota/building-l",
+    "kota/building-m",
+    "kota/building-n",
+    "kota/building-skyscraper-a",
+    "kota/building-skyscraper-b",
+    "kota/building-skyscraper-c",
+    "kota/building-skyscraper-d",
+    "kota/building-skyscraper-e",
     // makanan
-    "makanan/cup-coffee", "makanan/mug",
+    "makanan/cup-coffee",
+    "makanan/mug",
     // mobil
-    "mobil/ambulance", "mobil/delivery", "mobil/hatchback-sports", "mobil/police", "mobil/sedan", "mobil/sedan-sports",
-    "mobil/suv", "mobil/suv-luxury", "mobil/taxi", "mobil/truck", "mobil/van",
+    "mobil/ambulance",
+    "mobil/delivery",
+    "mobil/hatchback-sports",
+    "mobil/police",
+    "mobil/sedan",
+    "mobil/sedan-sports",
+    "mobil/suv",
+    "mobil/suv-luxury",
+    "mobil/taxi",
+    "mobil/truck",
+    "mobil/van",
     // pasar
-    "pasar/cash-register", "pasar/display-bread", "pasar/display-fruit", "pasar/freezers-standing", "pasar/shelf-bags",
-    "pasar/shelf-boxes", "pasar/shopping-basket", "pasar/shopping-cart",
+    "pasar/cash-register",
+    "pasar/display-bread",
+    "pasar/display-fruit",
+    "pasar/freezers-standing",
+    "pasar/shelf-bags",
+    "pasar/shelf-boxes",
+    "pasar/shopping-basket",
+    "pasar/shopping-cart",
 };
 
 const std::array<const char*, 4> Isi::TEKSTUR = {"kayu", "marmer", "karpet", "keramik"};
@@ -218,7 +318,8 @@ geometri::Mesh dari_bagian(const mesin::DataPrimitif& p) {
   }
   if (p.warna.size() >= 4 * n) {
     m.warna.resize(n);
-    for (std::size_t v = 0; v < n; ++v) m.warna[v] = {p.warna[v * 4], p.warna[v * 4 + 1], p.warna[v * 4 + 2], p.warna[v * 4 + 3]};
+    for (std::size_t v = 0; v < n; ++v)
+      m.warna[v] = {p.warna[v * 4], p.warna[v * 4 + 1], p.warna[v * 4 + 2], p.warna[v * 4 + 3]};
   }
   m.indeks = p.indeks;
   return m;
@@ -247,7 +348,8 @@ struct KunciProp {
   float jarak, margin;
   bool bayangan;
   bool operator<(const KunciProp& o) const {
-    return std::tie(x, y, z, bahan, jarak, margin, bayangan) < std::tie(o.x, o.y, o.z, o.bahan, o.jarak, o.margin, o.bayangan);
+    return std::tie(x, y, z, bahan, jarak, margin, bayangan) <
+           std::tie(o.x, o.y, o.z, o.bahan, o.jarak, o.margin, o.bayangan);
   }
 };
 
@@ -263,8 +365,9 @@ struct Temuan {
 };
 
 // Static props below `s`, as the static batching finds static pieces.
-void cari_prop(mesin::Simpul& s, const Ogre::Affine3& m, const std::unordered_map<const mesin::Simpul*, const mesin::Model*>& daftar,
-               std::vector<Temuan>& keluar, bool akar) {
+void cari_prop(mesin::Simpul& s, const Ogre::Affine3& m,
+               const std::unordered_map<const mesin::Simpul*, const mesin::Model*>& daftar, std::vector<Temuan>& keluar,
+               bool akar) {
   if (!akar && (s.dinamis() || !s.terlihat() || !s.dalam_jarak())) return;
   const Ogre::Affine3 mm = akar ? Ogre::Affine3::IDENTITY : m * s.transform_lokal();
   if (auto it = daftar.find(&s); !akar && it != daftar.end()) {

@@ -54,9 +54,8 @@ class Isi {
   static std::shared_ptr<mesin::Model> _scene(const std::string& nama);
 
   // Places one prop under `induk`; nothing when the model is not loaded.
-  static mesin::Simpul* taruh(mesin::Simpul& induk, const std::string& nama, const Ogre::Vector3& posisi,
-                              float yaw = 0, float skala = SKALA_PERABOT, bool padat = false,
-                              float jarak = JARAK_PROP);
+  static mesin::Simpul* taruh(mesin::Simpul& induk, const std::string& nama, const Ogre::Vector3& posisi, float yaw = 0,
+                              float skala = SKALA_PERABOT, bool padat = false, float jarak = JARAK_PROP);
   static void _jarak(mesin::Simpul& simpul, float jarak);
 
   // Merges the static props placed under `akar` (none of their ancestors below `akar` dynamic)

@@ -92,8 +92,8 @@ mesin::Tugas<bool> Jaringan::mulai(std::string nama, json avatar, std::string id
   if (!session || session->habis()) {
     const std::string id = id_perangkat(id_khusus);
     // (Plain reference captures only: GCC 12 mishandles temporaries with destructors in co_await.)
-    std::tuple<std::string, jar::Sesi> hasil =
-        co_await mesin::tunggu_operasi<std::string, jar::Sesi>([&](auto selesai) { client->masuk_perangkat(id, selesai); });
+    std::tuple<std::string, jar::Sesi> hasil = co_await mesin::tunggu_operasi<std::string, jar::Sesi>(
+        [&](auto selesai) { client->masuk_perangkat(id, selesai); });
     if (terputus()) co_return false;
     std::string& galat = std::get<0>(hasil);
     jar::Sesi& sesi = std::get<1>(hasil);

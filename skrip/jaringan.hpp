@@ -20,7 +20,7 @@
 namespace skrip {
 
 class Jaringan {
-public:
+ public:
   static constexpr int OP_GERAK = mesin::jaringan::kode(mesin::jaringan::Op::gerak);
   static constexpr int OP_SNAPSHOT = mesin::jaringan::kode(mesin::jaringan::Op::snapshot);
   static constexpr int OP_AVATAR = mesin::jaringan::kode(mesin::jaringan::Op::avatar);
@@ -44,10 +44,10 @@ public:
   std::string id_saya;
   std::string pesan_galat;
 
-  mesin::Sinyal<const nlohmann::json&> snapshot;                       // the array of records
-  mesin::Sinyal<const nlohmann::json&> masuk;                          // one record
-  mesin::Sinyal<const std::string&> keluar;                            // id
-  mesin::Sinyal<const std::string&, const nlohmann::json&> avatar_berubah;  // id, wardrobe object
+  mesin::Sinyal<const nlohmann::json&> snapshot;                                         // the array of records
+  mesin::Sinyal<const nlohmann::json&> masuk;                                            // one record
+  mesin::Sinyal<const std::string&> keluar;                                              // id
+  mesin::Sinyal<const std::string&, const nlohmann::json&> avatar_berubah;               // id, wardrobe object
   mesin::Sinyal<const std::string&, const std::string&, const std::string&> chat_masuk;  // id, name, text
   mesin::Sinyal<> putus;
 
@@ -65,7 +65,7 @@ public:
   // The platform's unique device identifier; tests replace it.
   std::function<std::string()> id_platform;
 
-private:
+ private:
   struct Pesan {
     int op;
     std::string data;

@@ -12,7 +12,7 @@
 namespace skrip {
 
 class Konfig {
-public:
+ public:
   static constexpr const char* HOST_BAWAAN = "metaverse.telvira.id";
   static constexpr int PORT_BAWAAN = 443;
   static constexpr const char* SKEMA_BAWAAN = "https";

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-
 namespace skrip {
 
 namespace {
@@ -11,8 +10,9 @@ constexpr float DUA_PI = 2 * PI;
 }  // namespace
 
 const std::array<const char*, 10> LaluLintas::MODEL = {
-    "mobil/sedan", "mobil/taxi",  "mobil/suv",       "mobil/sedan-sports",     "mobil/van",
-    "mobil/truck", "mobil/ambulance", "mobil/hatchback-sports", "mobil/suv-luxury", "mobil/delivery",
+    "mobil/sedan",      "mobil/taxi",     "mobil/suv",       "mobil/sedan-sports",
+    "mobil/van",        "mobil/truck",    "mobil/ambulance", "mobil/hatchback-sports",
+    "mobil/suv-luxury", "mobil/delivery",
 };
 
 LaluLintas::LaluLintas(mesin::Ruang& ruang) : mesin::Simpul(ruang, "lalu_lintas") {

@@ -111,10 +111,8 @@ void PemainLokal::_tik(float delta) {
   // 10: what the figure plays.
   std::string id = emote;
   const Ogre::Vector3 sisa = _badan->kecepatan;
-  if (!_badan->di_lantai())
-    id = "lompat";
-  else if (Ogre::Vector2(sisa.x, sisa.z).length() > AMBANG_LAJU)
-    id = lari ? "lari" : "jalan";
+  if (!_badan->di_lantai()) id = "lompat";
+  else if (Ogre::Vector2(sisa.x, sisa.z).length() > AMBANG_LAJU) id = lari ? "lari" : "jalan";
   avatar->anim = id;
   // 11: at most every JEDA_KIRIM, and only on a change.
   _kirim_bila_berubah(delta, id);

@@ -58,7 +58,7 @@ class PemainLokal : public mesin::Simpul, public KendaliPemain {
   static constexpr float TINGGI_POROS = 1.5f;    // camera pivot above the feet
   static constexpr float PANJANG_LENGAN = 5.0f;  // camera boom
   static constexpr float MARGIN_LENGAN = 0.2f;
-  static constexpr float FOV_KAMERA = 65.0f;     // degrees, vertical
+  static constexpr float FOV_KAMERA = 65.0f;  // degrees, vertical
   static constexpr float PITCH_MIN = -1.1f, PITCH_MAX = 0.25f, PITCH_AWAL = -0.35f;
   static constexpr float YAW_PER_PX = 0.006f, PITCH_PER_PX = 0.004f;
 

@@ -132,8 +132,8 @@ void PembuatAvatar::_bangun() {
   _tombol_tentang = &kepala.tambah<Tombol>("About");
   _tombol_tentang->ditekan.sambung(_lingkup, [this] { _buka_tentang(); });
 
-  auto& petunjuk = kolom.tambah<Label>(std::string("Pick your look below. Everyone in ") + Merek::NAMA +
-                                       " will see your avatar.");
+  auto& petunjuk =
+      kolom.tambah<Label>(std::string("Pick your look below. Everyone in ") + Merek::NAMA + " will see your avatar.");
   petunjuk.bungkus = true;
   petunjuk.ukuran_font = 18;
   petunjuk.warna = Warna::hex(0xb9c6e0);
@@ -269,7 +269,8 @@ void PembuatAvatar::_bingkai(double dt) {
     _tampil_lalu = tampil;
     if (!tampil) _tentang.reset();
   }
-  if (auto* rt = _pandangan->tekstur()->getBuffer()->getRenderTarget()) rt->setActive(tampil && (++_nomor_bingkai % 2) == 0);
+  if (auto* rt = _pandangan->tekstur()->getBuffer()->getRenderTarget())
+    rt->setActive(tampil && (++_nomor_bingkai % 2) == 0);
   if (!_pratinjau) return;
   // The angle is kept here: reading it back from the node's rotation would wrap it.
   _sudut += LAJU_PUTAR * static_cast<float>(dt);

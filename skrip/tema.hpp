@@ -20,7 +20,8 @@ class Tema {
   // A new theme; each screen makes its own and sets it on its root.
   static std::shared_ptr<mesin::ui::Gaya> buat();
   // Sets the control's four anchors to the preset and its four offsets, in pixels.
-  static void jangkar(mesin::ui::Kontrol& c, mesin::ui::Preset preset, float kiri, float atas, float kanan, float bawah);
+  static void jangkar(mesin::ui::Kontrol& c, mesin::ui::Preset preset, float kiri, float atas, float kanan,
+                      float bawah);
 };
 
 }  // namespace skrip

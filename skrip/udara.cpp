@@ -48,7 +48,8 @@ void Udara::perbarui(double dt) {
   for (Drone& r : _drone) {
     r.fase += r.w * d;
     const float s = r.fase;
-    r.node->atur_posisi(r.pusat + Ogre::Vector3(r.r * std::cos(s), r.tinggi + r.ayun * std::sin(2 * s), r.r * std::sin(s)));
+    r.node->atur_posisi(r.pusat +
+                        Ogre::Vector3(r.r * std::cos(s), r.tinggi + r.ayun * std::sin(2 * s), r.r * std::sin(s)));
     r.node->atur_yaw(r.w >= 0 ? -s : -s + std::numbers::pi_v<float>);
     for (auto* rotor : r.rotor) rotor->atur_yaw(_rotor);
   }

@@ -25,9 +25,9 @@ class Udara : public mesin::Simpul {
     float r = 0, tinggi = 0, w = 0, fase = 0, ayun = 0.8f;
   };
 
-  static constexpr float LAJU_KERETA = 22.0f;  // m/s along the track
-  static constexpr float JARAK_GERBONG = 7.0f; // m of arc between car centres
-  static constexpr float PUTAR_ROTOR = 40.0f;  // rad/s
+  static constexpr float LAJU_KERETA = 22.0f;   // m/s along the track
+  static constexpr float JARAK_GERBONG = 7.0f;  // m of arc between car centres
+  static constexpr float PUTAR_ROTOR = 40.0f;   // rad/s
 
   explicit Udara(mesin::Ruang& ruang);
 

@@ -57,9 +57,8 @@ mesin::Tugas<> Utama::_mulai() {
   j.masuk.sambung(_lingkup, [this](const json& d) { _on_masuk(d); });
   j.keluar.sambung(_lingkup, [this](const std::string& id) { _on_keluar(id); });
   j.avatar_berubah.sambung(_lingkup, [this](const std::string& id, const json& av) { _on_avatar(id, av); });
-  j.chat_masuk.sambung(_lingkup, [this](const std::string& id, const std::string& n, const std::string& t) {
-    _on_chat(id, n, t);
-  });
+  j.chat_masuk.sambung(
+      _lingkup, [this](const std::string& id, const std::string& n, const std::string& t) { _on_chat(id, n, t); });
   j.putus.sambung(_lingkup, [this] { _on_putus(); });
 
   const at::Mode mode = at::baca_mode(mesin::Sistem::argumen_pengguna());
@@ -82,9 +81,8 @@ mesin::Tugas<> Utama::_mulai() {
   }
 
   pembuat = std::make_unique<PembuatAvatar>(_jendela);
-  pembuat->selesai.sambung(_lingkup, [this](const std::string& n, const CfgAvatar& av) {
-    _lingkup.jalankan(_on_pembuat_selesai(n, av));
-  });
+  pembuat->selesai.sambung(
+      _lingkup, [this](const std::string& n, const CfgAvatar& av) { _lingkup.jalankan(_on_pembuat_selesai(n, av)); });
   pembuat->batal.sambung(_lingkup, [this] { _on_batal(); });
   pembuat->isi(nama, cfg_avatar, false);
   _tahap = Tahap::pembuat;

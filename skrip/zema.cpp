@@ -22,7 +22,9 @@ std::vector<std::string> daftar_teks(const mesin::Daftar& d) {
 
 mesin::Daftar ke_daftar(const std::vector<std::string>& v) { return mesin::Daftar(v.begin(), v.end()); }
 
-bool berisi(const std::vector<std::string>& v, std::string_view id) { return std::find(v.begin(), v.end(), id) != v.end(); }
+bool berisi(const std::vector<std::string>& v, std::string_view id) {
+  return std::find(v.begin(), v.end(), id) != v.end();
+}
 
 }  // namespace
 

@@ -57,7 +57,9 @@ constexpr int SEQ_MOD = 1000;
 constexpr int BUCKET_PER_MS = 10;
 constexpr int BUCKET = 5000 * BUCKET_PER_MS;  // up to 5 s
 
-std::int64_t ns_kini() { return std::chrono::duration_cast<std::chrono::nanoseconds>(Jam::now().time_since_epoch()).count(); }
+std::int64_t ns_kini() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(Jam::now().time_since_epoch()).count();
+}
 
 struct Statistik {
   std::atomic<std::uint64_t> pesan_masuk{0}, byte_masuk{0}, pesan_keluar{0}, byte_keluar{0}, putus{0};
@@ -65,7 +67,7 @@ struct Statistik {
 
 struct Bersama {
   Opsi o;
-  std::unordered_map<std::string, int> indeks;                 // user id -> bot
+  std::unordered_map<std::string, int> indeks;                            // user id -> bot
   std::vector<std::unique_ptr<std::atomic<std::int64_t>[]>> waktu_kirim;  // per bot, per seq
   std::atomic<bool> mengukur{false};
   Statistik stat;
@@ -107,9 +109,16 @@ bool masuk(const Opsi& o, const std::string& id_perangkat, SesiBot& keluar) {
 }
 
 class Bot : public std::enable_shared_from_this<Bot> {
-public:
+ public:
   Bot(asio::io_context& io, Bersama& b, int nomor, int thread, SesiBot sesi)
-      : _io(io), _b(b), _nomor(nomor), _thread(thread), _sesi(std::move(sesi)), _ws(io), _jam(io), _acak(nomor * 7919u) {}
+      : _io(io),
+        _b(b),
+        _nomor(nomor),
+        _thread(thread),
+        _sesi(std::move(sesi)),
+        _ws(io),
+        _jam(io),
+        _acak(nomor * 7919u) {}
 
   // Synchronous, before the io threads run, so that joined bots are never starved of reads.
   bool sambung() {
@@ -134,7 +143,7 @@ public:
     _baca();
   }
 
-private:
+ private:
   void gagal(const char* apa) {
     std::fprintf(stderr, "bot %d: %s gagal\n", _nomor, apa);
     _b.stat.putus++;
@@ -197,8 +206,13 @@ private:
     }
     if (!_bergabung && s.find(R"("n":2)") != std::string_view::npos) {
       _bergabung = true;
-      _kirim(jar::tulis_kepala_op(_match, jar::Op::avatar) +
-             json{{"pakaian", _nomor % 18}, {"rambut", _nomor % 5}, {"kacamata", 0}, {"topi", _nomor % 5}, {"tas", 0}, {"jenggot", 0}}.dump());
+      _kirim(jar::tulis_kepala_op(_match, jar::Op::avatar) + json{{"pakaian", _nomor % 18},
+                                                                  {"rambut", _nomor % 5},
+                                                                  {"kacamata", 0},
+                                                                  {"topi", _nomor % 5},
+                                                                  {"tas", 0},
+                                                                  {"jenggot", 0}}
+                                                                 .dump());
       if (_siap) _siap->fetch_add(1);
       _siap = nullptr;
       _langkah();
@@ -244,8 +258,9 @@ private:
     const int seq = _seq % SEQ_MOD;
     _b.waktu_kirim[_nomor][seq].store(ns_kini(), std::memory_order_relaxed);
     char buf[160];
-    std::snprintf(buf, sizeof buf, R"({"p":[%.2f,%.2f,%.2f],"r":%.2f,"a":"jalan"})", std::round(r * std::cos(sudut) * 100) / 100,
-                  seq / 100.0, std::round(r * std::sin(sudut) * 100) / 100, std::round(std::remainder(sudut, 6.283185307) * 100) / 100);
+    std::snprintf(buf, sizeof buf, R"({"p":[%.2f,%.2f,%.2f],"r":%.2f,"a":"jalan"})",
+                  std::round(r * std::cos(sudut) * 100) / 100, seq / 100.0, std::round(r * std::sin(sudut) * 100) / 100,
+                  std::round(std::remainder(sudut, 6.283185307) * 100) / 100);
     _kirim(_kepala_op + buf);
     ++_seq;
     if (std::uniform_real_distribution<double>(0, 1)(_acak) < 1.0 / 300)  // about once every 30 s
@@ -395,7 +410,8 @@ int main(int argc, char** argv) {
               static_cast<unsigned long long>(b.stat.putus.load()));
   std::printf("messages/s: out %.0f (bots->server) in %.0f (server->bots)\n", b.stat.pesan_keluar / lama,
               b.stat.pesan_masuk / lama);
-  std::printf("bytes/s per client: out %.0f in %.0f\n", b.stat.byte_keluar / lama / o.n, b.stat.byte_masuk / lama / o.n);
+  std::printf("bytes/s per client: out %.0f in %.0f\n", b.stat.byte_keluar / lama / o.n,
+              b.stat.byte_masuk / lama / o.n);
   std::printf("movement latency ms: p50 %.1f p99 %.1f (samples %llu)\n", persentil(h, 0.50), persentil(h, 0.99),
               static_cast<unsigned long long>(sampel));
   if (o.pid)

@@ -72,9 +72,9 @@ struct Pohon {
   const char* nama;
   float tinggi_batang, r_batang;
   Tajuk tajuk;
-  float r_tajuk;      // crown radius (palms: frond length)
-  int gumpal;         // extra clumps / tiers / fronds
-  float lengkung;     // palms: how far the trunk's top leans toward +X
+  float r_tajuk;   // crown radius (palms: frond length)
+  int gumpal;      // extra clumps / tiers / fronds
+  float lengkung;  // palms: how far the trunk's top leans toward +X
   Warna daun;
 };
 
@@ -131,7 +131,8 @@ Model pohon(const Pohon& p, std::uint32_t benih) {
         m.bola(sebelum + arah_yaw(i * 2.1f) * 0.18f + Vek3{0, -0.12f, 0}, {0.12f, 0.12f, 0.12f}, Warna::KAYU_TUA, 6, 3);
       for (int i = 0; i < p.gumpal; ++i) {
         const float yaw = i * 2 * PI / p.gumpal + acak.antara(-0.2f, 0.2f);
-        pelepah(m, sebelum + Vek3{0, 0.12f, 0}, yaw, p.r_tajuk * acak.antara(0.85f, 1.1f), i % 2 ? p.daun : Warna::DAUN);
+        pelepah(m, sebelum + Vek3{0, 0.12f, 0}, yaw, p.r_tajuk * acak.antara(0.85f, 1.1f),
+                i % 2 ? p.daun : Warna::DAUN);
       }
       break;
     }
@@ -187,7 +188,6 @@ Model pohon(const Pohon& p, std::uint32_t benih) {
   }
   return m;
 }
-
 
 }  // namespace
 

@@ -22,24 +22,25 @@ Model mesin_arkade() {
   Model m("arcade-machine", SKALA_PERABOT);
   const float W = 0.7f, D = 0.8f;
   // Side panels in profile: tall back, screen recess, jutting control deck.
-  const std::vector<g::Vek2> sisi{{-D / 2, 0}, {D / 2 - 0.1f, 0}, {D / 2 - 0.1f, 0.85f}, {D / 2, 0.95f},
-                                  {D / 2 - 0.05f, 1.02f}, {D / 2 - 0.3f, 1.45f}, {D / 2 - 0.2f, 1.62f},
-                                  {D / 2 - 0.2f, 1.85f}, {-D / 2, 1.85f}};
+  const std::vector<g::Vek2> sisi{{-D / 2, 0},           {D / 2 - 0.1f, 0},      {D / 2 - 0.1f, 0.85f},
+                                  {D / 2, 0.95f},        {D / 2 - 0.05f, 1.02f}, {D / 2 - 0.3f, 1.45f},
+                                  {D / 2 - 0.2f, 1.62f}, {D / 2 - 0.2f, 1.85f},  {-D / 2, 1.85f}};
   for (const float sx : {-1.0f, 1.0f})
-    m.bentuk(prisma(sisi, -0.03f, 0.03f), {.posisi = {sx * (W / 2 - 0.03f), 0, 0},
-                                           .rotasi = g::rotasi_sumbu({0, 1, 0}, -PI / 2)},
-             Warna::UNGU);
+    m.bentuk(prisma(sisi, -0.03f, 0.03f),
+             {.posisi = {sx * (W / 2 - 0.03f), 0, 0}, .rotasi = g::rotasi_sumbu({0, 1, 0}, -PI / 2)}, Warna::UNGU);
   m.balok({0, 0, -0.05f}, {W - 0.1f, 1.82f, D - 0.3f}, Warna::ARANG);
-  m.bentuk(g::kotak({W - 0.1f, 0.05f, 0.32f}), {.posisi = {0, 0.98f, D / 2 - 0.17f}, .rotasi = g::rotasi_sumbu({1, 0, 0}, 0.25f)},
-           Warna::HITAM);
+  m.bentuk(g::kotak({W - 0.1f, 0.05f, 0.32f}),
+           {.posisi = {0, 0.98f, D / 2 - 0.17f}, .rotasi = g::rotasi_sumbu({1, 0, 0}, 0.25f)}, Warna::HITAM);
   tombol(m, {-0.18f, 1.0f, D / 2 - 0.15f}, Warna::MERAH);
   m.batang({-0.18f, 1.0f, D / 2 - 0.15f}, {-0.18f, 1.08f, D / 2 - 0.15f}, 0.01f, Warna::HITAM, 6);
   m.bola({-0.18f, 1.09f, D / 2 - 0.15f}, {0.025f, 0.025f, 0.025f}, Warna::MERAH, 6, 3);
   const Warna warna_tombol[] = {Warna::KUNING, Warna::BIRU, Warna::DAUN, Warna::MERAH};
-  for (int i = 0; i < 4; ++i) tombol(m, {0.02f + i * 0.07f, 1.0f + (i % 2) * 0.01f, D / 2 - 0.17f + (i % 2) * 0.03f}, warna_tombol[i]);
+  for (int i = 0; i < 4; ++i)
+    tombol(m, {0.02f + i * 0.07f, 1.0f + (i % 2) * 0.01f, D / 2 - 0.17f + (i % 2) * 0.03f}, warna_tombol[i]);
   // Screen, tilted back, then the lit marquee.
-  m.bentuk(g::quad({W - 0.16f, 0.4f}), {.posisi = {0, 1.25f, D / 2 - 0.16f}, .rotasi = g::rotasi_sumbu({1, 0, 0}, -0.35f)},
-           Warna::LAYAR, Bahan::nyala);
+  m.bentuk(g::quad({W - 0.16f, 0.4f}),
+           {.posisi = {0, 1.25f, D / 2 - 0.16f}, .rotasi = g::rotasi_sumbu({1, 0, 0}, -0.35f)}, Warna::LAYAR,
+           Bahan::nyala);
   m.bentuk(g::kotak({W - 0.1f, 0.2f, 0.02f}), {.posisi = {0, 1.73f, D / 2 - 0.21f}}, Warna::NEON_PINK, Bahan::nyala);
   m.balok({0, 0.3f, D / 2 - 0.095f}, {0.2f, 0.12f, 0.02f}, Warna::EMAS);  // coin door
   return m;
@@ -59,7 +60,7 @@ Model meja_hoki() {
     m.tabung({0, H - 0.01f, sz * 0.6f}, 0.02f, 0.05f, sz > 0 ? Warna::MERAH : Warna::BIRU, 8);
   }
   m.kotak({0, H - 0.039f, 0}, {W - 0.1f, 0.005f, 0.02f}, Warna::MERAH);  // centre line
-  m.tabung({0.15f, H - 0.04f, -0.1f}, 0.035f, 0.01f, Warna::HITAM, 10);   // puck
+  m.tabung({0.15f, H - 0.04f, -0.1f}, 0.035f, 0.01f, Warna::HITAM, 10);  // puck
   // Score tower at the side.
   m.balok({W / 2 - 0.05f, H, 0}, {0.06f, 0.5f, 0.06f}, Warna::ABU_TUA);
   papan_nyala(m, {W / 2 - 0.05f, H + 0.5f, 0}, 0.5f, 0.25f, Warna::ARANG, Warna::NEON_MERAH);
@@ -77,13 +78,14 @@ Model lempar_basket() {
     m.balok({sx * (W / 2 - 0.03f), 0.9f, -L / 2 + 0.05f}, {0.08f, 1.6f, 0.08f}, Warna::ARANG);
   }
   m.balok({0, 1.2f, -L / 2 + 0.05f}, {W, 1.3f, 0.08f}, Warna::ARANG);
-  m.kotak({0, 2.0f, -L / 2 + 0.12f}, {0.7f, 0.5f, 0.03f}, Warna::PUTIH);        // backboard
+  m.kotak({0, 2.0f, -L / 2 + 0.12f}, {0.7f, 0.5f, 0.03f}, Warna::PUTIH);  // backboard
   m.kotak({0, 1.9f, -L / 2 + 0.14f}, {0.25f, 0.18f, 0.01f}, Warna::MERAH);
   m.torus({0, 1.82f, -L / 2 + 0.32f}, 0.16f, 0.012f, Warna::ORANYE, {0, 1, 0}, 14, 4);
   m.bentuk(g::silinder(0.16f, 0.1f, 0.25f, 10, 1, false, false), {.posisi = {0, 1.69f, -L / 2 + 0.32f}}, Warna::PUTIH);
   papan_nyala(m, {0, 2.5f, -L / 2 + 0.1f}, 0.9f, 0.3f, Warna::ARANG, Warna::NEON_KUNING);
   for (int i = 0; i < 5; ++i)
-    m.bola({-0.3f + i * 0.15f, 0.98f + 0.02f * i, L / 2 - 0.3f - 0.06f * i}, {0.11f, 0.11f, 0.11f}, Warna::ORANYE, 8, 5);
+    m.bola({-0.3f + i * 0.15f, 0.98f + 0.02f * i, L / 2 - 0.3f - 0.06f * i}, {0.11f, 0.11f, 0.11f}, Warna::ORANYE, 8,
+           5);
   return m;
 }
 
@@ -94,12 +96,15 @@ Model mesin_capit() {
   m.balok({0, 0.85f, 0}, {W, 0.03f, W}, Warna::PUTIH);
   // The glass box with four corner posts, a prize pile and the claw on its gantry.
   for (const float sx : {-1.0f, 1.0f})
-    for (const float sz : {-1.0f, 1.0f}) m.balok({sx * (W / 2 - 0.02f), 0.88f, sz * (W / 2 - 0.02f)}, {0.04f, 0.85f, 0.04f}, Warna::PUTIH);
+    for (const float sz : {-1.0f, 1.0f})
+      m.balok({sx * (W / 2 - 0.02f), 0.88f, sz * (W / 2 - 0.02f)}, {0.04f, 0.85f, 0.04f}, Warna::PUTIH);
   m.balok({0, 0.88f, W / 2 - 0.01f}, {W - 0.06f, 0.85f, 0.01f}, Warna::KACA, Bahan::kaca);
   m.balok({0, 0.88f, -W / 2 + 0.01f}, {W - 0.06f, 0.85f, 0.01f}, Warna::KACA, Bahan::kaca);
-  for (const float sx : {-1.0f, 1.0f}) m.balok({sx * (W / 2 - 0.01f), 0.88f, 0}, {0.01f, 0.85f, W - 0.06f}, Warna::KACA, Bahan::kaca);
+  for (const float sx : {-1.0f, 1.0f})
+    m.balok({sx * (W / 2 - 0.01f), 0.88f, 0}, {0.01f, 0.85f, W - 0.06f}, Warna::KACA, Bahan::kaca);
   Acak acak(7);
-  const Warna boneka[] = {Warna::KUNING, Warna::BIRU_MUDA, Warna::MERAH_MUDA, Warna::DAUN_MUDA, Warna::UNGU_MUDA, Warna::ORANYE};
+  const Warna boneka[] = {Warna::KUNING,    Warna::BIRU_MUDA, Warna::MERAH_MUDA,
+                          Warna::DAUN_MUDA, Warna::UNGU_MUDA, Warna::ORANYE};
   for (int i = 0; i < 14; ++i) {
     const Vek3 p{acak.antara(-0.3f, 0.3f), 0.95f + acak.antara(0, 0.12f), acak.antara(-0.3f, 0.25f)};
     const Warna w = boneka[acak.pilih(6)];
@@ -117,8 +122,8 @@ Model mesin_capit() {
   }
   m.balok({0, 1.73f, 0}, {W, 0.22f, W}, Warna::MERAH_MUDA);
   papan_nyala(m, {0, H - 0.02f, 0.3f}, W, 0.28f, Warna::PUTIH, Warna::NEON_PINK);
-  m.bentuk(g::kotak({W - 0.1f, 0.06f, 0.2f}), {.posisi = {0, 0.82f, W / 2 + 0.06f}, .rotasi = g::rotasi_sumbu({1, 0, 0}, 0.3f)},
-           Warna::PUTIH);
+  m.bentuk(g::kotak({W - 0.1f, 0.06f, 0.2f}),
+           {.posisi = {0, 0.82f, W / 2 + 0.06f}, .rotasi = g::rotasi_sumbu({1, 0, 0}, 0.3f)}, Warna::PUTIH);
   tombol(m, {0.2f, 0.83f, W / 2 + 0.06f}, Warna::MERAH);
   m.bola({-0.15f, 0.9f, W / 2 + 0.06f}, {0.025f, 0.025f, 0.025f}, Warna::MERAH, 6, 3);
   return m;
@@ -143,8 +148,8 @@ Model mesin_dansa() {
   m.balok({0, 0, -0.5f}, {1.1f, 2.1f, 0.6f}, Warna::BIRU_TUA);
   m.panel({0, 1.45f, -0.199f}, 0.8f, 0.55f, Warna::LAYAR, Bahan::nyala);
   for (const float sx : {-0.42f, 0.42f}) {
-    m.bentuk(g::silinder(0.11f, 0.11f, 0.03f, 12, 1), {.posisi = {sx, 0.7f, -0.19f}, .rotasi = g::rotasi_sumbu({1, 0, 0}, PI / 2)},
-             Warna::HITAM);
+    m.bentuk(g::silinder(0.11f, 0.11f, 0.03f, 12, 1),
+             {.posisi = {sx, 0.7f, -0.19f}, .rotasi = g::rotasi_sumbu({1, 0, 0}, PI / 2)}, Warna::HITAM);
     m.balok({sx, 0.95f, -0.2f}, {0.08f, 1.1f, 0.02f}, Warna::NEON_HIJAU, Bahan::nyala);
   }
   papan_nyala(m, {0, 2.1f, -0.45f}, 1.1f, 0.3f, Warna::BIRU_TUA, Warna::NEON_PINK);
@@ -163,8 +168,8 @@ Model mesin_slot() {
     m.panel({-0.17f + i * 0.17f, 1.32f, D / 2 - 0.079f}, 0.14f, 0.28f, Warna::PUTIH, Bahan::nyala);
     m.bola({-0.17f + i * 0.17f, 1.32f, D / 2 - 0.075f}, {0.04f, 0.04f, 0.01f}, simbol[i], 8, 3);
   }
-  m.bentuk(g::kotak({W, 0.05f, 0.2f}), {.posisi = {0, 1.02f, D / 2 + 0.04f}, .rotasi = g::rotasi_sumbu({1, 0, 0}, 0.3f)},
-           Warna::ARANG);
+  m.bentuk(g::kotak({W, 0.05f, 0.2f}),
+           {.posisi = {0, 1.02f, D / 2 + 0.04f}, .rotasi = g::rotasi_sumbu({1, 0, 0}, 0.3f)}, Warna::ARANG);
   for (int i = 0; i < 3; ++i) tombol(m, {-0.15f + i * 0.15f, 1.04f, D / 2 + 0.05f}, Warna::NEON_KUNING);
   m.balok({0, 0.25f, D / 2}, {0.4f, 0.12f, 0.08f}, Warna::KROM);  // payout tray
   // The lever on the right side.
@@ -182,11 +187,13 @@ Model pinbal() {
   // The playfield tilts up toward the back box.
   const g::Rotasi miring = g::rotasi_sumbu({1, 0, 0}, -0.12f);
   m.bentuk(g::kotak({W, 0.25f, L}), {.posisi = {0, 0.9f, 0}, .rotasi = miring}, Warna::BIRU_TUA);
-  m.bentuk(g::kotak({W - 0.08f, 0.01f, L - 0.08f}), {.posisi = {0, 1.025f, 0}, .rotasi = miring}, Warna::UNGU_MUDA, Bahan::nyala);
+  m.bentuk(g::kotak({W - 0.08f, 0.01f, L - 0.08f}), {.posisi = {0, 1.025f, 0}, .rotasi = miring}, Warna::UNGU_MUDA,
+           Bahan::nyala);
   Acak acak(9);
   for (int i = 0; i < 5; ++i) {
     const Vek3 p{acak.antara(-0.25f, 0.25f), 0, acak.antara(-0.5f, 0.1f)};
-    m.bentuk(g::silinder(0.04f, 0.04f, 0.05f, 8, 1), {.posisi = Vek3{0, 1.05f, 0} + g::putar(miring, p), .rotasi = miring},
+    m.bentuk(g::silinder(0.04f, 0.04f, 0.05f, 8, 1),
+             {.posisi = Vek3{0, 1.05f, 0} + g::putar(miring, p), .rotasi = miring},
              i % 2 ? Warna::NEON_MERAH : Warna::NEON_KUNING, Bahan::nyala);
   }
   m.bentuk(g::kotak({W, 0.01f, L}), {.posisi = {0, 1.09f, 0}, .rotasi = miring}, Warna::KACA, Bahan::kaca);
@@ -209,14 +216,15 @@ Model roda_hadiah() {
     const float a0 = i * 2 * PI / n, a1 = (i + 1) * 2 * PI / n;
     m.bentuk(prisma({{0, 0}, {r * std::sin(a0), r * std::cos(a0)}, {r * std::sin(a1), r * std::cos(a1)}}, 0, 0.05f),
              {.posisi = {0, y, -0.02f}}, ruas[i % 6]);
-    m.bola({r * 1.02f * std::sin(a0), y + r * 1.02f * std::cos(a0), 0.03f}, {0.025f, 0.025f, 0.025f}, Warna::NEON_KUNING, 6,
-           3, Bahan::nyala);
+    m.bola({r * 1.02f * std::sin(a0), y + r * 1.02f * std::cos(a0), 0.03f}, {0.025f, 0.025f, 0.025f},
+           Warna::NEON_KUNING, 6, 3, Bahan::nyala);
   }
   m.torus({0, y, 0.005f}, r, 0.03f, Warna::EMAS, {0, 0, 1}, 24, 4);
   m.tabung({0, y, 0.03f}, 0.08f, 0.04f, Warna::EMAS, 10);
-  m.bentuk(g::silinder(0.08f, 0.08f, 0.04f, 10, 1), {.posisi = {0, y, 0.05f}, .rotasi = g::rotasi_sumbu({1, 0, 0}, PI / 2)},
-           Warna::EMAS);
-  m.bentuk(prisma({{-0.06f, 0}, {0.06f, 0}, {0, -0.14f}}, 0.03f, 0.09f), {.posisi = {0, y + r + 0.1f, 0}}, Warna::MERAH_TUA);
+  m.bentuk(g::silinder(0.08f, 0.08f, 0.04f, 10, 1),
+           {.posisi = {0, y, 0.05f}, .rotasi = g::rotasi_sumbu({1, 0, 0}, PI / 2)}, Warna::EMAS);
+  m.bentuk(prisma({{-0.06f, 0}, {0.06f, 0}, {0, -0.14f}}, 0.03f, 0.09f), {.posisi = {0, y + r + 0.1f, 0}},
+           Warna::MERAH_TUA);
   return m;
 }
 
@@ -226,10 +234,10 @@ Model mesin_tiket() {
   m.balok({0, 1.3f, -0.03f}, {0.5f, 0.3f, 0.39f}, Warna::BIRU_TUA);
   m.panel({0, 1.45f, 0.171f}, 0.4f, 0.2f, Warna::NEON_HIJAU, Bahan::nyala);
   m.panel({0, 1.1f, 0.226f}, 0.3f, 0.16f, Warna::LAYAR, Bahan::nyala);
-  m.balok({0, 0.75f, 0.225f}, {0.3f, 0.04f, 0.04f}, Warna::HITAM);          // ticket slot
-  m.bentuk(prisma({{0, 0}, {0.06f, 0}, {0.06f, 0.02f}}, -0.04f, 0.04f),   // a strip of tickets coming out
+  m.balok({0, 0.75f, 0.225f}, {0.3f, 0.04f, 0.04f}, Warna::HITAM);       // ticket slot
+  m.bentuk(prisma({{0, 0}, {0.06f, 0}, {0.06f, 0.02f}}, -0.04f, 0.04f),  // a strip of tickets coming out
            {.posisi = {-0.06f, 0.7f, 0.25f}, .rotasi = g::rotasi_sumbu({0, 1, 0}, -PI / 2)}, Warna::MERAH_MUDA);
-  m.balok({0.12f, 0.95f, 0.225f}, {0.08f, 0.1f, 0.03f}, Warna::EMAS);      // card reader
+  m.balok({0.12f, 0.95f, 0.225f}, {0.08f, 0.1f, 0.03f}, Warna::EMAS);  // card reader
   return m;
 }
 
@@ -251,7 +259,8 @@ Model mesin_jual() {
   m.balok({-0.12f, 0.3f, D / 2 - 0.02f}, {W - 0.3f, H - 0.42f, 0.02f}, Warna::KACA, Bahan::kaca);
   m.panel({W / 2 - 0.12f, 1.25f, D / 2 + 0.001f}, 0.14f, 0.1f, Warna::NEON_HIJAU, Bahan::nyala);
   for (int i = 0; i < 9; ++i)
-    m.kotak({W / 2 - 0.16f + (i % 3) * 0.04f, 1.1f - (i / 3) * 0.04f, D / 2 + 0.005f}, {0.03f, 0.03f, 0.01f}, Warna::ABU_MUDA);
+    m.kotak({W / 2 - 0.16f + (i % 3) * 0.04f, 1.1f - (i / 3) * 0.04f, D / 2 + 0.005f}, {0.03f, 0.03f, 0.01f},
+            Warna::ABU_MUDA);
   m.balok({-0.12f, 0.08f, D / 2}, {0.5f, 0.15f, 0.04f}, Warna::HITAM);  // collection flap
   m.panel({-0.12f, H - 0.06f, D / 2 + 0.001f}, W - 0.3f, 0.08f, Warna::LAMPU, Bahan::nyala);
   return m;

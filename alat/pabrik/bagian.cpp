@@ -9,8 +9,8 @@ namespace pabrik {
 namespace {
 constexpr float PI = std::numbers::pi_v<float>;
 
-constexpr Warna WARNA_BUKU[] = {Warna::MERAH, Warna::BIRU, Warna::KUNING, Warna::DAUN, Warna::BIRU_TUA,
-                                Warna::ORANYE, Warna::UNGU, Warna::KREM, Warna::MERAH_TUA, Warna::TOSKA};
+constexpr Warna WARNA_BUKU[] = {Warna::MERAH,  Warna::BIRU, Warna::KUNING, Warna::DAUN,      Warna::BIRU_TUA,
+                                Warna::ORANYE, Warna::UNGU, Warna::KREM,   Warna::MERAH_TUA, Warna::TOSKA};
 }  // namespace
 
 std::uint32_t Acak::berikut() {
@@ -25,16 +25,14 @@ float Acak::antara(float a, float b) { return a + (b - a) * float(berikut() >> 8
 
 int Acak::pilih(int n) { return int(berikut() % std::uint32_t(n)); }
 
-void kaki_empat(Model& m, float lebar, float dalam, float tinggi, float tebal, float masuk, Warna w,
-                Kaki jenis, float y0) {
+void kaki_empat(Model& m, float lebar, float dalam, float tinggi, float tebal, float masuk, Warna w, Kaki jenis,
+                float y0) {
   const float x = lebar / 2 - masuk - tebal / 2, z = dalam / 2 - masuk - tebal / 2;
   for (const float sx : {-1.0f, 1.0f}) {
     for (const float sz : {-1.0f, 1.0f}) {
       const Vek3 dasar{sx * x, y0, sz * z};
-      if (jenis == Kaki::bulat)
-        m.tabung(dasar, tebal / 2, tinggi, w, 8);
-      else
-        m.balok(dasar, {tebal, tinggi, tebal}, w);
+      if (jenis == Kaki::bulat) m.tabung(dasar, tebal / 2, tinggi, w, 8);
+      else m.balok(dasar, {tebal, tinggi, tebal}, w);
     }
   }
 }
@@ -43,12 +41,15 @@ void bantal(Model& m, Vek3 dasar, Vek3 ukuran, Warna w, float yaw) {
   const float bawah = ukuran.y * 0.6f;
   m.balok(dasar, {ukuran.x, bawah, ukuran.z}, w, Bahan::cat, yaw);
   const g::Rotasi r = g::rotasi_sumbu({0, 1, 0}, yaw);
-  m.bentuk(g::bola(1, 12, 4), {.posisi = dasar + Vek3{0, bawah, 0}, .rotasi = r,
-                               .skala = {ukuran.x * 0.5f, ukuran.y - bawah, ukuran.z * 0.5f}},
-           w);
+  m.bentuk(
+      g::bola(1, 12, 4),
+      {.posisi = dasar + Vek3{0, bawah, 0}, .rotasi = r, .skala = {ukuran.x * 0.5f, ukuran.y - bawah, ukuran.z * 0.5f}},
+      w);
   // The dome alone leaves the corners bare: a lower, square cap keeps the footprint full.
-  m.bentuk(g::kotak({1, 1, 1}), {.posisi = dasar + Vek3{0, bawah + (ukuran.y - bawah) * 0.25f, 0}, .rotasi = r,
-                                 .skala = {ukuran.x * 0.92f, (ukuran.y - bawah) * 0.5f, ukuran.z * 0.92f}},
+  m.bentuk(g::kotak({1, 1, 1}),
+           {.posisi = dasar + Vek3{0, bawah + (ukuran.y - bawah) * 0.25f, 0},
+            .rotasi = r,
+            .skala = {ukuran.x * 0.92f, (ukuran.y - bawah) * 0.5f, ukuran.z * 0.92f}},
            w);
 }
 
@@ -64,8 +65,8 @@ void deret_buku(Model& m, Vek3 kiri, float lebar, float tinggi_maks, float dalam
       // now and then a short stack lying flat
       const int n = 1 + acak.pilih(3);
       for (int i = 0; i < n; ++i)
-        m.balok({x + tinggi * 0.4f, kiri.y + i * tebal, kiri.z + dalam / 2},
-                {tinggi * 0.8f, tebal * 0.95f, d}, WARNA_BUKU[acak.pilih(int(std::size(WARNA_BUKU)))]);
+        m.balok({x + tinggi * 0.4f, kiri.y + i * tebal, kiri.z + dalam / 2}, {tinggi * 0.8f, tebal * 0.95f, d},
+                WARNA_BUKU[acak.pilih(int(std::size(WARNA_BUKU)))]);
       x += tinggi * 0.8f + 0.01f;
       continue;
     }

@@ -36,12 +36,12 @@ void roda(Model& m, Vek3 pusat, float r, float lebar, Warna ban = Warna::ARANG, 
 // Windows on one façade: a grid of panes on the plane through `pusat` facing yaw `hadap` (0: +Z).
 // Cells are `jarak_x` by `jarak_y` apart; some panes glow, chosen by `acak`.
 struct Jendela {
-  float lebar, tinggi;        // façade extent
-  float kaca_x, kaca_y;       // pane size
-  float jarak_x, jarak_y;     // grid pitch
-  float y0 = 0;               // height of the first row's centre above the façade's bottom
+  float lebar, tinggi;     // façade extent
+  float kaca_x, kaca_y;    // pane size
+  float jarak_x, jarak_y;  // grid pitch
+  float y0 = 0;            // height of the first row's centre above the façade's bottom
   Warna kaca = Warna::KACA_GEDUNG;
-  float nyala = 0.25f;        // share of lit panes
+  float nyala = 0.25f;  // share of lit panes
 };
 void jendela(Model& m, Vek3 pusat_bawah, float hadap, const Jendela& j, Acak& acak);
 

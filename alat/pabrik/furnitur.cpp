@@ -33,9 +33,12 @@ struct Kursi {
 
 constexpr Kursi KURSI[] = {
     {"chair", 0.44f, 0.44f, 0.45f, 0.45f, Kaki::kotak, Sandaran::kayu, Warna::KAYU, Warna::KAYU, false},
-    {"chairCushion", 0.46f, 0.46f, 0.45f, 0.45f, Kaki::kotak, Sandaran::bantal, Warna::KAYU_TUA, Warna::KAIN_MERAH, false},
-    {"chairModernCushion", 0.48f, 0.5f, 0.45f, 0.4f, Kaki::bulat, Sandaran::cangkang, Warna::KROM, Warna::KAIN_ABU, false},
-    {"chairModernFrameCushion", 0.5f, 0.5f, 0.45f, 0.42f, Kaki::bulat, Sandaran::bantal, Warna::HITAM, Warna::KAIN_BIRU, true},
+    {"chairCushion", 0.46f, 0.46f, 0.45f, 0.45f, Kaki::kotak, Sandaran::bantal, Warna::KAYU_TUA, Warna::KAIN_MERAH,
+     false},
+    {"chairModernCushion", 0.48f, 0.5f, 0.45f, 0.4f, Kaki::bulat, Sandaran::cangkang, Warna::KROM, Warna::KAIN_ABU,
+     false},
+    {"chairModernFrameCushion", 0.5f, 0.5f, 0.45f, 0.42f, Kaki::bulat, Sandaran::bantal, Warna::HITAM, Warna::KAIN_BIRU,
+     true},
 };
 
 Model kursi(const Kursi& k) {
@@ -57,13 +60,14 @@ Model kursi(const Kursi& k) {
   switch (k.sandaran) {
     case Sandaran::kayu:
       // Two uprights carrying three slats.
-      for (const float sx : {-1.0f, 1.0f}) m.balok({sx * (k.lebar / 2 - t / 2 - 0.01f), y, zb}, {t, k.tinggi_sandaran + 0.05f, t}, k.rangka);
-      for (int i = 0; i < 3; ++i)
-        m.balok({0, y + 0.18f + i * 0.11f, zb}, {k.lebar - 0.06f, 0.06f, 0.025f}, k.kain);
+      for (const float sx : {-1.0f, 1.0f})
+        m.balok({sx * (k.lebar / 2 - t / 2 - 0.01f), y, zb}, {t, k.tinggi_sandaran + 0.05f, t}, k.rangka);
+      for (int i = 0; i < 3; ++i) m.balok({0, y + 0.18f + i * 0.11f, zb}, {k.lebar - 0.06f, 0.06f, 0.025f}, k.kain);
       break;
     case Sandaran::bantal:
       bantal(m, {0, k.tinggi_duduk, 0.02f}, {k.lebar - 0.04f, 0.07f, k.dalam - 0.08f}, k.kain);
-      for (const float sx : {-1.0f, 1.0f}) m.balok({sx * (k.lebar / 2 - t / 2 - 0.01f), y, zb}, {t, k.tinggi_sandaran, t}, k.rangka);
+      for (const float sx : {-1.0f, 1.0f})
+        m.balok({sx * (k.lebar / 2 - t / 2 - 0.01f), y, zb}, {t, k.tinggi_sandaran, t}, k.rangka);
       bantal(m, {0, y + 0.12f, zb + 0.02f}, {k.lebar - 0.06f, k.tinggi_sandaran - 0.1f, 0.06f}, k.kain);
       break;
     case Sandaran::cangkang:
@@ -91,9 +95,10 @@ Model kursi_kantor() {
   }
   m.tabung({0, 0.08f, 0}, 0.03f, 0.32f, Warna::KROM, 8);
   bantal(m, {0, 0.4f, 0.02f}, {0.5f, 0.08f, 0.48f}, Warna::KAIN_ABU);
-  m.bentuk(g::kotak({0.06f, 0.35f, 0.04f}), {.posisi = {0, 0.55f, -0.24f}, .rotasi = g::rotasi_sumbu({1, 0, 0}, -0.14f)}, Warna::ARANG);
-  m.bentuk(g::kapsul(0.2f, 0.55f, 12, 3), {.posisi = {0, 0.88f, -0.27f}, .rotasi = g::rotasi_sumbu({1, 0, 0}, -0.14f),
-                                           .skala = {1.25f, 1, 0.3f}},
+  m.bentuk(g::kotak({0.06f, 0.35f, 0.04f}),
+           {.posisi = {0, 0.55f, -0.24f}, .rotasi = g::rotasi_sumbu({1, 0, 0}, -0.14f)}, Warna::ARANG);
+  m.bentuk(g::kapsul(0.2f, 0.55f, 12, 3),
+           {.posisi = {0, 0.88f, -0.27f}, .rotasi = g::rotasi_sumbu({1, 0, 0}, -0.14f), .skala = {1.25f, 1, 0.3f}},
            Warna::KAIN_ABU);
   for (const float sx : {-1.0f, 1.0f}) {
     m.balok({sx * 0.26f, 0.45f, 0}, {0.03f, 0.2f, 0.03f}, Warna::ARANG);
@@ -188,7 +193,8 @@ Model sofa_sudut() {
   const Vek3 pusat{-0.1f, 0, 0.2f};  // centre of the L's bounding box before centring
   sofa_badan(m, s, 2.0f, false, true, 0, Vek3{0.35f, 0, 0} - pusat);
   sofa_badan(m, s, 1.3f, true, false, PI / 2, Vek3{-1.1f, 0, 0.2f} - pusat);
-  m.balok(Vek3{-1.1f, 0.08f, -0.41f} - pusat, {0.9f, s.tinggi_sandaran - 0.08f, 0.08f}, s.kain);  // back of the corner seat
+  m.balok(Vek3{-1.1f, 0.08f, -0.41f} - pusat, {0.9f, s.tinggi_sandaran - 0.08f, 0.08f},
+          s.kain);  // back of the corner seat
   return m;
 }
 
@@ -207,7 +213,8 @@ Model kursi_santai() {
   // The back rest rises from the pad's -Z end, leaning back toward -Z.
   const g::Rotasi miring = g::rotasi_sumbu({1, 0, 0}, 0.9f);
   m.bentuk(g::kotak({W, 0.04f, 0.7f}), {.posisi = {0, 0.55f, -L / 2 + 0.35f}, .rotasi = miring}, Warna::PUTIH);
-  m.bentuk(g::kotak({W - 0.06f, 0.07f, 0.68f}), {.posisi = {0, 0.6f, -L / 2 + 0.38f}, .rotasi = miring}, Warna::KAIN_TOSKA);
+  m.bentuk(g::kotak({W - 0.06f, 0.07f, 0.68f}), {.posisi = {0, 0.6f, -L / 2 + 0.38f}, .rotasi = miring},
+           Warna::KAIN_TOSKA);
   return m;
 }
 
@@ -219,13 +226,15 @@ Model bangku(const char* nama, bool berbantal) {
     const float x = sx * (W / 2 - 0.1f);
     m.balok({x, 0, 0.1f}, {0.06f, 0.42f, 0.06f}, Warna::ARANG);
     m.balok({x, 0, -0.18f}, {0.06f, 0.42f, 0.06f}, Warna::ARANG);
-    m.bentuk(g::kotak({0.06f, 0.5f, 0.06f}), {.posisi = {x, 0.65f, -0.24f}, .rotasi = g::rotasi_sumbu({1, 0, 0}, -0.2f)}, Warna::ARANG);
+    m.bentuk(g::kotak({0.06f, 0.5f, 0.06f}),
+             {.posisi = {x, 0.65f, -0.24f}, .rotasi = g::rotasi_sumbu({1, 0, 0}, -0.2f)}, Warna::ARANG);
     m.balok({x, 0.6f, 0}, {0.06f, 0.04f, D - 0.1f}, Warna::ARANG);
     m.balok({x, 0.42f, 0.15f}, {0.05f, 0.18f, 0.05f}, Warna::ARANG);
   }
   for (int i = 0; i < 4; ++i) m.balok({0, 0.4f, -0.2f + i * 0.13f}, {W, 0.035f, 0.1f}, Warna::KAYU);
   for (int i = 0; i < 3; ++i)
-    m.bentuk(g::kotak({W, 0.09f, 0.03f}), {.posisi = {0, 0.55f + i * 0.12f, -0.25f - i * 0.025f}, .rotasi = g::rotasi_sumbu({1, 0, 0}, -0.2f)},
+    m.bentuk(g::kotak({W, 0.09f, 0.03f}),
+             {.posisi = {0, 0.55f + i * 0.12f, -0.25f - i * 0.025f}, .rotasi = g::rotasi_sumbu({1, 0, 0}, -0.2f)},
              Warna::KAYU);
   if (berbantal) bantal(m, {0, 0.435f, 0}, {W - 0.3f, 0.07f, 0.45f}, Warna::KAIN_MERAH);
   return m;
@@ -257,10 +266,8 @@ Model meja(const Meja& d) {
   Model m = baru(d.nama);
   const float tebal = d.kaca ? 0.02f : 0.04f, y = d.tinggi - tebal;
   const Bahan bahan = d.kaca ? Bahan::kaca : Bahan::cat;
-  if (d.dalam == 0)
-    m.tabung({0, y, 0}, d.lebar / 2, tebal, d.daun_meja, 20, bahan);
-  else
-    m.balok({0, y, 0}, {d.lebar, tebal, d.dalam}, d.daun_meja, bahan);
+  if (d.dalam == 0) m.tabung({0, y, 0}, d.lebar / 2, tebal, d.daun_meja, 20, bahan);
+  else m.balok({0, y, 0}, {d.lebar, tebal, d.dalam}, d.daun_meja, bahan);
   switch (d.alas) {
     case Alas::empat:
       kaki_empat(m, d.lebar, d.dalam, y, 0.05f, 0.04f, d.kaki);
@@ -284,7 +291,8 @@ Model meja(const Meja& d) {
     case Alas::rangka:
       kaki_empat(m, d.lebar, d.dalam, y, 0.025f, 0.03f, d.kaki, Kaki::bulat);
       m.balok({0, 0.12f, 0}, {d.lebar - 0.1f, 0.02f, d.dalam - 0.1f}, Warna::KAYU_TUA);
-      for (const float sz : {-1.0f, 1.0f}) m.balok({0, y - 0.03f, sz * (d.dalam / 2 - 0.04f)}, {d.lebar - 0.06f, 0.025f, 0.025f}, d.kaki);
+      for (const float sz : {-1.0f, 1.0f})
+        m.balok({0, y - 0.03f, sz * (d.dalam / 2 - 0.04f)}, {d.lebar - 0.06f, 0.025f, 0.025f}, d.kaki);
       break;
     case Alas::laci:
       kaki_empat(m, d.lebar, d.dalam, y, 0.04f, 0.01f, d.kaki);
@@ -363,7 +371,8 @@ Model rak_buku(const char* nama, float lebar, float tinggi, int rak, bool pintu,
   const auto tingkat = lemari(m, lebar, tinggi, D, rak, Warna::KAYU_TUA, y_pintu);
   for (std::size_t i = 0; i < tingkat.size(); ++i) {
     const float jarak = (i + 1 < tingkat.size() ? tingkat[i + 1] : tinggi - 0.03f) - tingkat[i] - 0.03f;
-    deret_buku(m, {-lebar / 2 + 0.04f, tingkat[i], -D / 2 + 0.04f}, lebar - 0.08f, std::min(0.3f, jarak - 0.02f), D - 0.06f, acak);
+    deret_buku(m, {-lebar / 2 + 0.04f, tingkat[i], -D / 2 + 0.04f}, lebar - 0.08f, std::min(0.3f, jarak - 0.02f),
+               D - 0.06f, acak);
   }
   return m;
 }
@@ -375,7 +384,8 @@ Model tumpukan_buku() {
   float y = 0;
   for (int i = 0; i < 4; ++i) {
     m.balok({0, y, 0}, {0.24f - i * 0.015f, tebal[i], 0.17f - i * 0.01f}, w[i], Bahan::cat, i * 0.12f - 0.15f);
-    m.balok({0.005f, y + 0.004f, 0.0f}, {0.225f - i * 0.015f, tebal[i] - 0.008f, 0.162f - i * 0.01f}, Warna::PUTIH, Bahan::cat,
+    m.balok({0.005f, y + 0.004f, 0.0f}, {0.225f - i * 0.015f, tebal[i] - 0.008f, 0.162f - i * 0.01f}, Warna::PUTIH,
+            Bahan::cat,
             i * 0.12f - 0.15f);  // pages
     y += tebal[i];
   }
@@ -416,11 +426,13 @@ Model kardus(const char* nama, bool terbuka) {
   m.balok({0, 0, -D / 2 + t / 2}, {W, H, t}, Warna::KARDUS);
   for (const float sx : {-1.0f, 1.0f}) m.balok({sx * (W / 2 - t / 2), 0, 0}, {t, H, D}, Warna::KARDUS);
   for (const float s : {-1.0f, 1.0f}) {
-    m.bentuk(g::kotak({W, D / 2, t}), {.posisi = {0, H + D / 4 * std::cos(0.5f), s * (D / 2 + D / 4 * std::sin(0.5f))},
-                                      .rotasi = g::rotasi_sumbu({1, 0, 0}, s * 0.5f)},
+    m.bentuk(g::kotak({W, D / 2, t}),
+             {.posisi = {0, H + D / 4 * std::cos(0.5f), s * (D / 2 + D / 4 * std::sin(0.5f))},
+              .rotasi = g::rotasi_sumbu({1, 0, 0}, s * 0.5f)},
              Warna::KARDUS_TUA);
-    m.bentuk(g::kotak({t, W / 2, D}), {.posisi = {s * (W / 2 + W / 4 * std::sin(0.6f)), H + W / 4 * std::cos(0.6f), 0},
-                                      .rotasi = g::rotasi_sumbu({0, 0, 1}, -s * 0.6f)},
+    m.bentuk(g::kotak({t, W / 2, D}),
+             {.posisi = {s * (W / 2 + W / 4 * std::sin(0.6f)), H + W / 4 * std::cos(0.6f), 0},
+              .rotasi = g::rotasi_sumbu({0, 0, 1}, -s * 0.6f)},
              Warna::KARDUS_TUA);
   }
   return m;
@@ -437,7 +449,8 @@ Model bar_dapur() {
   const float W = 0.95f, H = 0.92f, D = 0.6f;
   m.balok({0, 0, -0.03f}, {W - 0.04f, 0.08f, D - 0.1f}, Warna::ARANG);
   m.balok({0, 0.08f, 0}, {W, H - 0.12f, D - 0.06f}, Warna::KAYU_TUA);
-  for (int i = 0; i < 5; ++i) m.kotak({-W / 2 + 0.1f + i * (W - 0.2f) / 4, 0.48f, D / 2 - 0.025f}, {0.06f, H - 0.3f, 0.02f}, Warna::KAYU);
+  for (int i = 0; i < 5; ++i)
+    m.kotak({-W / 2 + 0.1f + i * (W - 0.2f) / 4, 0.48f, D / 2 - 0.025f}, {0.06f, H - 0.3f, 0.02f}, Warna::KAYU);
   m.balok({0, H - 0.04f, 0.03f}, {W + 0.02f, 0.04f, D + 0.06f}, Warna::PUTIH);  // counter with an overhang for guests
   m.kotak({0, H - 0.1f, D / 2 + 0.01f}, {W, 0.03f, 0.02f}, Warna::LAMPU, Bahan::nyala);
   return m;
@@ -459,12 +472,12 @@ Model kabinet_dapur() {
 Model mesin_kopi() {
   Model m = baru("kitchenCoffeeMachine");
   m.balok({0, 0, -0.06f}, {0.28f, 0.4f, 0.24f}, Warna::ARANG);
-  m.balok({0, 0, 0.06f}, {0.28f, 0.03f, 0.2f}, Warna::KROM);                  // drip tray
-  m.balok({0, 0.28f, 0.08f}, {0.28f, 0.12f, 0.16f}, Warna::ARANG);            // head
-  m.tabung({0, 0.22f, 0.1f}, 0.035f, 0.06f, Warna::KROM, 10);                 // portafilter
+  m.balok({0, 0, 0.06f}, {0.28f, 0.03f, 0.2f}, Warna::KROM);        // drip tray
+  m.balok({0, 0.28f, 0.08f}, {0.28f, 0.12f, 0.16f}, Warna::ARANG);  // head
+  m.tabung({0, 0.22f, 0.1f}, 0.035f, 0.06f, Warna::KROM, 10);       // portafilter
   m.panel({0, 0.34f, 0.161f}, 0.12f, 0.05f, Warna::NEON_BIRU, Bahan::nyala);
-  m.kerucut({0, 0.03f, 0.1f}, 0.03f, 0.038f, 0.07f, Warna::PUTIH, 10);       // a cup under the spout
-  m.tabung({0, 0.4f, -0.08f}, 0.08f, 0.1f, Warna::KACA, 10, Bahan::kaca);     // bean hopper
+  m.kerucut({0, 0.03f, 0.1f}, 0.03f, 0.038f, 0.07f, Warna::PUTIH, 10);     // a cup under the spout
+  m.tabung({0, 0.4f, -0.08f}, 0.08f, 0.1f, Warna::KACA, 10, Bahan::kaca);  // bean hopper
   m.tabung({0, 0.43f, -0.08f}, 0.06f, 0.05f, Warna::KAYU_TUA, 8);
   return m;
 }
@@ -495,8 +508,8 @@ Model microwave() {
   m.kotak({-0.06f, H / 2, D / 2 + 0.004f}, {0.32f, 0.22f, 0.008f}, Warna::KACA_GELAP);
   m.kotak({0.17f, H * 0.7f, D / 2 + 0.004f}, {0.1f, 0.05f, 0.008f}, Warna::NEON_HIJAU, Bahan::nyala);
   for (int i = 0; i < 3; ++i)
-    m.bentuk(g::silinder(0.018f, 0.018f, 0.015f, 8, 1), {.posisi = {0.17f, 0.15f - i * 0.045f, D / 2 + 0.008f},
-                                                        .rotasi = g::rotasi_sumbu({1, 0, 0}, PI / 2)},
+    m.bentuk(g::silinder(0.018f, 0.018f, 0.015f, 8, 1),
+             {.posisi = {0.17f, 0.15f - i * 0.045f, D / 2 + 0.008f}, .rotasi = g::rotasi_sumbu({1, 0, 0}, PI / 2)},
              Warna::ABU_TUA);
   gagang(m, {0.1f, H / 2, D / 2 + 0.015f}, 0.18f, true);
   return m;
@@ -512,11 +525,11 @@ Model kompor() {
       m.torus({sx, H + 0.005f, sz}, 0.08f, 0.01f, Warna::HITAM, {0, 1, 0}, 12, 4);
       m.tabung({sx, H, sz}, 0.035f, 0.012f, Warna::HITAM, 8);
     }
-  m.kotak({0, 0.4f, D / 2 + 0.005f}, {W - 0.1f, 0.38f, 0.01f}, Warna::KACA_GELAP);   // oven window
+  m.kotak({0, 0.4f, D / 2 + 0.005f}, {W - 0.1f, 0.38f, 0.01f}, Warna::KACA_GELAP);  // oven window
   gagang(m, {0, 0.65f, D / 2 + 0.03f}, 0.45f, false);
   for (int i = 0; i < 4; ++i)
-    m.bentuk(g::silinder(0.022f, 0.022f, 0.02f, 8, 1), {.posisi = {-0.2f + i * 0.133f, 0.78f, D / 2 + 0.01f},
-                                                        .rotasi = g::rotasi_sumbu({1, 0, 0}, PI / 2)},
+    m.bentuk(g::silinder(0.022f, 0.022f, 0.02f, 8, 1),
+             {.posisi = {-0.2f + i * 0.133f, 0.78f, D / 2 + 0.01f}, .rotasi = g::rotasi_sumbu({1, 0, 0}, PI / 2)},
              Warna::HITAM);
   return m;
 }
@@ -563,7 +576,8 @@ Model tanaman(const char* nama, float r_pot, float tinggi_pot, float r_daun, int
       const float a = i * 2 * PI / float(gumpal);
       const float condong = 0.25f + 0.3f * float(i % 3) / 2;
       const Vek3 ujung = Vek3{std::sin(a) * condong, 1.0f, std::cos(a) * condong} * r_daun;
-      bilah(m, {0, tinggi_pot, 0}, ujung + Vek3{0, tinggi_pot, 0}, r_daun * 0.12f, 0.01f, i % 2 ? Warna::DAUN : Warna::DAUN_TUA);
+      bilah(m, {0, tinggi_pot, 0}, ujung + Vek3{0, tinggi_pot, 0}, r_daun * 0.12f, 0.01f,
+            i % 2 ? Warna::DAUN : Warna::DAUN_TUA);
     }
   } else {
     m.batang({0, tinggi_pot, 0}, {0, tinggi_pot + r_daun, 0}, 0.015f, Warna::BATANG, 5);
@@ -577,11 +591,12 @@ Model radio() {
   const float W = 0.32f, H = 0.18f, D = 0.11f;
   m.balok({}, {W, H, D}, Warna::KAYU);
   m.kotak({-0.06f, H / 2, D / 2 + 0.003f}, {0.17f, 0.13f, 0.006f}, Warna::KAIN_KREM);  // speaker grille
-  for (int i = 0; i < 4; ++i) m.kotak({-0.06f, 0.04f + i * 0.033f, D / 2 + 0.007f}, {0.16f, 0.006f, 0.004f}, Warna::KAYU_TUA);
+  for (int i = 0; i < 4; ++i)
+    m.kotak({-0.06f, 0.04f + i * 0.033f, D / 2 + 0.007f}, {0.16f, 0.006f, 0.004f}, Warna::KAYU_TUA);
   m.kotak({0.09f, 0.13f, D / 2 + 0.004f}, {0.1f, 0.04f, 0.008f}, Warna::LAMPU, Bahan::nyala);  // tuning dial
   for (const float x : {0.06f, 0.12f})
-    m.bentuk(g::silinder(0.016f, 0.016f, 0.02f, 8, 1), {.posisi = {x, 0.06f, D / 2 + 0.01f}, .rotasi = g::rotasi_sumbu({1, 0, 0}, PI / 2)},
-             Warna::ARANG);
+    m.bentuk(g::silinder(0.016f, 0.016f, 0.02f, 8, 1),
+             {.posisi = {x, 0.06f, D / 2 + 0.01f}, .rotasi = g::rotasi_sumbu({1, 0, 0}, PI / 2)}, Warna::ARANG);
   m.batang({W / 2 - 0.03f, H, -0.02f}, {W / 2 + 0.05f, H + 0.22f, -0.02f}, 0.004f, Warna::KROM, 4);
   m.kapsul({-0.1f, H + 0.03f, 0}, {0.05f, H + 0.03f, 0}, 0.01f, Warna::ARANG, 6);  // handle
   m.balok({-0.1f, H, 0}, {0.015f, 0.03f, 0.015f}, Warna::ARANG);
@@ -595,12 +610,14 @@ Model pengeras(const char* nama, float W, float H, float D) {
   // A tweeter above a woofer on the front, each a cone in a ring.
   const float r_besar = W * 0.36f, r_kecil = W * 0.16f;
   const g::Rotasi hadap = g::rotasi_sumbu({1, 0, 0}, PI / 2);
-  m.bentuk(g::torus(r_besar, 0.012f * W / 0.35f, 14, 4), {.posisi = {0, H * 0.33f, D / 2}, .rotasi = hadap}, Warna::ABU_TUA);
-  m.bentuk(g::silinder(r_besar * 0.3f, r_besar, 0.02f, 14, 1, true, false), {.posisi = {0, H * 0.33f, D / 2 - 0.005f}, .rotasi = hadap},
-           Warna::HITAM);
-  m.bentuk(g::torus(r_kecil, 0.008f * W / 0.35f, 10, 4), {.posisi = {0, H * 0.72f, D / 2}, .rotasi = hadap}, Warna::ABU_TUA);
-  m.bentuk(g::silinder(r_kecil * 0.4f, r_kecil, 0.015f, 10, 1, true, false), {.posisi = {0, H * 0.72f, D / 2 - 0.004f}, .rotasi = hadap},
-           Warna::HITAM);
+  m.bentuk(g::torus(r_besar, 0.012f * W / 0.35f, 14, 4), {.posisi = {0, H * 0.33f, D / 2}, .rotasi = hadap},
+           Warna::ABU_TUA);
+  m.bentuk(g::silinder(r_besar * 0.3f, r_besar, 0.02f, 14, 1, true, false),
+           {.posisi = {0, H * 0.33f, D / 2 - 0.005f}, .rotasi = hadap}, Warna::HITAM);
+  m.bentuk(g::torus(r_kecil, 0.008f * W / 0.35f, 10, 4), {.posisi = {0, H * 0.72f, D / 2}, .rotasi = hadap},
+           Warna::ABU_TUA);
+  m.bentuk(g::silinder(r_kecil * 0.4f, r_kecil, 0.015f, 10, 1, true, false),
+           {.posisi = {0, H * 0.72f, D / 2 - 0.004f}, .rotasi = hadap}, Warna::HITAM);
   m.kotak({0, H * 0.9f, D / 2 + 0.002f}, {W * 0.1f, W * 0.04f, 0.004f}, Warna::NEON_BIRU, Bahan::nyala);
   return m;
 }
@@ -616,10 +633,12 @@ Model layar_komputer() {
 
 Model papan_ketik() {
   Model m = baru("computerKeyboard");
-  m.bentuk(g::kotak({0.44f, 0.02f, 0.14f}), {.posisi = {0, 0.012f, 0}, .rotasi = g::rotasi_sumbu({1, 0, 0}, -0.06f)}, Warna::ARANG);
+  m.bentuk(g::kotak({0.44f, 0.02f, 0.14f}), {.posisi = {0, 0.012f, 0}, .rotasi = g::rotasi_sumbu({1, 0, 0}, -0.06f)},
+           Warna::ARANG);
   for (int r = 0; r < 4; ++r)
     for (int k = 0; k < 14; ++k)
-      m.kotak({-0.195f + k * 0.03f, 0.027f + r * 0.002f, -0.045f + r * 0.03f}, {0.024f, 0.008f, 0.024f}, Warna::ABU_MUDA);
+      m.kotak({-0.195f + k * 0.03f, 0.027f + r * 0.002f, -0.045f + r * 0.03f}, {0.024f, 0.008f, 0.024f},
+              Warna::ABU_MUDA);
   m.kotak({0, 0.025f, -0.075f}, {0.18f, 0.008f, 0.024f}, Warna::ABU_MUDA);  // space bar, nearest the user
   return m;
 }
@@ -635,14 +654,15 @@ Model laptop() {
   Model m = baru("laptop");
   const float W = 0.34f, D = 0.24f;
   m.balok({}, {W, 0.018f, D}, Warna::ABU_MUDA);
-  m.kotak({0, 0.019f, 0.01f}, {W - 0.04f, 0.002f, 0.1f}, Warna::ARANG);       // keys
-  m.kotak({0, 0.019f, -0.07f}, {0.1f, 0.002f, 0.06f}, Warna::ABU);            // touch pad, nearest the user
+  m.kotak({0, 0.019f, 0.01f}, {W - 0.04f, 0.002f, 0.1f}, Warna::ARANG);  // keys
+  m.kotak({0, 0.019f, -0.07f}, {0.1f, 0.002f, 0.06f}, Warna::ABU);       // touch pad, nearest the user
   // The lid hinges at the far edge (+Z) and leans back past upright, its display toward the user (-Z).
   const g::Rotasi buka = g::rotasi_sumbu({1, 0, 0}, 0.3f);
   const Vek3 engsel{0, 0.018f, D / 2};
-  m.bentuk(g::kotak({W, D, 0.012f}), {.posisi = engsel + g::putar(buka, {0, D / 2, 0.006f}), .rotasi = buka}, Warna::ABU_MUDA);
-  m.bentuk(g::quad({W - 0.03f, D - 0.03f}), {.posisi = engsel + g::putar(buka, {0, D / 2, -0.001f}),
-                                             .rotasi = buka * g::rotasi_sumbu({0, 1, 0}, PI)},
+  m.bentuk(g::kotak({W, D, 0.012f}), {.posisi = engsel + g::putar(buka, {0, D / 2, 0.006f}), .rotasi = buka},
+           Warna::ABU_MUDA);
+  m.bentuk(g::quad({W - 0.03f, D - 0.03f}),
+           {.posisi = engsel + g::putar(buka, {0, D / 2, -0.001f}), .rotasi = buka * g::rotasi_sumbu({0, 1, 0}, PI)},
            Warna::LAYAR, Bahan::nyala);
   return m;
 }
@@ -682,7 +702,8 @@ Model gantungan_mantel() {
     m.batang({0, H - 0.15f, 0}, arah * 0.15f + Vek3{0, H - 0.05f, 0}, 0.01f, Warna::KAYU_TUA, 5);
   }
   // A coat and a scarf hanging on two hooks.
-  m.bentuk(g::silinder(0.12f, 0.2f, 0.75f, 8, 1), {.posisi = {0.11f, H - 0.5f, 0.11f}, .skala = {1, 1, 0.5f}}, Warna::KAIN_BIRU);
+  m.bentuk(g::silinder(0.12f, 0.2f, 0.75f, 8, 1), {.posisi = {0.11f, H - 0.5f, 0.11f}, .skala = {1, 1, 0.5f}},
+           Warna::KAIN_BIRU);
   bilah(m, {-0.1f, H - 0.08f, -0.1f}, {-0.12f, H - 0.55f, -0.12f}, 0.08f, 0.02f, Warna::MERAH);
   return m;
 }
@@ -692,10 +713,10 @@ Model ranjang() {
   const float W = 1.6f, L = 2.1f;
   m.balok({0, 0.06f, 0}, {W, 0.3f, L}, Warna::KAYU);
   kaki_empat(m, W, L, 0.06f, 0.08f, 0.02f, Warna::KAYU_TUA);
-  m.balok({0, 0.36f, 0.02f}, {W - 0.08f, 0.2f, L - 0.08f}, Warna::PUTIH);             // mattress
-  m.balok({0, 0, -L / 2 + 0.04f}, {W, 1.0f, 0.08f}, Warna::KAYU_TUA);                 // headboard at -Z
-  m.balok({0, 0.56f, 0.3f}, {W - 0.06f, 0.05f, L * 0.6f}, Warna::KAIN_BIRU);           // duvet
-  m.kotak({0, 0.6f, 0.3f - L * 0.3f}, {W - 0.06f, 0.06f, 0.12f}, Warna::PUTIH);        // folded edge
+  m.balok({0, 0.36f, 0.02f}, {W - 0.08f, 0.2f, L - 0.08f}, Warna::PUTIH);        // mattress
+  m.balok({0, 0, -L / 2 + 0.04f}, {W, 1.0f, 0.08f}, Warna::KAYU_TUA);            // headboard at -Z
+  m.balok({0, 0.56f, 0.3f}, {W - 0.06f, 0.05f, L * 0.6f}, Warna::KAIN_BIRU);     // duvet
+  m.kotak({0, 0.6f, 0.3f - L * 0.3f}, {W - 0.06f, 0.06f, 0.12f}, Warna::PUTIH);  // folded edge
   for (const float sx : {-0.38f, 0.38f}) bantal(m, {sx, 0.56f, -L / 2 + 0.3f}, {0.6f, 0.14f, 0.35f}, Warna::PUTIH);
   return m;
 }
@@ -716,7 +737,8 @@ Model karpet(const char* nama, float lebar, float dalam, bool bulat, float sudut
     m.balok({}, {lebar - 2 * sudut, t, dalam}, tepi);
     m.balok({}, {lebar, t, dalam - 2 * sudut}, tepi);
     for (const float sx : {-1.0f, 1.0f})
-      for (const float sz : {-1.0f, 1.0f}) m.tabung({sx * (lebar / 2 - sudut), 0, sz * (dalam / 2 - sudut)}, sudut, t, tepi, 10);
+      for (const float sz : {-1.0f, 1.0f})
+        m.tabung({sx * (lebar / 2 - sudut), 0, sz * (dalam / 2 - sudut)}, sudut, t, tepi, 10);
   } else {
     m.balok({}, {lebar, t, dalam}, tepi);
   }

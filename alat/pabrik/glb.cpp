@@ -72,25 +72,22 @@ std::vector<unsigned char> glb_model(const Model& model) {
     prim.material = int(m.materials.size()) - 1;
     const std::size_t n = bagian.jumlah_titik();
     const auto& b = bagian.batas;
-    prim.attributes["POSITION"] = tulis.akses(bagian.posisi.data(), n * sizeof(Vek3), n,
-                                              TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3,
-                                              TINYGLTF_TARGET_ARRAY_BUFFER, {b.min.x, b.min.y, b.min.z},
-                                              {b.max.x, b.max.y, b.max.z});
-    prim.attributes["NORMAL"] = tulis.akses(bagian.normal.data(), n * sizeof(Vek3), n,
-                                            TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3,
-                                            TINYGLTF_TARGET_ARRAY_BUFFER);
-    prim.attributes["TEXCOORD_0"] = tulis.akses(bagian.uv.data(), n * sizeof(g::Vek2), n,
-                                                TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC2,
-                                                TINYGLTF_TARGET_ARRAY_BUFFER);
+    prim.attributes["POSITION"] =
+        tulis.akses(bagian.posisi.data(), n * sizeof(Vek3), n, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3,
+                    TINYGLTF_TARGET_ARRAY_BUFFER, {b.min.x, b.min.y, b.min.z}, {b.max.x, b.max.y, b.max.z});
+    prim.attributes["NORMAL"] = tulis.akses(bagian.normal.data(), n * sizeof(Vek3), n, TINYGLTF_COMPONENT_TYPE_FLOAT,
+                                            TINYGLTF_TYPE_VEC3, TINYGLTF_TARGET_ARRAY_BUFFER);
+    prim.attributes["TEXCOORD_0"] = tulis.akses(bagian.uv.data(), n * sizeof(g::Vek2), n, TINYGLTF_COMPONENT_TYPE_FLOAT,
+                                                TINYGLTF_TYPE_VEC2, TINYGLTF_TARGET_ARRAY_BUFFER);
     if (n <= std::numeric_limits<std::uint16_t>::max()) {
       const std::vector<std::uint16_t> indeks(bagian.indeks.begin(), bagian.indeks.end());
-      prim.indices = tulis.akses(indeks.data(), indeks.size() * 2, indeks.size(),
-                                 TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT, TINYGLTF_TYPE_SCALAR,
-                                 TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER);
+      prim.indices =
+          tulis.akses(indeks.data(), indeks.size() * 2, indeks.size(), TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT,
+                      TINYGLTF_TYPE_SCALAR, TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER);
     } else {
-      prim.indices = tulis.akses(bagian.indeks.data(), bagian.indeks.size() * 4, bagian.indeks.size(),
-                                 TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT, TINYGLTF_TYPE_SCALAR,
-                                 TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER);
+      prim.indices =
+          tulis.akses(bagian.indeks.data(), bagian.indeks.size() * 4, bagian.indeks.size(),
+                      TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT, TINYGLTF_TYPE_SCALAR, TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER);
     }
     mesh.primitives.push_back(prim);
   }

@@ -14,7 +14,7 @@ constexpr float PI = std::numbers::pi_v<float>;
 Model lampu_lengkung() {
   Model m("light-curved", 8.0f);
   const float tinggi = 7.2f, jangkau = 1.8f;
-  m.kerucut({0, 0, 0}, 0.32f, 0.26f, 0.5f, Warna::ABU_TUA, 10);   // foot
+  m.kerucut({0, 0, 0}, 0.32f, 0.26f, 0.5f, Warna::ABU_TUA, 10);  // foot
   m.kerucut({0, 0.5f, 0}, 0.12f, 0.08f, tinggi - 0.5f, Warna::ABU_TUA, 10);
   // The arm bends through a quarter circle from the pole's top toward +Z.
   const float r = jangkau * 0.6f;

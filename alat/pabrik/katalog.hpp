@@ -21,8 +21,8 @@ struct Folder {
 };
 
 inline constexpr Folder FOLDER[] = {
-    {"alam", model_alam},     {"arkade", model_arkade}, {"furnitur", model_furnitur}, {"jalan", model_jalan},
-    {"kota", model_kota},     {"makanan", model_makanan}, {"mobil", model_mobil},     {"pasar", model_pasar},
+    {"alam", model_alam}, {"arkade", model_arkade},   {"furnitur", model_furnitur}, {"jalan", model_jalan},
+    {"kota", model_kota}, {"makanan", model_makanan}, {"mobil", model_mobil},       {"pasar", model_pasar},
 };
 
 }  // namespace pabrik

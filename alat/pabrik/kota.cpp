@@ -87,8 +87,8 @@ Model gedung(const Gedung& d) {
   Model m(d.nama, SKALA_KOTA);
   Acak acak(std::uint32_t(d.tinggi * 100 + d.lebar));
   const float W = d.lebar, D = d.dalam, H = d.tinggi;
-  const Jendela biasa{.lebar = 0, .tinggi = 0, .kaca_x = 1.4f, .kaca_y = 1.5f, .jarak_x = 2.6f,
-                      .jarak_y = TINGGI_LANTAI, .y0 = 1.7f};
+  const Jendela biasa{
+      .lebar = 0, .tinggi = 0, .kaca_x = 1.4f, .kaca_y = 1.5f, .jarak_x = 2.6f, .jarak_y = TINGGI_LANTAI, .y0 = 1.7f};
   switch (d.gaya) {
     case Gaya::toko: {
       m.balok({}, {W, H, D}, d.badan);
@@ -168,8 +168,15 @@ Model gedung(const Gedung& d) {
       // Floor bands wrap the glass; fins run up the faces.
       for (float y = 5.0f + TINGGI_LANTAI; y < H - 3.5f; y += TINGGI_LANTAI)
         m.balok({0, y, 0}, {W - 0.8f, 0.25f, D - 0.8f}, d.aksen);
-      Jendela j{.lebar = 0, .tinggi = 0, .kaca_x = 2.0f, .kaca_y = 2.4f, .jarak_x = 2.4f,
-                .jarak_y = TINGGI_LANTAI, .y0 = 6.6f, .kaca = d.badan, .nyala = 0.3f};
+      Jendela j{.lebar = 0,
+                .tinggi = 0,
+                .kaca_x = 2.0f,
+                .kaca_y = 2.4f,
+                .jarak_x = 2.4f,
+                .jarak_y = TINGGI_LANTAI,
+                .y0 = 6.6f,
+                .kaca = d.badan,
+                .nyala = 0.3f};
       if (sirip) j.kaca = Warna::BIRU_MUDA;
       jendela_keliling(m, {}, W - 0.9f, D - 0.9f, H - 3.5f, j, acak);
       if (sirip) {
@@ -184,7 +191,8 @@ Model gedung(const Gedung& d) {
           }
       }
       m.balok({0, H - 3.0f, 0}, {W - 2.0f, 2.0f, D - 2.0f}, Warna::ABU_TUA);  // plant room
-      m.balok({0, H - 1.0f, 0}, {W - 0.6f, 0.5f, D - 0.6f}, d.aksen, d.aksen == Warna::NEON_BIRU ? Bahan::nyala : Bahan::cat);
+      m.balok({0, H - 1.0f, 0}, {W - 0.6f, 0.5f, D - 0.6f}, d.aksen,
+              d.aksen == Warna::NEON_BIRU ? Bahan::nyala : Bahan::cat);
       m.tabung({0, H - 1.0f, 0}, 0.2f, 1.0f + 0.5f, Warna::ABU, 6);
       break;
     }
@@ -214,8 +222,15 @@ Model gedung(const Gedung& d) {
       for (int t = 0; t < 3; ++t) {
         const float h = (H - 3.0f) * bagian[t];
         m.balok({0, y, 0}, {w, h, w}, d.badan);
-        Jendela j{.lebar = 0, .tinggi = 0, .kaca_x = 1.4f, .kaca_y = 2.2f, .jarak_x = 1.9f,
-                  .jarak_y = TINGGI_LANTAI, .y0 = t == 0 ? 5.0f : 1.6f, .kaca = Warna::KACA_GEDUNG, .nyala = 0.3f};
+        Jendela j{.lebar = 0,
+                  .tinggi = 0,
+                  .kaca_x = 1.4f,
+                  .kaca_y = 2.2f,
+                  .jarak_x = 1.9f,
+                  .jarak_y = TINGGI_LANTAI,
+                  .y0 = t == 0 ? 5.0f : 1.6f,
+                  .kaca = Warna::KACA_GEDUNG,
+                  .nyala = 0.3f};
         jendela_keliling(m, {0, y, 0}, w, w, h - 0.5f, j, acak);
         m.balok({0, y + h, 0}, {w + 0.4f, 0.4f, w + 0.4f}, d.aksen, Bahan::nyala);
         y += h + 0.4f;

@@ -27,9 +27,8 @@ Model mug() {
   m.kerucut({0, 0, 0}, 0.04f, 0.042f, 0.095f, Warna::MERAH, 16);
   m.kerucut({0, 0.095f, 0}, 0.042f, 0.04f, 0.004f, Warna::PUTIH, 16);  // the glazed rim
   m.tabung({0, 0.099f, 0}, 0.036f, 0.001f, Warna::KAYU_TUA, 16);       // coffee
-  m.bentuk(g::torus(0.026f, 0.007f, 12, 6), {.posisi = {0.048f, 0.05f, 0},
-                                            .rotasi = g::rotasi_sumbu({1, 0, 0}, PI / 2)},
-           Warna::MERAH);
+  m.bentuk(g::torus(0.026f, 0.007f, 12, 6),
+           {.posisi = {0.048f, 0.05f, 0}, .rotasi = g::rotasi_sumbu({1, 0, 0}, PI / 2)}, Warna::MERAH);
   return m;
 }
 

@@ -19,9 +19,10 @@ enum class Tambahan { tidak, taksi, polisi, sport, rel_atap, krom };
 struct Profil {
   const char* nama;
   float panjang, lebar;
-  float r_roda, jarak_sumbu;  // wheel radius, wheelbase
+  float r_roda, jarak_sumbu;      // wheel radius, wheelbase
   float bawah, kap, sabuk, atap;  // body bottom, bonnet front, belt line, roof
-  float kaca_blk, atap_blk, atap_dpn, kaca_dpn;  // cabin corners along z: rear glass foot, roof rear/front, windscreen foot
+  float kaca_blk, atap_blk, atap_dpn,
+      kaca_dpn;  // cabin corners along z: rear glass foot, roof rear/front, windscreen foot
   Warna warna;
   Tambahan tambahan;
 };
@@ -33,12 +34,12 @@ constexpr Profil MOBIL[] = {
      Tambahan::polisi},
     {"sedan", 4.4f, 1.8f, 0.34f, 2.65f, 0.28f, 0.8f, 0.95f, 1.45f, -1.45f, -1.0f, 0.5f, 1.05f, Warna::BIRU,
      Tambahan::tidak},
-    {"sedan-sports", 4.5f, 1.86f, 0.34f, 2.7f, 0.22f, 0.68f, 0.85f, 1.26f, -1.6f, -0.9f, 0.35f, 1.1f,
-     Warna::MERAH, Tambahan::sport},
+    {"sedan-sports", 4.5f, 1.86f, 0.34f, 2.7f, 0.22f, 0.68f, 0.85f, 1.26f, -1.6f, -0.9f, 0.35f, 1.1f, Warna::MERAH,
+     Tambahan::sport},
     {"suv", 4.65f, 1.92f, 0.4f, 2.8f, 0.42f, 1.05f, 1.18f, 1.8f, -2.2f, -2.1f, 0.6f, 1.05f, Warna::ZAITUN,
      Tambahan::rel_atap},
-    {"suv-luxury", 4.8f, 1.95f, 0.42f, 2.9f, 0.42f, 1.05f, 1.18f, 1.78f, -2.15f, -1.95f, 0.55f, 1.05f,
-     Warna::ARANG, Tambahan::krom},
+    {"suv-luxury", 4.8f, 1.95f, 0.42f, 2.9f, 0.42f, 1.05f, 1.18f, 1.78f, -2.15f, -1.95f, 0.55f, 1.05f, Warna::ARANG,
+     Tambahan::krom},
     {"taxi", 4.4f, 1.8f, 0.34f, 2.65f, 0.28f, 0.8f, 0.95f, 1.45f, -1.45f, -1.0f, 0.5f, 1.05f, Warna::KUNING,
      Tambahan::taksi},
 };
@@ -62,8 +63,7 @@ void lampu(Model& m, float z, float y, float lebar, Warna w) {
 
 void roda_empat(Model& m, float lebar, float r, float jarak_sumbu, float depan = 0) {
   for (const float sx : {-1.0f, 1.0f})
-    for (const float sz : {-1.0f, 1.0f})
-      roda(m, {sx * (lebar / 2 - 0.12f), r, depan + sz * jarak_sumbu / 2}, r, 0.26f);
+    for (const float sz : {-1.0f, 1.0f}) roda(m, {sx * (lebar / 2 - 0.12f), r, depan + sz * jarak_sumbu / 2}, r, 0.26f);
 }
 
 void lampu_sirene(Model& m, float y, float z, float lebar, Warna kiri, Warna kanan) {
@@ -77,13 +77,19 @@ Model mobil(const Profil& p) {
   const float L = p.panjang / 2;
   // Lower body: flat bottom, upright tail, bonnet sloping down to a rounded nose.
   sisi(m,
-       {{-L, p.bawah}, {L - 0.12f, p.bawah}, {L, p.bawah + 0.15f}, {L, p.kap - 0.08f}, {L - 0.2f, p.kap},
-        {p.kaca_dpn, p.sabuk}, {-L + 0.1f, p.sabuk}, {-L, p.sabuk - 0.12f}},
+       {{-L, p.bawah},
+        {L - 0.12f, p.bawah},
+        {L, p.bawah + 0.15f},
+        {L, p.kap - 0.08f},
+        {L - 0.2f, p.kap},
+        {p.kaca_dpn, p.sabuk},
+        {-L + 0.1f, p.sabuk},
+        {-L, p.sabuk - 0.12f}},
        p.lebar, p.warna);
   // Cabin in the body colour, a little narrower than the body.
   const float lebar_kabin = p.lebar - 0.16f;
-  const std::vector<g::Vek2> kabin{{p.kaca_blk, p.sabuk}, {p.kaca_dpn, p.sabuk}, {p.atap_dpn, p.atap},
-                                   {p.atap_blk, p.atap}};
+  const std::vector<g::Vek2> kabin{
+      {p.kaca_blk, p.sabuk}, {p.kaca_dpn, p.sabuk}, {p.atap_dpn, p.atap}, {p.atap_blk, p.atap}};
   sisi(m, kabin, lebar_kabin, p.warna);
   // Glass: side windows proud of the cabin's sides; windscreen and rear window proud of its slopes.
   const float tengah = (p.kaca_blk + p.kaca_dpn) / 2;
@@ -127,14 +133,13 @@ Model mobil(const Profil& p) {
     case Tambahan::polisi:
       lampu_sirene(m, p.atap, tengah_atap, 1.1f, Warna::NEON_MERAH, Warna::NEON_BIRU);
       for (const float sx : {-1.0f, 1.0f})
-        m.kotak({sx * (p.lebar / 2 + 0.005f), (p.bawah + p.sabuk) / 2 + 0.05f, 0.1f},
-                {0.02f, 0.3f, 2.2f}, Warna::BIRU_POLISI);
+        m.kotak({sx * (p.lebar / 2 + 0.005f), (p.bawah + p.sabuk) / 2 + 0.05f, 0.1f}, {0.02f, 0.3f, 2.2f},
+                Warna::BIRU_POLISI);
       m.kotak({0, p.kap + 0.002f, L - 0.6f}, {0.9f, 0.02f, 0.5f}, Warna::BIRU_POLISI);
       break;
     case Tambahan::sport:
       m.balok({0, p.sabuk + 0.12f, -L + 0.12f}, {p.lebar - 0.3f, 0.04f, 0.25f}, Warna::HITAM);  // spoiler
-      for (const float sx : {-0.5f, 0.5f})
-        m.balok({sx, p.sabuk, -L + 0.15f}, {0.06f, 0.12f, 0.1f}, Warna::HITAM);
+      for (const float sx : {-0.5f, 0.5f}) m.balok({sx, p.sabuk, -L + 0.15f}, {0.06f, 0.12f, 0.1f}, Warna::HITAM);
       m.kotak({0, p.kap + 0.005f, L * 0.55f}, {0.3f, 0.02f, L * 0.7f}, Warna::PUTIH);  // racing stripe
       break;
     case Tambahan::rel_atap:
@@ -169,11 +174,17 @@ void kabin_depan(Model& m, float z_blk, float z_dpn, float lebar, float bawah, f
   const float kap = bawah + (tinggi - bawah) * 0.45f;
   sisi(m, {{z_blk, bawah}, {z_dpn, bawah}, {z_dpn, kap}, {z_dpn - 0.5f, tinggi}, {z_blk, tinggi}}, lebar, w);
   // Windscreen and side windows.
-  sisi(m, {{z_dpn - 0.02f, kap + 0.1f}, {z_dpn - 0.42f, tinggi - 0.08f}, {z_dpn - 0.6f, tinggi - 0.08f},
-           {z_dpn - 0.3f, kap + 0.1f}},
+  sisi(m,
+       {{z_dpn - 0.02f, kap + 0.1f},
+        {z_dpn - 0.42f, tinggi - 0.08f},
+        {z_dpn - 0.6f, tinggi - 0.08f},
+        {z_dpn - 0.3f, kap + 0.1f}},
        lebar - 0.16f, Warna::KACA_GELAP);
-  sisi(m, {{z_blk + 0.2f, kap + 0.1f}, {z_dpn - 0.35f, kap + 0.1f}, {z_dpn - 0.68f, tinggi - 0.1f},
-           {z_blk + 0.2f, tinggi - 0.1f}},
+  sisi(m,
+       {{z_blk + 0.2f, kap + 0.1f},
+        {z_dpn - 0.35f, kap + 0.1f},
+        {z_dpn - 0.68f, tinggi - 0.1f},
+        {z_blk + 0.2f, tinggi - 0.1f}},
        lebar + 0.02f, Warna::KACA_GELAP);
   m.kotak({0, bawah + 0.12f, z_dpn + 0.03f}, {lebar, 0.2f, 0.08f}, Warna::ARANG);
   lampu(m, z_dpn, kap - 0.15f, lebar, Warna::LAMPU);
@@ -185,8 +196,7 @@ Model kotakan(const Kotakan& k) {
   const float z_kabin = L - k.panjang_kabin;
   kabin_depan(m, z_kabin - 0.05f, L, k.lebar, bawah, k.tinggi_kabin, k.kabin);
   if (k.tinggi > k.tinggi_kabin + 0.05f) {
-    m.balok({0, bawah, (-L + z_kabin) / 2 - 0.05f}, {k.lebar + 0.06f, k.tinggi - bawah, z_kabin + L - 0.1f},
-            k.badan);
+    m.balok({0, bawah, (-L + z_kabin) / 2 - 0.05f}, {k.lebar + 0.06f, k.tinggi - bawah, z_kabin + L - 0.1f}, k.badan);
   } else {
     // A van: one body with side windows behind the cab.
     m.balok({0, bawah, (-L + z_kabin) / 2}, {k.lebar, k.tinggi - bawah, z_kabin + L}, k.badan);
@@ -218,8 +228,7 @@ Model kotakan(const Kotakan& k) {
     }
     case Corak::kurir:  // a company band and a logo panel on the box
       for (const float sx : {-1.0f, 1.0f}) {
-        m.kotak({sx * sisi_x, bawah + 0.5f, -0.6f}, {0.02f, 0.3f, k.panjang - k.panjang_kabin - 0.4f},
-                Warna::BIRU_TUA);
+        m.kotak({sx * sisi_x, bawah + 0.5f, -0.6f}, {0.02f, 0.3f, k.panjang - k.panjang_kabin - 0.4f}, Warna::BIRU_TUA);
         m.kotak({sx * sisi_x, k.tinggi - 0.8f, -0.6f}, {0.02f, 0.5f, 1.4f}, Warna::PUTIH);
         m.kotak({sx * (sisi_x + 0.005f), k.tinggi - 0.8f, -0.6f}, {0.02f, 0.2f, 1.0f}, Warna::ORANYE);
       }
@@ -230,11 +239,13 @@ Model kotakan(const Kotakan& k) {
   return m;
 }
 
-constexpr Kotakan AMBULAN{"ambulance", 5.4f, 2.05f, 2.6f, 1.9f, 2.05f, 0.4f, Warna::PUTIH, Warna::PUTIH, false,
-                           Corak::ambulans};
-constexpr Kotakan ANTAR{"delivery", 5.6f, 2.05f, 2.75f, 1.8f, 2.1f, 0.4f, Warna::KREM, Warna::PUTIH, false, Corak::kurir};
+constexpr Kotakan AMBULAN{"ambulance", 5.4f,         2.05f,        2.6f,  1.9f,           2.05f,
+                          0.4f,        Warna::PUTIH, Warna::PUTIH, false, Corak::ambulans};
+constexpr Kotakan ANTAR{"delivery", 5.6f,        2.05f,        2.75f, 1.8f,        2.1f,
+                        0.4f,       Warna::KREM, Warna::PUTIH, false, Corak::kurir};
 constexpr Kotakan TRUK{"truck", 7.2f, 2.3f, 3.1f, 2.0f, 2.6f, 0.5f, Warna::ABU_MUDA, Warna::BIRU, true, Corak::polos};
-constexpr Kotakan VAN{"van", 4.9f, 1.95f, 1.95f, 1.5f, 1.95f, 0.36f, Warna::ABU_MUDA, Warna::ABU_MUDA, false, Corak::polos};
+constexpr Kotakan VAN{"van",           4.9f,  1.95f,       1.95f, 1.5f, 1.95f, 0.36f, Warna::ABU_MUDA,
+                      Warna::ABU_MUDA, false, Corak::polos};
 
 }  // namespace
 

@@ -19,9 +19,7 @@ float luas2(const std::vector<g::Vek2>& p) {
   return s;
 }
 
-float silang2(g::Vek2 o, g::Vek2 a, g::Vek2 b) {
-  return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
-}
+float silang2(g::Vek2 o, g::Vek2 a, g::Vek2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
 
 bool di_dalam(g::Vek2 p, g::Vek2 a, g::Vek2 b, g::Vek2 c) {
   return silang2(a, b, p) > 0 && silang2(b, c, p) > 0 && silang2(c, a, p) > 0;
@@ -36,8 +34,7 @@ std::vector<std::array<std::size_t, 3>> pecah_segitiga(const std::vector<g::Vek2
   while (sisa.size() > 3 && tanpa_telinga < sisa.size()) {
     bool ketemu = false;
     for (std::size_t k = 0; k < sisa.size(); ++k) {
-      const std::size_t ia = sisa[(k + sisa.size() - 1) % sisa.size()], ib = sisa[k],
-                        ic = sisa[(k + 1) % sisa.size()];
+      const std::size_t ia = sisa[(k + sisa.size() - 1) % sisa.size()], ib = sisa[k], ic = sisa[(k + 1) % sisa.size()];
       if (silang2(p[ia], p[ib], p[ic]) <= 0) continue;  // reflex corner
       bool kosong = true;
       for (const std::size_t j : sisa) {
@@ -95,8 +92,7 @@ Model& Model::tabung(Vek3 dasar, float r, float tinggi, Warna w, int sisi, Bahan
 }
 
 Model& Model::kerucut(Vek3 dasar, float r_bawah, float r_atas, float tinggi, Warna w, int sisi, Bahan b) {
-  return bentuk(g::silinder(r_atas, r_bawah, tinggi, sisi, 1), {.posisi = dasar + Vek3{0, tinggi / 2, 0}},
-                w, b);
+  return bentuk(g::silinder(r_atas, r_bawah, tinggi, sisi, 1), {.posisi = dasar + Vek3{0, tinggi / 2, 0}}, w, b);
 }
 
 Model& Model::bola(Vek3 pusat, Vek3 jari, Warna w, int sisi, int cincin, Bahan b) {
@@ -105,20 +101,18 @@ Model& Model::bola(Vek3 pusat, Vek3 jari, Warna w, int sisi, int cincin, Bahan b
 
 Model& Model::batang(Vek3 dari, Vek3 ke, float r, Warna w, int sisi, Bahan b) {
   const Vek3 d = ke - dari;
-  return bentuk(g::silinder(r, r, g::panjang(d), sisi, 1),
-                {.posisi = (dari + ke) * 0.5f, .rotasi = dari_atas_ke(d)}, w, b);
+  return bentuk(g::silinder(r, r, g::panjang(d), sisi, 1), {.posisi = (dari + ke) * 0.5f, .rotasi = dari_atas_ke(d)}, w,
+                b);
 }
 
 Model& Model::kapsul(Vek3 dari, Vek3 ke, float r, Warna w, int sisi, Bahan b) {
   const Vek3 d = ke - dari;
-  return bentuk(g::kapsul(r, g::panjang(d) + 2 * r, sisi, 3),
-                {.posisi = (dari + ke) * 0.5f, .rotasi = dari_atas_ke(d)}, w, b);
+  return bentuk(g::kapsul(r, g::panjang(d) + 2 * r, sisi, 3), {.posisi = (dari + ke) * 0.5f, .rotasi = dari_atas_ke(d)},
+                w, b);
 }
 
-Model& Model::torus(Vek3 pusat, float r_cincin, float r_tabung, Warna w, Vek3 sumbu, int cincin, int segmen,
-                    Bahan b) {
-  return bentuk(g::torus(r_cincin, r_tabung, cincin, segmen), {.posisi = pusat, .rotasi = dari_atas_ke(sumbu)},
-                w, b);
+Model& Model::torus(Vek3 pusat, float r_cincin, float r_tabung, Warna w, Vek3 sumbu, int cincin, int segmen, Bahan b) {
+  return bentuk(g::torus(r_cincin, r_tabung, cincin, segmen), {.posisi = pusat, .rotasi = dari_atas_ke(sumbu)}, w, b);
 }
 
 Model& Model::panel(Vek3 pusat, float lebar, float tinggi, Warna w, Bahan b, float yaw) {

@@ -34,8 +34,7 @@ class Model {
   Model& balok(Vek3 dasar, Vek3 ukuran, Warna w, Bahan b = Bahan::cat, float yaw = 0);
   // Upright cylinder or cone standing on `dasar`.
   Model& tabung(Vek3 dasar, float r, float tinggi, Warna w, int sisi = 12, Bahan b = Bahan::cat);
-  Model& kerucut(Vek3 dasar, float r_bawah, float r_atas, float tinggi, Warna w, int sisi = 12,
-                 Bahan b = Bahan::cat);
+  Model& kerucut(Vek3 dasar, float r_bawah, float r_atas, float tinggi, Warna w, int sisi = 12, Bahan b = Bahan::cat);
   // Ellipsoid centred at `pusat` with the three half axes `jari`.
   Model& bola(Vek3 pusat, Vek3 jari, Warna w, int sisi = 12, int cincin = 6, Bahan b = Bahan::cat);
   // Round rod between two points.
@@ -43,8 +42,8 @@ class Model {
   // Capsule between two points (rounded ends centred on them).
   Model& kapsul(Vek3 dari, Vek3 ke, float r, Warna w, int sisi = 12, Bahan b = Bahan::cat);
   // Torus round the axis `sumbu` through `pusat`.
-  Model& torus(Vek3 pusat, float r_cincin, float r_tabung, Warna w, Vek3 sumbu = {0, 1, 0},
-               int cincin = 16, int segmen = 6, Bahan b = Bahan::cat);
+  Model& torus(Vek3 pusat, float r_cincin, float r_tabung, Warna w, Vek3 sumbu = {0, 1, 0}, int cincin = 16,
+               int segmen = 6, Bahan b = Bahan::cat);
   // Flat quad facing +Z turned by `yaw`, e.g. a screen or a sign face.
   Model& panel(Vek3 pusat, float lebar, float tinggi, Warna w, Bahan b = Bahan::cat, float yaw = 0);
   // A prism from a polygon outline in the XY plane (counter-clockwise seen from +Z), extruded along Z

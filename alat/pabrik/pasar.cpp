@@ -10,8 +10,8 @@ namespace {
 
 constexpr float PI = std::numbers::pi_v<float>;
 
-constexpr Warna WARNA_BARANG[] = {Warna::MERAH, Warna::KUNING, Warna::BIRU, Warna::ORANYE, Warna::DAUN,
-                                  Warna::UNGU, Warna::TOSKA, Warna::MERAH_MUDA};
+constexpr Warna WARNA_BARANG[] = {Warna::MERAH, Warna::KUNING, Warna::BIRU,  Warna::ORANYE,
+                                  Warna::DAUN,  Warna::UNGU,   Warna::TOSKA, Warna::MERAH_MUDA};
 
 // An open shelving unit: back panel, sides, `rak` shelves; returns the shelf heights.
 std::vector<float> rak_terbuka(Model& m, float lebar, float tinggi, float dalam, int rak, Warna w) {
@@ -29,8 +29,8 @@ std::vector<float> rak_terbuka(Model& m, float lebar, float tinggi, float dalam,
 
 Model kasir() {
   Model m("cash-register", SKALA_PERABOT);
-  m.balok({}, {0.42f, 0.1f, 0.4f}, Warna::ABU_TUA);                     // cash drawer
-  m.kotak({0, 0.05f, 0.201f}, {0.2f, 0.02f, 0.01f}, Warna::KROM);        // drawer handle
+  m.balok({}, {0.42f, 0.1f, 0.4f}, Warna::ABU_TUA);                // cash drawer
+  m.kotak({0, 0.05f, 0.201f}, {0.2f, 0.02f, 0.01f}, Warna::KROM);  // drawer handle
   m.bentuk(g::kotak({0.36f, 0.06f, 0.2f}), {.posisi = {0, 0.13f, 0.06f}, .rotasi = g::rotasi_sumbu({1, 0, 0}, 0.3f)},
            Warna::ARANG);
   for (int r = 0; r < 3; ++r)
@@ -42,7 +42,7 @@ Model kasir() {
   m.balok({0, 0.1f, -0.12f}, {0.04f, 0.18f, 0.04f}, Warna::ABU_TUA);
   m.kotak({0, 0.32f, -0.12f}, {0.3f, 0.16f, 0.04f}, Warna::ABU_TUA);
   m.panel({0, 0.32f, -0.099f}, 0.26f, 0.12f, Warna::NEON_HIJAU, Bahan::nyala);
-  m.balok({0.15f, 0.1f, -0.14f}, {0.1f, 0.06f, 0.08f}, Warna::PUTIH);    // receipt printer
+  m.balok({0.15f, 0.1f, -0.14f}, {0.1f, 0.06f, 0.08f}, Warna::PUTIH);  // receipt printer
   return m;
 }
 
@@ -52,9 +52,11 @@ Model etalase_roti() {
   m.balok({}, {W, 0.55f, D}, Warna::KAYU);
   m.balok({0, 0.55f, -0.05f}, {W, 0.03f, D - 0.1f}, Warna::ABU_MUDA);
   // Curved-front glass case approximated by a sloped pane and side panes.
-  m.bentuk(g::kotak({W - 0.04f, 0.6f, 0.02f}), {.posisi = {0, 0.85f, D / 2 - 0.12f}, .rotasi = g::rotasi_sumbu({1, 0, 0}, -0.35f)},
-           Warna::KACA, Bahan::kaca);
-  for (const float sx : {-1.0f, 1.0f}) m.balok({sx * (W / 2 - 0.01f), 0.55f, -0.05f}, {0.02f, 0.55f, D - 0.1f}, Warna::KACA, Bahan::kaca);
+  m.bentuk(g::kotak({W - 0.04f, 0.6f, 0.02f}),
+           {.posisi = {0, 0.85f, D / 2 - 0.12f}, .rotasi = g::rotasi_sumbu({1, 0, 0}, -0.35f)}, Warna::KACA,
+           Bahan::kaca);
+  for (const float sx : {-1.0f, 1.0f})
+    m.balok({sx * (W / 2 - 0.01f), 0.55f, -0.05f}, {0.02f, 0.55f, D - 0.1f}, Warna::KACA, Bahan::kaca);
   m.balok({0, H, -0.05f}, {W, 0.03f, D - 0.1f}, Warna::KAYU_TUA);
   m.balok({0, 0.8f, -0.1f}, {W - 0.06f, 0.02f, 0.4f}, Warna::ABU_MUDA);
   Acak acak(3);
@@ -62,13 +64,15 @@ Model etalase_roti() {
     for (int i = 0; i < 6; ++i) {
       const Vek3 p{-W / 2 + 0.15f + i * (W - 0.3f) / 5, y + 0.05f, -0.1f + acak.antara(-0.08f, 0.08f)};
       const bool bulat = (i + int(y * 10)) % 2 == 0;
-      m.bola(p, bulat ? Vek3{0.07f, 0.05f, 0.07f} : Vek3{0.1f, 0.05f, 0.05f}, i % 3 ? Warna::KARDUS : Warna::KAYU_MUDA, 8, 4);
+      m.bola(p, bulat ? Vek3{0.07f, 0.05f, 0.07f} : Vek3{0.1f, 0.05f, 0.05f}, i % 3 ? Warna::KARDUS : Warna::KAYU_MUDA,
+             8, 4);
     }
   // Baskets of baguettes on top.
   for (const float x : {-0.35f, 0.35f}) {
     m.balok({x, H + 0.03f, -0.05f}, {0.4f, 0.1f, 0.3f}, Warna::KAYU_MUDA);
     for (int i = 0; i < 3; ++i)
-      m.kapsul({x - 0.12f + i * 0.12f, H + 0.15f, -0.15f}, {x - 0.1f + i * 0.12f, H + 0.25f, 0.05f}, 0.03f, Warna::KARDUS, 6);
+      m.kapsul({x - 0.12f + i * 0.12f, H + 0.15f, -0.15f}, {x - 0.1f + i * 0.12f, H + 0.25f, 0.05f}, 0.03f,
+               Warna::KARDUS, 6);
   }
   return m;
 }
@@ -113,7 +117,8 @@ Model lemari_beku() {
       const float y = 0.2f + r * 0.38f;
       m.balok({x, y, 0}, {W - 0.12f, 0.02f, D - 0.08f}, Warna::KROM);
       for (int i = 0; i < 4; ++i)
-        m.balok({x - 0.24f + i * 0.16f, y + 0.02f, D / 2 - 0.08f}, {0.12f, 0.26f, 0.1f}, WARNA_BARANG[((r * 4 + i + int(x * 10)) % 8 + 8) % 8]);  // x < 0 for the left door
+        m.balok({x - 0.24f + i * 0.16f, y + 0.02f, D / 2 - 0.08f}, {0.12f, 0.26f, 0.1f},
+                WARNA_BARANG[((r * 4 + i + int(x * 10)) % 8 + 8) % 8]);  // x < 0 for the left door
     }
     m.balok({x + (x < 0 ? 0.3f : -0.3f), 0.8f, D / 2 + 0.03f}, {0.03f, 0.5f, 0.03f}, Warna::KROM);  // handle
     m.balok({x, H - 0.3f, D / 2 + 0.01f}, {W - 0.1f, 0.2f, 0.02f}, Warna::NEON_BIRU, Bahan::nyala);

@@ -152,7 +152,9 @@ int main(int argc, char** argv) {
         const bool nyala = bahan.emissiveTexture.index >= 0 || bahan.emissiveFactor[0] > 0;
         for (std::size_t k = 0; k + 2 < idx.size(); k += 3) {
           Segitiga t{{pos[idx[k]], pos[idx[k + 1]], pos[idx[k + 2]]},
-                     {float(faktor[0]) * 255, float(faktor[1]) * 255, float(faktor[2]) * 255}, alfa, nyala};
+                     {float(faktor[0]) * 255, float(faktor[1]) * 255, float(faktor[2]) * 255},
+                     alfa,
+                     nyala};
           if (gambar_warna && !gambar_warna->image.empty()) {
             const auto& gbr = *gambar_warna;
             const auto u = uv[idx[k]];

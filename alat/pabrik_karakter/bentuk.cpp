@@ -52,7 +52,8 @@ Jala buat_tabung(const Tabung& t) {
     j.uv.push_back((t.wilayah.y0 + c.v * lh) / t.sisi);
     tambah_ikatan(j, c.ikatan);
     std::uint32_t awal = std::uint32_t(ci) * baris;
-    for (std::uint32_t s = 0; s < std::uint32_t(n); ++s) j.indeks.insert(j.indeks.end(), {tengah, awal + s, awal + s + 1});
+    for (std::uint32_t s = 0; s < std::uint32_t(n); ++s)
+      j.indeks.insert(j.indeks.end(), {tengah, awal + s, awal + s + 1});
   };
   if (t.tutup_awal) tutup(0, t.ujung_awal);
   if (t.tutup_akhir) tutup(t.cincin.size() - 1, t.ujung_akhir);
@@ -113,9 +114,7 @@ void rapikan_arah(Jala& j, const std::vector<V3>& pusat) {
 
 void hitung_normal(Jala& j) {
   using Kunci = std::tuple<long, long, long>;
-  auto kunci = [](V3 p) {
-    return Kunci{std::lround(p.x * 1e5f), std::lround(p.y * 1e5f), std::lround(p.z * 1e5f)};
-  };
+  auto kunci = [](V3 p) { return Kunci{std::lround(p.x * 1e5f), std::lround(p.y * 1e5f), std::lround(p.z * 1e5f)}; };
   std::map<Kunci, V3> jumlah;
   for (std::size_t i = 0; i + 2 < j.indeks.size(); i += 3) {
     V3 a = j.posisi[j.indeks[i]], b = j.posisi[j.indeks[i + 1]], c = j.posisi[j.indeks[i + 2]];

@@ -32,15 +32,15 @@ struct Cincin {
 
 struct Tabung {
   std::vector<Cincin> cincin;
-  V3 e1, e2;                // cross axes: a ring point is pusat + e1 r1 cos t + e2 r2 sin t, t = 2 pi u
+  V3 e1, e2;  // cross axes: a ring point is pusat + e1 r1 cos t + e2 r2 sin t, t = 2 pi u
   int segmen = 12;
   float pangkat = 2;        // superellipse exponent: 2 round, higher boxier
   bool tutup_awal = false;  // close the first ring with a fan to `ujung_awal`
   bool tutup_akhir = false;
   V3 ujung_awal, ujung_akhir;
   Wilayah wilayah{0, 0, 1, 1};
-  float sisi = 1;           // atlas side in pixels (uv = pixel / sisi)
-  float u0 = 0, u1 = 1;     // part of the circle swept (an open shell when not the full circle)
+  float sisi = 1;        // atlas side in pixels (uv = pixel / sisi)
+  float u0 = 0, u1 = 1;  // part of the circle swept (an open shell when not the full circle)
 };
 
 Jala buat_tabung(const Tabung& t);

@@ -148,8 +148,14 @@ Klip lompat() {
   lengan(bangkit, 70, -10, 15);
   bangkit.putar[SPINE] = RX(8);
   bangkit.angkat = {0, -0.08f, 0};
-  return {"jump", false,
-          {{0.0f, jongkok}, {0.14f, tolak}, {0.36f, lipat}, {0.58f, siap}, {0.72f, mendarat}, {0.86f, bangkit},
+  return {"jump",
+          false,
+          {{0.0f, jongkok},
+           {0.14f, tolak},
+           {0.36f, lipat},
+           {0.58f, siap},
+           {0.72f, mendarat},
+           {0.86f, bangkit},
            {1.0f, berdiri}}};
 }
 

@@ -26,8 +26,8 @@ Glb::~Glb() { delete _penulis; }
 
 int Glb::_akses(const void* data, std::size_t ukuran, int jumlah, int jenis_komponen, int jenis, int target,
                 std::vector<double> min, std::vector<double> max) {
-  return _penulis->akses(data, ukuran, static_cast<std::size_t>(jumlah), jenis_komponen, jenis, target,
-                         std::move(min), std::move(max));
+  return _penulis->akses(data, ukuran, static_cast<std::size_t>(jumlah), jenis_komponen, jenis, target, std::move(min),
+                         std::move(max));
 }
 
 int Glb::bahan(const std::string& nama, std::array<float, 4> warna, float kasar, bool dua_sisi) {
@@ -56,31 +56,31 @@ int Glb::mesh(const std::string& nama, const std::vector<std::pair<const Jala*, 
       }
     }
     prim.attributes["POSITION"] =
-        _akses(j->posisi.data(), j->posisi.size() * sizeof(V3), n, TINYGLTF_COMPONENT_TYPE_FLOAT,
-               TINYGLTF_TYPE_VEC3, TINYGLTF_TARGET_ARRAY_BUFFER, mn, mx);
+        _akses(j->posisi.data(), j->posisi.size() * sizeof(V3), n, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3,
+               TINYGLTF_TARGET_ARRAY_BUFFER, mn, mx);
     prim.attributes["NORMAL"] = _akses(j->normal.data(), j->normal.size() * sizeof(V3), n,
                                        TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, TINYGLTF_TARGET_ARRAY_BUFFER);
     if (!j->uv.empty())
-      prim.attributes["TEXCOORD_0"] = _akses(j->uv.data(), j->uv.size() * sizeof(float), n,
-                                             TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC2,
-                                             TINYGLTF_TARGET_ARRAY_BUFFER);
+      prim.attributes["TEXCOORD_0"] =
+          _akses(j->uv.data(), j->uv.size() * sizeof(float), n, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC2,
+                 TINYGLTF_TARGET_ARRAY_BUFFER);
     if (!j->sendi.empty()) {
-      prim.attributes["JOINTS_0"] = _akses(j->sendi.data(), j->sendi.size() * 4, n,
-                                           TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE, TINYGLTF_TYPE_VEC4,
-                                           TINYGLTF_TARGET_ARRAY_BUFFER);
-      prim.attributes["WEIGHTS_0"] = _akses(j->bobot.data(), j->bobot.size() * sizeof(float) * 4, n,
-                                            TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC4,
-                                            TINYGLTF_TARGET_ARRAY_BUFFER);
+      prim.attributes["JOINTS_0"] =
+          _akses(j->sendi.data(), j->sendi.size() * 4, n, TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE, TINYGLTF_TYPE_VEC4,
+                 TINYGLTF_TARGET_ARRAY_BUFFER);
+      prim.attributes["WEIGHTS_0"] =
+          _akses(j->bobot.data(), j->bobot.size() * sizeof(float) * 4, n, TINYGLTF_COMPONENT_TYPE_FLOAT,
+                 TINYGLTF_TYPE_VEC4, TINYGLTF_TARGET_ARRAY_BUFFER);
     }
     if (n <= 65535) {
       std::vector<std::uint16_t> pendek(j->indeks.begin(), j->indeks.end());
-      prim.indices = _akses(pendek.data(), pendek.size() * 2, static_cast<int>(pendek.size()),
-                            TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT, TINYGLTF_TYPE_SCALAR,
-                            TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER);
+      prim.indices =
+          _akses(pendek.data(), pendek.size() * 2, static_cast<int>(pendek.size()),
+                 TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT, TINYGLTF_TYPE_SCALAR, TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER);
     } else {
-      prim.indices = _akses(j->indeks.data(), j->indeks.size() * 4, static_cast<int>(j->indeks.size()),
-                            TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT, TINYGLTF_TYPE_SCALAR,
-                            TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER);
+      prim.indices =
+          _akses(j->indeks.data(), j->indeks.size() * 4, static_cast<int>(j->indeks.size()),
+                 TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT, TINYGLTF_TYPE_SCALAR, TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER);
     }
     prim.material = bahan;
     prim.mode = TINYGLTF_MODE_TRIANGLES;

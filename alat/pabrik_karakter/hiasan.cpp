@@ -52,8 +52,8 @@ Jala untai(const std::vector<std::pair<V3, float>>& titik, float pipih = 1.0f) {
 }
 
 // A flat ring (brims, bands): inner and outer radii in x and z, at two heights.
-Jala cincin_datar(V3 pusat, float rx_dalam, float rz_dalam, float y_dalam, float rx_luar, float rz_luar,
-                  float y_luar, int segmen = 32) {
+Jala cincin_datar(V3 pusat, float rx_dalam, float rz_dalam, float y_dalam, float rx_luar, float rz_luar, float y_luar,
+                  int segmen = 32) {
   Tabung t;
   t.e1 = {0, 0, -1};
   t.e2 = {-1, 0, 0};
@@ -117,7 +117,8 @@ std::vector<Potongan> pigtail(int rambut, int ikat) {
                     {pangkal + V3{s * 0.09f, -0.28f, -0.02f}, 0.065f},
                     {pangkal + V3{s * 0.09f, -0.44f, 0.0f}, 0.045f},
                     {pangkal + V3{s * 0.08f, -0.54f, 0.01f}, 0.02f}}));
-    karet.gabung(untai({{pangkal + V3{s * 0.03f, -0.03f, -0.005f}, 0.07f}, {pangkal + V3{s * 0.045f, -0.07f, -0.008f}, 0.073f}}));
+    karet.gabung(untai(
+        {{pangkal + V3{s * 0.03f, -0.03f, -0.005f}, 0.07f}, {pangkal + V3{s * 0.045f, -0.07f, -0.008f}, 0.073f}}));
   }
   return {{j, rambut}, {karet, ikat}};
 }
@@ -261,21 +262,27 @@ bool tulis_hiasan(const std::filesystem::path& akar) {
   bool ok = true;
   ok = tulis_satu(jalur("hairBobcut"), "hairBobcut", {{"rambut", rgb("#3a2418"), 0.7f}}, bobcut(0)) && ok;
   ok = tulis_satu(jalur("hairPonytail"), "hairPonytail",
-                  {{"rambut", rgb("#8a4f24"), 0.7f}, {"ikat", rgb("#d82429"), 0.5f}}, ponytail(0, 1)) && ok;
+                  {{"rambut", rgb("#8a4f24"), 0.7f}, {"ikat", rgb("#d82429"), 0.5f}}, ponytail(0, 1)) &&
+       ok;
   ok = tulis_satu(jalur("hairPigtail"), "hairPigtail",
-                  {{"rambut", rgb("#1c1512"), 0.7f}, {"ikat", rgb("#ffd23d"), 0.5f}}, pigtail(0, 1)) && ok;
+                  {{"rambut", rgb("#1c1512"), 0.7f}, {"ikat", rgb("#ffd23d"), 0.5f}}, pigtail(0, 1)) &&
+       ok;
   ok = tulis_satu(jalur("hairTail"), "hairTail", {{"rambut", rgb("#d9b26a"), 0.7f}}, rambut_panjang(0)) && ok;
   ok = tulis_satu(jalur("cap"), "cap",
                   {{"kain", rgb("#d82429"), 0.8f}, {"paruh", rgb("#b11e22"), 0.8f}, {"kancing", rgb("#ffffff"), 0.6f}},
-                  topi_pet(0, 0, 1, 2, 0.10f)) && ok;
+                  topi_pet(0, 0, 1, 2, 0.10f)) &&
+       ok;
   ok = tulis_satu(jalur("farmerCap"), "farmerCap",
                   {{"kain", rgb("#4f7a32"), 0.9f}, {"depan", rgb("#efe6cf"), 0.9f}, {"paruh", rgb("#3b5a25"), 0.9f}},
-                  topi_pet(0, 1, 2, 0, 0.16f)) && ok;
+                  topi_pet(0, 1, 2, 0, 0.16f)) &&
+       ok;
   ok = tulis_satu(jalur("strawhat"), "strawhat", {{"jerami", rgb("#e3c27a"), 0.95f}, {"pita", rgb("#8a2a1e"), 0.7f}},
-                  topi_jerami(0, 1)) && ok;
+                  topi_jerami(0, 1)) &&
+       ok;
   ok = tulis_satu(jalur("militaryBeret"), "militaryBeret",
                   {{"kain", rgb("#5a2030"), 0.95f}, {"tali", rgb("#1a1a1a"), 0.6f}, {"lencana", rgb("#e0b43a"), 0.3f}},
-                  baret(0, 1, 2)) && ok;
+                  baret(0, 1, 2)) &&
+       ok;
   return ok;
 }
 

@@ -129,27 +129,33 @@ void Kanvas::isi_jarak(float x0, float y0, float x1, float y1, const std::functi
 void Kanvas::kotak(float x0, float y0, float x1, float y1, Warna w, float sudut) {
   float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2, hx = (x1 - x0) / 2, hy = (y1 - y0) / 2;
   sudut = std::min({sudut, hx, hy});
-  isi_jarak(x0, y0, x1, y1, [=](float x, float y) {
-    float qx = std::abs(x - cx) - hx + sudut, qy = std::abs(y - cy) - hy + sudut;
-    float luar = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
-    return luar + std::min(std::max(qx, qy), 0.0f) - sudut;
-  }, w);
+  isi_jarak(
+      x0, y0, x1, y1,
+      [=](float x, float y) {
+        float qx = std::abs(x - cx) - hx + sudut, qy = std::abs(y - cy) - hy + sudut;
+        float luar = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
+        return luar + std::min(std::max(qx, qy), 0.0f) - sudut;
+      },
+      w);
 }
 
 void Kanvas::lingkaran(float cx, float cy, float r, Warna w) {
-  isi_jarak(cx - r, cy - r, cx + r, cy + r, [=](float x, float y) { return std::hypot(x - cx, y - cy) - r; }, w);
+  isi_jarak(
+      cx - r, cy - r, cx + r, cy + r, [=](float x, float y) { return std::hypot(x - cx, y - cy) - r; }, w);
 }
 
 void Kanvas::cincin(float cx, float cy, float r, float tebal, Warna w) {
   float R = r + tebal / 2;
-  isi_jarak(cx - R, cy - R, cx + R, cy + R,
-            [=](float x, float y) { return std::abs(std::hypot(x - cx, y - cy) - r) - tebal / 2; }, w);
+  isi_jarak(
+      cx - R, cy - R, cx + R, cy + R,
+      [=](float x, float y) { return std::abs(std::hypot(x - cx, y - cy) - r) - tebal / 2; }, w);
 }
 
 void Kanvas::garis(float x0, float y0, float x1, float y1, float tebal, Warna w) {
   float h = tebal / 2;
-  isi_jarak(std::min(x0, x1) - h, std::min(y0, y1) - h, std::max(x0, x1) + h, std::max(y0, y1) + h,
-            [=](float x, float y) { return jarak_segmen(x, y, x0, y0, x1, y1) - h; }, w);
+  isi_jarak(
+      std::min(x0, x1) - h, std::min(y0, y1) - h, std::max(x0, x1) + h, std::max(y0, y1) + h,
+      [=](float x, float y) { return jarak_segmen(x, y, x0, y0, x1, y1) - h; }, w);
 }
 
 void Kanvas::segitiga(float ax, float ay, float bx, float by, float cx, float cy, Warna w) {
@@ -158,11 +164,12 @@ void Kanvas::segitiga(float ax, float ay, float bx, float by, float cx, float cy
     float dx = qx - px, dy = qy - py, l = std::hypot(dx, dy);
     return -s * (dx * (y - py) - dy * (x - px)) / l;
   };
-  isi_jarak(std::min({ax, bx, cx}), std::min({ay, by, cy}), std::max({ax, bx, cx}), std::max({ay, by, cy}),
-            [=](float x, float y) {
-              return std::max({tepi(x, y, ax, ay, bx, by), tepi(x, y, bx, by, cx, cy), tepi(x, y, cx, cy, ax, ay)});
-            },
-            w);
+  isi_jarak(
+      std::min({ax, bx, cx}), std::min({ay, by, cy}), std::max({ax, bx, cx}), std::max({ay, by, cy}),
+      [=](float x, float y) {
+        return std::max({tepi(x, y, ax, ay, bx, by), tepi(x, y, bx, by, cx, cy), tepi(x, y, cx, cy, ax, ay)});
+      },
+      w);
 }
 
 bool Kanvas::ada_huruf() { return huruf().siap; }
@@ -192,8 +199,7 @@ bool Kanvas::teks(const std::string& isi, float x, float y, float tinggi, Warna 
     int maju, kiri, bw, bh, ox, oy;
     stbtt_GetCodepointHMetrics(&h.info, kode, &maju, &kiri);
     float fx = pena - std::floor(pena), fy = y - std::floor(y);
-    unsigned char* bmp =
-        stbtt_GetCodepointBitmapSubpixel(&h.info, skala, skala, fx, fy, kode, &bw, &bh, &ox, &oy);
+    unsigned char* bmp = stbtt_GetCodepointBitmapSubpixel(&h.info, skala, skala, fx, fy, kode, &bw, &bh, &ox, &oy);
     int bx = int(std::floor(pena)) + ox, by = int(std::floor(y)) + oy;
     for (int j = 0; j < bh; ++j)
       for (int k = 0; k < bw; ++k)
@@ -234,9 +240,7 @@ std::uint32_t acak_hash(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
   return h;
 }
 
-float acak01(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
-  return (acak_hash(a, b, c) >> 8) / 16777216.0f;
-}
+float acak01(std::uint32_t a, std::uint32_t b, std::uint32_t c) { return (acak_hash(a, b, c) >> 8) / 16777216.0f; }
 
 float derau(float x, float y, int px, int py, std::uint32_t benih) {
   float fx = std::floor(x), fy = std::floor(y);

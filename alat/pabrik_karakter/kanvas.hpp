@@ -21,7 +21,7 @@ class Kanvas {
   int lebar() const { return _w; }
   int tinggi() const { return _h; }
   Warna ambil(int x, int y) const;
-  void taruh(int x, int y, Warna w);      // replaces
+  void taruh(int x, int y, Warna w);                        // replaces
   void lapis(int x, int y, Warna w, float cakupan = 1.0f);  // blends over
 
   // Fills every pixel of the box [x0,x1)x[y0,y1) by its centre's signed distance (negative inside).

@@ -11,16 +11,30 @@ namespace pabrik::karakter {
 
 struct Tulang {
   const char* nama;
-  int induk;   // index of the parent bone, -1 for the hips
-  V3 posisi;   // rest position in the model frame (the joint)
+  int induk;  // index of the parent bone, -1 for the hips
+  V3 posisi;  // rest position in the model frame (the joint)
 };
 
 enum IndeksTulang {
-  HIPS, SPINE, UPPER_CHEST, NECK, HEAD,
-  L_SHOULDER, L_ARM, L_FOREARM, L_HAND,
-  R_SHOULDER, R_ARM, R_FOREARM, R_HAND,
-  L_UPLEG, L_LEG, L_FOOT,
-  R_UPLEG, R_LEG, R_FOOT,
+  HIPS,
+  SPINE,
+  UPPER_CHEST,
+  NECK,
+  HEAD,
+  L_SHOULDER,
+  L_ARM,
+  L_FOREARM,
+  L_HAND,
+  R_SHOULDER,
+  R_ARM,
+  R_FOREARM,
+  R_HAND,
+  L_UPLEG,
+  L_LEG,
+  L_FOOT,
+  R_UPLEG,
+  R_LEG,
+  R_FOOT,
   JUMLAH_TULANG
 };
 
@@ -72,9 +86,9 @@ inline constexpr Wilayah W_TANGAN{0, 352, 128, 416};
 inline constexpr Wilayah W_SEPATU{128, 352, 256, 448};
 
 // Rows of the regions (0 at the top of the region, 1 at its bottom) for a height or a reach.
-inline constexpr float BADAN_ATAS = 3.06f, BADAN_BAWAH = 1.58f;      // torso: neck top down to the crotch
-inline constexpr float KAKI_ATAS = 1.78f, KAKI_BAWAH = 0.16f;        // legs: hip down to the ankle
-inline constexpr float LENGAN_DALAM = 0.30f, LENGAN_LUAR = 1.60f;    // arms: inside the shoulder to the wrist
+inline constexpr float BADAN_ATAS = 3.06f, BADAN_BAWAH = 1.58f;    // torso: neck top down to the crotch
+inline constexpr float KAKI_ATAS = 1.78f, KAKI_BAWAH = 0.16f;      // legs: hip down to the ankle
+inline constexpr float LENGAN_DALAM = 0.30f, LENGAN_LUAR = 1.60f;  // arms: inside the shoulder to the wrist
 inline float baris_badan(float y) { return (BADAN_ATAS - y) / (BADAN_ATAS - BADAN_BAWAH); }
 inline float baris_kaki(float y) { return (KAKI_ATAS - y) / (KAKI_ATAS - KAKI_BAWAH); }
 inline float baris_lengan(float x) { return (x - LENGAN_DALAM) / (LENGAN_LUAR - LENGAN_DALAM); }

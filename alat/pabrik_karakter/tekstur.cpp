@@ -81,7 +81,7 @@ Kanvas keramik() {
     if (nat < 2.5f) return kali(hex("#b9b7b2"), 0.95f + 0.08f * derau(u * 128, v * 128, 128, 128, 51));
     Warna w = kali(hex("#f0efeb"), 0.96f + 0.05f * acak01(ix, iy, 52));
     w = kali(w, 0.97f + 0.05f * derau_fbm(u * 8, v * 8, 8, 8, 3, 53));
-    if (acak01(x, y, 54) > 0.996f) w = kali(w, 0.85f);  // speckles in the glaze
+    if (acak01(x, y, 54) > 0.996f) w = kali(w, 0.85f);               // speckles in the glaze
     const float tepi = std::clamp((nat - 2.5f) / 6.0f, 0.0f, 1.0f);  // bevelled edges
     return kali(w, 0.9f + 0.1f * tepi);
   });
@@ -99,14 +99,17 @@ Kanvas emblem(int sisi, bool garis_luar) {
   auto orbit = [&](float tebal, Warna w, bool belakang) {
     const float rx = 190 * s, ry = 62 * s, sudut = -0.35f;
     const float cs = std::cos(sudut), sn = std::sin(sudut);
-    k.isi_jarak(c - rx - tebal, c - rx - tebal, c + rx + tebal, c + rx + tebal, [=](float x, float y) {
-      float dx = x - c, dy = y - c;
-      float lx = dx * cs + dy * sn, ly = -dx * sn + dy * cs;
-      // Only the half behind the tower (ly < 0) or in front of it.
-      if ((ly < 0) != belakang) return 1e9f;
-      float n = std::hypot(lx / rx, ly / ry);
-      return std::abs((n - 1) * std::min(rx, ry)) - tebal / 2;
-    }, w);
+    k.isi_jarak(
+        c - rx - tebal, c - rx - tebal, c + rx + tebal, c + rx + tebal,
+        [=](float x, float y) {
+          float dx = x - c, dy = y - c;
+          float lx = dx * cs + dy * sn, ly = -dx * sn + dy * cs;
+          // Only the half behind the tower (ly < 0) or in front of it.
+          if ((ly < 0) != belakang) return 1e9f;
+          float n = std::hypot(lx / rx, ly / ry);
+          return std::abs((n - 1) * std::min(rx, ry)) - tebal / 2;
+        },
+        w);
   };
   orbit(14 * s, hex("#ffffff", 0.55f), true);
   // The "T": a wide cap and a tapered stem.
@@ -128,11 +131,9 @@ struct Cetak {
 };
 
 const std::vector<Cetak> CETAK = {
-    {"telvira", "TELVIRA", "#d82429", 1}, {"zema", "ZEMA", "#a8670c", 2},
-    {"kilat", "KILAT", "#2f6fde", 3},     {"nusantara", "NUSANTARA", "#1f9d4a", 4},
-    {"segar", "SEGAR", "#f07a14", 5},     {"bintang", "BINTANG", "#1f2f57", 6},
-    {"ombak", "OMBAK", "#1fa7a0", 7},     {"rimba", "RIMBA", "#3b5a25", 8},
-    {"polos", "", "#000000", 0},
+    {"telvira", "TELVIRA", "#d82429", 1},     {"zema", "ZEMA", "#a8670c", 2},   {"kilat", "KILAT", "#2f6fde", 3},
+    {"nusantara", "NUSANTARA", "#1f9d4a", 4}, {"segar", "SEGAR", "#f07a14", 5}, {"bintang", "BINTANG", "#1f2f57", 6},
+    {"ombak", "OMBAK", "#1fa7a0", 7},         {"rimba", "RIMBA", "#3b5a25", 8}, {"polos", "", "#000000", 0},
 };
 
 void simbol(Kanvas& k, int jenis, float cx, float cy, float r, Warna w) {
@@ -152,11 +153,14 @@ void simbol(Kanvas& k, int jenis, float cx, float cy, float r, Warna w) {
       k.segitiga(cx - r * 0.2f, cy + r, cx + r * 0.55f, cy - r * 0.15f, cx - r * 0.05f, cy - r * 0.1f, w);
       break;
     case 4:
-      k.isi_jarak(cx - r, cy - r, cx + r, cy + r, [=](float x, float y) {
-        float a = std::hypot(x - (cx - r * 0.45f), y - (cy + r * 0.45f)) - r * 1.05f;
-        float b = std::hypot(x - (cx + r * 0.45f), y - (cy - r * 0.45f)) - r * 1.05f;
-        return std::max(a, b);
-      }, w);
+      k.isi_jarak(
+          cx - r, cy - r, cx + r, cy + r,
+          [=](float x, float y) {
+            float a = std::hypot(x - (cx - r * 0.45f), y - (cy + r * 0.45f)) - r * 1.05f;
+            float b = std::hypot(x - (cx + r * 0.45f), y - (cy - r * 0.45f)) - r * 1.05f;
+            return std::max(a, b);
+          },
+          w);
       k.garis(cx - r * 0.6f, cy + r * 0.6f, cx + r * 0.5f, cy - r * 0.5f, r * 0.08f, hex("#ffffff", 0.7f));
       break;
     case 5:
@@ -175,8 +179,8 @@ void simbol(Kanvas& k, int jenis, float cx, float cy, float r, Warna w) {
         for (int i = 0; i < 8; ++i) {
           float x0 = cx - r + 2 * r * i / 8, x1 = cx - r + 2 * r * (i + 1) / 8;
           float y0 = cy - r * 0.5f + j * r * 0.5f;
-          k.garis(x0, y0 + r * 0.15f * std::sin(i * PI / 2), x1, y0 + r * 0.15f * std::sin((i + 1) * PI / 2),
-                  r * 0.16f, w);
+          k.garis(x0, y0 + r * 0.15f * std::sin(i * PI / 2), x1, y0 + r * 0.15f * std::sin((i + 1) * PI / 2), r * 0.16f,
+                  w);
         }
       break;
     case 8:
@@ -208,7 +212,7 @@ Kanvas cetak_kardus(const Cetak& c) {
     const float tepi = std::min({x, y, S - 1 - x, S - 1 - y}) / 10.0f;
     return kali(w, 0.82f + 0.18f * std::min(1.0f, tepi));
   });
-  k.kotak(0, S * 0.47f, S, S * 0.53f, hex("#7a5530", 0.25f));  // the flaps' seam
+  k.kotak(0, S * 0.47f, S, S * 0.53f, hex("#7a5530", 0.25f));        // the flaps' seam
   k.kotak(S * 0.42f, 0, S * 0.58f, S * 0.2f, hex("#eadcb8", 0.8f));  // tape over the top edge
   if (c.label[0]) {
     const Warna w = hex(c.warna);
@@ -220,9 +224,12 @@ Kanvas cetak_kardus(const Cetak& c) {
   panah_atas(k, S * 0.08f, S * 0.9f, S * 0.1f, hex("#3a2a1a", 0.8f));
   // A fragile mark: a wine glass.
   const float gx = S * 0.88f, gy = S * 0.88f, gr = S * 0.045f;
-  k.isi_jarak(gx - gr, gy - 2 * gr, gx + gr, gy, [=](float x, float y) {
-    return std::max(std::hypot(x - gx, y - (gy - 2 * gr)) - gr * 1.1f, y - (gy - 1.3f * gr));
-  }, hex("#3a2a1a", 0.8f));
+  k.isi_jarak(
+      gx - gr, gy - 2 * gr, gx + gr, gy,
+      [=](float x, float y) {
+        return std::max(std::hypot(x - gx, y - (gy - 2 * gr)) - gr * 1.1f, y - (gy - 1.3f * gr));
+      },
+      hex("#3a2a1a", 0.8f));
   k.kotak(gx - gr * 0.12f, gy - 1.4f * gr, gx + gr * 0.12f, gy + gr * 0.6f, hex("#3a2a1a", 0.8f));
   k.kotak(gx - gr * 0.6f, gy + gr * 0.5f, gx + gr * 0.6f, gy + gr * 0.75f, hex("#3a2a1a", 0.8f));
   return k;
@@ -257,7 +264,8 @@ bool tulis_logo(const std::filesystem::path& akar) {
 bool tulis_cetak_kardus(const std::filesystem::path& akar) {
   bool ok = true;
   for (const auto& c : CETAK)
-    ok = tulis_berkas(akar / "aset/gudang" / ("kardus-" + std::string(c.nama) + ".png"), cetak_kardus(c).png(false)) && ok;
+    ok = tulis_berkas(akar / "aset/gudang" / ("kardus-" + std::string(c.nama) + ".png"), cetak_kardus(c).png(false)) &&
+         ok;
   return ok;
 }
 

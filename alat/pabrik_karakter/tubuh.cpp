@@ -9,9 +9,9 @@ namespace pabrik::karakter {
 namespace {
 
 struct Baris {
-  float t;        // height (torso, legs) or reach (arms)
-  float r1, r2;   // half depth and half width (torso, legs) or half height and half depth (arms)
-  float dz;       // forward shift of the ring's centre
+  float t;       // height (torso, legs) or reach (arms)
+  float r1, r2;  // half depth and half width (torso, legs) or half height and half depth (arms)
+  float dz;      // forward shift of the ring's centre
   Ikatan ikatan;
 };
 

@@ -80,13 +80,15 @@ int main() {
   std::printf("interface CPU per frame (median of 300 frames, 1280x720, render %s):\n", j.render().c_str());
   std::printf("  empty:                        toolkit %.3f ms, frame %.2f ms, draw calls %zu\n", kosong.ui_ms,
               kosong.bingkai_ms, kosong.draw);
-  std::printf("  HUD, full log, choice panel:  toolkit %.3f ms, frame %.2f ms (+%.2f ms), draw calls %zu (+%zu), "
-              "ImGui commands %zu\n",
-              penuh.ui_ms, penuh.bingkai_ms, penuh.bingkai_ms - kosong.bingkai_ms, penuh.draw,
-              penuh.draw - kosong.draw, penuh.perintah);
-  std::printf("  plus the About screen:        toolkit %.3f ms, frame %.2f ms (+%.2f ms), draw calls %zu (+%zu), "
-              "ImGui commands %zu\n",
-              dengan_tentang.ui_ms, dengan_tentang.bingkai_ms, dengan_tentang.bingkai_ms - kosong.bingkai_ms,
-              dengan_tentang.draw, dengan_tentang.draw - kosong.draw, dengan_tentang.perintah);
+  std::printf(
+      "  HUD, full log, choice panel:  toolkit %.3f ms, frame %.2f ms (+%.2f ms), draw calls %zu (+%zu), "
+      "ImGui commands %zu\n",
+      penuh.ui_ms, penuh.bingkai_ms, penuh.bingkai_ms - kosong.bingkai_ms, penuh.draw, penuh.draw - kosong.draw,
+      penuh.perintah);
+  std::printf(
+      "  plus the About screen:        toolkit %.3f ms, frame %.2f ms (+%.2f ms), draw calls %zu (+%zu), "
+      "ImGui commands %zu\n",
+      dengan_tentang.ui_ms, dengan_tentang.bingkai_ms, dengan_tentang.bingkai_ms - kosong.bingkai_ms,
+      dengan_tentang.draw, dengan_tentang.draw - kosong.draw, dengan_tentang.perintah);
   return 0;
 }

@@ -93,10 +93,11 @@ int main() {
     std::size_t buffer, tekstur, segitiga;
     ukuran_mesin(buffer, tekstur, segitiga);
     std::printf(
-        "muat_semua %-10s %7.1f ms  %4d frames  %3d failed  %zu entries  rss +%.1f MB  buffers %.2f MB  textures %.2f MB  "
+        "muat_semua %-10s %7.1f ms  %4d frames  %3d failed  %zu entries  rss +%.1f MB  buffers %.2f MB  textures %.2f "
+        "MB  "
         "%zu triangles\n",
-        gambar ? "(drawn)" : "(undrawn)", detik * 1000, bingkai, gagal, Isi::_jumlah_entri(), (rss_kb() - rss0) / 1024.0,
-        buffer / 1048576.0, tekstur / 1048576.0, segitiga);
+        gambar ? "(drawn)" : "(undrawn)", detik * 1000, bingkai, gagal, Isi::_jumlah_entri(),
+        (rss_kb() - rss0) / 1024.0, buffer / 1048576.0, tekstur / 1048576.0, segitiga);
     // The second call finds everything cached.
     const auto t1 = std::chrono::steady_clock::now();
     int lagi = -1;

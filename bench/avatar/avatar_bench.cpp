@@ -156,7 +156,8 @@ int main() {
   std::printf("figures: %d, clip switches in %d frames: %zu\n", FIGUR, BINGKAI, ganti);
   std::printf("CPU animation step (switch, fade, bone attachments): %.3f ms per frame (median)\n", median(t_langkah));
   std::printf("CPU pose and skinning update: %.3f ms per frame (median)\n", median(t_kulit));
-  std::printf("CPU animation + skinning for %d figures: %.3f ms per frame\n", FIGUR, median(t_langkah) + median(t_kulit));
+  std::printf("CPU animation + skinning for %d figures: %.3f ms per frame\n", FIGUR,
+              median(t_langkah) + median(t_kulit));
   std::printf("draw calls per figure (no shadows): %.2f body and accessories, %.2f with labels\n",
               (draw_badan - draw_kosong_tanpa) / double(FIGUR), (draw_label - draw_kosong_tanpa) / double(FIGUR));
   std::printf("draw calls per frame with shadows: %zu (empty scene %zu)\n", j.jumlah_draw(), draw_kosong);

@@ -74,7 +74,8 @@ std::vector<Pandang> pandangan(const Dunia& d) {
   const float T = Dunia::TINGGI_LANTAI;
   const Vector3 A = Dunia::ASAL_HALL, G = Dunia::ASAL_GUDANG, L = Dunia::LIFT_MALL, M0 = Dunia::MENARA;
   const Vector3 F = Vector3(-L.x, 0, -L.z).normalisedCopy(), S(-F.z, 0, F.x);
-  const Vector3 R = Dunia::pusat_distrik("arena"), H = Dunia::pusat_distrik("care"), K = Dunia::pusat_distrik("akademi");
+  const Vector3 R = Dunia::pusat_distrik("arena"), H = Dunia::pusat_distrik("care"),
+                K = Dunia::pusat_distrik("akademi");
   const Vector3 M(0, 0, 30);
   const float y7 = 7 * T, yr = Dunia::TERTUTUP * T;
   const Vector3 Kk = Vector3(std::cos(rad(22.5f)), 0, std::sin(rad(22.5f))) * 70;
@@ -117,8 +118,10 @@ std::vector<Pandang> pandangan(const Dunia& d) {
   v.push_back({"gedung-depan", 60, {8, 4.5f, 44}, {0, 13.0f, 0}});
   v.push_back({"balon-maskot", 50, {13, 41, 24}, {10, 39.5f, 5}});
   v.push_back({"air-mancur", 55, {6, 4.5f, 64}, {0, 2.0f, 53.5f}});
-  const std::pair<const char*, float> kantor[] = {{"kantor-kreatif", 342}, {"kantor-lounge", 18},
-                                                  {"kantor-rapat", 234},   {"kantor-resepsi", 126},
+  const std::pair<const char*, float> kantor[] = {{"kantor-kreatif", 342},
+                                                  {"kantor-lounge", 18},
+                                                  {"kantor-rapat", 234},
+                                                  {"kantor-resepsi", 126},
                                                   {"kantor-pantry", 54}};
   for (auto [nama, a] : kantor) v.push_back({nama, 72, C(a - 12, 13.2f, y7 + 3.1f), C(a + 4, 16.4f, y7 + 0.5f)});
   v.push_back({"pintu-otomatis", 62, {3.5f, 2.4f, 25.5f}, {0, 1.9f, 17.0f}});
@@ -249,7 +252,8 @@ int semua(int argc, char** argv) {
   std::string ringkas;
   for (int c = 0; c < 4; ++c) {
     std::string perintah = std::string("TELVIRA_RENDER=") + SETELAN[c].render + " ";
-    perintah += SETELAN[c].lp ? std::string("LP_NUM_THREADS=") + SETELAN[c].lp + " " : std::string("env -u LP_NUM_THREADS ");
+    perintah +=
+        SETELAN[c].lp ? std::string("LP_NUM_THREADS=") + SETELAN[c].lp + " " : std::string("env -u LP_NUM_THREADS ");
     perintah += std::string("/proc/") + std::to_string(getpid()) + "/exe";
     for (int i = 1; i < argc; ++i) {
       const std::string a = argv[i];
@@ -294,9 +298,9 @@ int semua(int argc, char** argv) {
     lebih_draw += ld;
     lebih_segitiga += ls;
     for (int c = 0; c < 4; ++c) kolom[c].push_back(b.ms[c]);
-    std::printf("%-22s %4ld%s %7ldk%s %5ld %5ld | %8.1f %8.1f %8.1f %8.1f %6.2f\n", b.nama.c_str(), b.draw, ld ? "!" : " ",
-                (b.segitiga + 500) / 1000, ls ? "!" : " ", b.kelompok, b.label, b.ms[0], b.ms[1], b.ms[2], b.ms[3],
-                b.ms[0] > 0 ? b.ms[2] / b.ms[0] : 0.0);
+    std::printf("%-22s %4ld%s %7ldk%s %5ld %5ld | %8.1f %8.1f %8.1f %8.1f %6.2f\n", b.nama.c_str(), b.draw,
+                ld ? "!" : " ", (b.segitiga + 500) / 1000, ls ? "!" : " ", b.kelompok, b.label, b.ms[0], b.ms[1],
+                b.ms[2], b.ms[3], b.ms[0] > 0 ? b.ms[2] / b.ms[0] : 0.0);
   }
   std::printf("\n%-22s %8s %8s %8s %8s\n", "", "gl3", "gl3 2t", "gles2", "gles2 2t");
   auto rij = [&](const char* nama, auto f) {
@@ -305,7 +309,8 @@ int semua(int argc, char** argv) {
     std::printf("\n");
   };
   rij("median viewpoint ms", [&](int c) { return median(kolom[c]); });
-  rij("worst viewpoint ms", [&](int c) { return kolom[c].empty() ? 0.0 : *std::max_element(kolom[c].begin(), kolom[c].end()); });
+  rij("worst viewpoint ms",
+      [&](int c) { return kolom[c].empty() ? 0.0 : *std::max_element(kolom[c].begin(), kolom[c].end()); });
   rij("worst / median", [&](int c) {
     const double m = median(kolom[c]);
     return m > 0 ? *std::max_element(kolom[c].begin(), kolom[c].end()) / m : 0.0;
@@ -353,9 +358,8 @@ int main(int argc, char** argv) {
   std::printf("resident memory after entry: %.0f MB\n", rss_mb());
   std::printf("@bangun %.1f\n@rss %.0f\n", t_bangun * 1000, rss_mb());
   for (const auto& [nama, t] : dunia->waktu_langkah()) std::printf("  step %-16s %8.2f ms\n", nama.c_str(), t * 1000);
-  std::printf("nodes %d  meshes %d  labels %d  static bodies %zu  world materials %zu  all materials %zu\n",
-              h.simpul, h.jala, h.label, fisika.jumlah_badan_statis(), dunia->jumlah_bahan(),
-              mesin::Bahan::jumlah_cache());
+  std::printf("nodes %d  meshes %d  labels %d  static bodies %zu  world materials %zu  all materials %zu\n", h.simpul,
+              h.jala, h.label, fisika.jumlah_badan_statis(), dunia->jumlah_bahan(), mesin::Bahan::jumlah_cache());
   std::printf("batching: %zu pieces into %zu batches; zones %zu, coins %zu\n", gabung.potongan, gabung.kelompok,
               dunia->zona.size(), dunia->koin.size());
   {
@@ -398,7 +402,8 @@ int main(int argc, char** argv) {
     std::vector<std::pair<long, std::string>> urut;
     for (auto& [k, v] : bentuk) urut.push_back({v.second, k + "  x" + std::to_string(v.first)});
     std::sort(urut.rbegin(), urut.rend());
-    for (std::size_t i = 0; i < urut.size() && i < 30; ++i) std::printf("shape %8ld tris  %s\n", urut[i].first, urut[i].second.c_str());
+    for (std::size_t i = 0; i < urut.size() && i < 30; ++i)
+      std::printf("shape %8ld tris  %s\n", urut[i].first, urut[i].second.c_str());
   }
   // --daftar: every batch with its material's description, to see what splits them.
   if (!opsi(argc, argv, "--daftar").empty())
@@ -407,7 +412,8 @@ int main(int argc, char** argv) {
         const auto* sb = mesin::Bahan::spes(j->bahan());
         const auto p = j->posisi_dunia();
         std::printf("batch %-18s %7zu tris  shadow %d  at %6.0f %5.0f %6.0f  %s\n", j->nama().c_str(),
-                    j->bentuk()->data.jumlah_segitiga(), j->bayangan(), p.x, p.y, p.z, sb ? sb->kunci().c_str() : j->bahan()->getName().c_str());
+                    j->bentuk()->data.jumlah_segitiga(), j->bayangan(), p.x, p.y, p.z,
+                    sb ? sb->kunci().c_str() : j->bahan()->getName().c_str());
       }
   auto& kamera = jendela().ruang().kamera();
   int nomor = 0;
@@ -444,8 +450,8 @@ int main(int argc, char** argv) {
     auto* sm = jendela().ruang().sm();
     if (sm->getShadowTechnique() != Ogre::SHADOWTYPE_NONE && sm->getShadowTexture(0))
       draw_bayangan = sm->getShadowTexture(0)->getBuffer()->getRenderTarget()->getStatistics().batchCount;
-    std::printf("%2d %-19s %6zu %10zu %7d %6d %10.1f  shadow %zu\n", nomor, v.nama.c_str(), draw, segitiga, n_batch, n_label, ms,
-                draw_bayangan);
+    std::printf("%2d %-19s %6zu %10zu %7d %6d %10.1f  shadow %zu\n", nomor, v.nama.c_str(), draw, segitiga, n_batch,
+                n_label, ms, draw_bayangan);
     std::printf("@v %s %zu %zu %d %d %.2f\n", v.nama.c_str(), draw, segitiga, n_batch, n_label, ms);
     if (!folder.empty()) jendela().tangkap_png(folder + "/" + v.nama + ".png");
   }
@@ -463,8 +469,8 @@ int main(int argc, char** argv) {
       bingkai();
       waktu.push_back(std::chrono::duration<double>(Jam::now() - a).count() * 1000);
     }
-    std::printf("city-3000: %.1f ms, %zu draws\n@kota %.2f %zu\n", median(waktu), jendela().jumlah_draw(), median(waktu),
-                jendela().jumlah_draw());
+    std::printf("city-3000: %.1f ms, %zu draws\n@kota %.2f %zu\n", median(waktu), jendela().jumlah_draw(),
+                median(waktu), jendela().jumlah_draw());
     kota->hapus();
     bingkai();
   }

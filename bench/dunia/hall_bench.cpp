@@ -63,9 +63,15 @@ DataAcara contoh_acara() {
     double x, y;
     const char* sponsor;
   };
-  const B baris[] = {{"A1", 8, 22, ""},  {"A2", 30, 22, ""}, {"A3", 52, 22, ""},
-                     {"A4", 74, 22, ""}, {"B1", 8, 78, ""},  {"B2", 30, 78, ""},
-                     {"B3", 52, 78, ""}, {"B4", 74, 78, "Sponsor Utama"}, {"C1", 92, 50, "Sponsor Utama"}};
+  const B baris[] = {{"A1", 8, 22, ""},
+                     {"A2", 30, 22, ""},
+                     {"A3", 52, 22, ""},
+                     {"A4", 74, 22, ""},
+                     {"B1", 8, 78, ""},
+                     {"B2", 30, 78, ""},
+                     {"B3", 52, 78, ""},
+                     {"B4", 74, 78, "Sponsor Utama"},
+                     {"C1", 92, 50, "Sponsor Utama"}};
   DataAcara e;
   e.judul = "Job Fair Virtual";
   e.judul_ada = true;

@@ -41,8 +41,8 @@ void bangun_kota(DuniaFisika& d) {
   }
   const Segitiga lift = busur(1.62f, 0.75f, 6.2832f - 0.75f, 0.1f, 3.0f, 0.14f);
   for (; mesh < JUMLAH_MESH; ++mesh) {
-    const Ogre::Vector3 p = mesh < 17 ? Ogre::Vector3(8.58f, 4.0f * (mesh - 8), -11.81f)
-                                      : Ogre::Vector3(posisi(acak), 0, posisi(acak));
+    const Ogre::Vector3 p =
+        mesh < 17 ? Ogre::Vector3(8.58f, 4.0f * (mesh - 8), -11.81f) : Ogre::Vector3(posisi(acak), 0, posisi(acak));
     d.tambah_mesh(lift.titik, lift.indeks, {p, putar_y(-0.628f)});
   }
   for (int k = 0; k < 7; ++k) eskalator(d, k);

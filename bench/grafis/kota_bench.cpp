@@ -51,7 +51,9 @@ void lingkungan(Ruang& r, bool bayangan = true, bool pasca = true) {
 }
 
 using bench::bahan_kota;
-Simpul* bangun_kota(Ruang& r, const std::vector<Ogre::MaterialPtr>& bahan) { return bench::bangun_kota(r.akar(), bahan); }
+Simpul* bangun_kota(Ruang& r, const std::vector<Ogre::MaterialPtr>& bahan) {
+  return bench::bangun_kota(r.akar(), bahan);
+}
 
 void kamera_kota(Ruang& r) {
   r.kamera().atur_posisi({0, 1.7f + 4, 30});
@@ -131,11 +133,21 @@ void BM_BingkaiKota(benchmark::State& state) {
   state.SetLabel(lp ? std::string("LP_NUM_THREADS=") + lp : "default rasteriser threads");
   // TELVIRA_BENCH_GAMBAR=folder keeps a picture of each variant, to look at what was measured.
   if (const char* dir = std::getenv("TELVIRA_BENCH_GAMBAR"))
-    j.tangkap_png(std::string(dir) + "/kota_" + std::to_string(state.range(0)) + "_" + std::to_string(state.range(1)) + ".png");
+    j.tangkap_png(std::string(dir) + "/kota_" + std::to_string(state.range(0)) + "_" + std::to_string(state.range(1)) +
+                  ".png");
   kota->hapus();
   j.bingkai(1.0 / 60);
 }
-BENCHMARK(BM_BingkaiKota)->Args({0, 0})->Args({30, 0})->Args({40, 0})->Args({-1, 0})->Args({30, 1})->Args({30, 2})->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BingkaiKota)
+    ->Args({0, 0})
+    ->Args({30, 0})
+    ->Args({40, 0})
+    ->Args({-1, 0})
+    ->Args({30, 1})
+    ->Args({30, 2})
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

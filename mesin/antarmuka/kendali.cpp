@@ -25,7 +25,8 @@ ImFont* font_untuk(float ukuran) {
 }
 
 // Eight copies around the glyphs make the outline; cheap for the few labels that have one.
-constexpr Vek2 ARAH_GARIS[] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-0.7f, -0.7f}, {0.7f, -0.7f}, {-0.7f, 0.7f}, {0.7f, 0.7f}};
+constexpr Vek2 ARAH_GARIS[] = {{-1, 0},        {1, 0},        {0, -1},       {0, 1},
+                               {-0.7f, -0.7f}, {0.7f, -0.7f}, {-0.7f, 0.7f}, {0.7f, 0.7f}};
 
 }  // namespace
 
@@ -60,7 +61,8 @@ TataTeks tata_teks(std::string_view teks, float ukuran, float bungkus) {
     if (akhir >= teks.size()) break;
     awal = akhir + 1;
   }
-  for (auto b : h.baris) h.lebar = std::max(h.lebar, f->CalcTextSizeA(ukuran, 1e9f, 0, b.data(), b.data() + b.size()).x);
+  for (auto b : h.baris)
+    h.lebar = std::max(h.lebar, f->CalcTextSizeA(ukuran, 1e9f, 0, b.data(), b.data() + b.size()).x);
   return h;
 }
 
@@ -215,10 +217,18 @@ bool Isian::_aksi(Aksi a, bool) {
     return i + std::max<std::size_t>(1, utf8::urai(std::string_view(_teks).substr(i)).panjang);
   };
   switch (a) {
-    case Aksi::KIRI: _kursor = mundur(_kursor); return true;
-    case Aksi::KANAN: _kursor = maju(_kursor); return true;
-    case Aksi::AWAL: _kursor = 0; return true;
-    case Aksi::AKHIR: _kursor = _teks.size(); return true;
+    case Aksi::KIRI:
+      _kursor = mundur(_kursor);
+      return true;
+    case Aksi::KANAN:
+      _kursor = maju(_kursor);
+      return true;
+    case Aksi::AWAL:
+      _kursor = 0;
+      return true;
+    case Aksi::AKHIR:
+      _kursor = _teks.size();
+      return true;
     case Aksi::HAPUS_MUNDUR:
       if (dapat_diubah && _kursor > 0) {
         const std::size_t i = mundur(_kursor);
@@ -233,8 +243,12 @@ bool Isian::_aksi(Aksi a, bool) {
         berubah.pancar(_teks);
       }
       return true;
-    case Aksi::TEMPEL: tempel(Sistem::papan_klip()); return true;
-    case Aksi::SALIN: Sistem::salin(_teks); return true;
+    case Aksi::TEMPEL:
+      tempel(Sistem::papan_klip());
+      return true;
+    case Aksi::SALIN:
+      Sistem::salin(_teks);
+      return true;
     case Aksi::ENTER: {
       std::string t = _teks;
       dikirim.pancar(t);
@@ -244,7 +258,8 @@ bool Isian::_aksi(Aksi a, bool) {
       if (Antarmuka* ui = Antarmuka::aktif()) ui->fokus(nullptr);
       return true;
     case Aksi::ATAS:
-    case Aksi::BAWAH: return true;
+    case Aksi::BAWAH:
+      return true;
   }
   return false;
 }
@@ -290,10 +305,9 @@ void Isian::_gambar(ImDrawList* dl) {
     }
   }
   if (fokus) {
-    const float xk = _teks.empty() && _susun_teks.empty()
-                         ? 0
-                         : lebar_teks(std::string_view(_teks).substr(0, _kursor), u) +
-                               lebar_teks(_susun_teks, u) - _geser;
+    const float xk = _teks.empty() && _susun_teks.empty() ? 0
+                                                          : lebar_teks(std::string_view(_teks).substr(0, _kursor), u) +
+                                                                lebar_teks(_susun_teks, u) - _geser;
     dl->AddRectFilled({r.x + tepi + xk, y}, {r.x + tepi + xk + 2, y + u * 1.05f}, g.isian_kursor.abgr());
   }
   dl->PopClipRect();
@@ -384,10 +398,13 @@ void Kanvas::_gambar(ImDrawList* dl) {
   for (const auto& p : _pelukis.perintah()) {
     const ImVec2 c{r.x + p.p.x, r.y + p.p.y};
     switch (p.jenis) {
-      case 0: dl->AddCircleFilled(c, p.r, p.w.abgr(), p.segmen); break;
+      case 0:
+        dl->AddCircleFilled(c, p.r, p.w.abgr(), p.segmen);
+        break;
       case 1: {
         const bool penuh = std::abs(p.a1 - p.a0) >= 2 * std::numbers::pi_v<float> - 1e-4f;
-        dl->PathArcTo(c, p.r, p.a0, penuh ? p.a0 + 2 * std::numbers::pi_v<float> * (1 - 1.f / p.segmen) : p.a1, penuh ? p.segmen - 1 : p.segmen);
+        dl->PathArcTo(c, p.r, p.a0, penuh ? p.a0 + 2 * std::numbers::pi_v<float> * (1 - 1.f / p.segmen) : p.a1,
+                      penuh ? p.segmen - 1 : p.segmen);
         dl->PathStroke(p.w.abgr(), penuh ? ImDrawFlags_Closed : 0, p.tebal);
         break;
       }

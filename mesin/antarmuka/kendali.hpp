@@ -94,7 +94,7 @@ class Isian : public Kontrol {
   }
   void atur_teks(std::string_view t);
   const std::string& teks() const { return _teks; }
-  std::string petunjuk;  // placeholder
+  std::string petunjuk;   // placeholder
   std::size_t batas = 0;  // most characters; 0 for no limit
   bool dapat_diubah = true;
   float ukuran_font = 0;

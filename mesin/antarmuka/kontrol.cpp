@@ -22,14 +22,14 @@ const std::shared_ptr<Gaya>& gaya_bawaan() {
 }
 
 constexpr std::array<std::array<float, 4>, 8> PRESET{{
-    {0, 0, 1, 1},          // PENUH
-    {0, 0, 0, 0},          // KIRI_ATAS
-    {0.5f, 0, 0.5f, 0},    // TENGAH_ATAS
-    {1, 0, 1, 0},          // KANAN_ATAS
+    {0, 0, 1, 1},              // PENUH
+    {0, 0, 0, 0},              // KIRI_ATAS
+    {0.5f, 0, 0.5f, 0},        // TENGAH_ATAS
+    {1, 0, 1, 0},              // KANAN_ATAS
     {0.5f, 0.5f, 0.5f, 0.5f},  // TENGAH
-    {0, 1, 0, 1},          // KIRI_BAWAH
-    {0.5f, 1, 0.5f, 1},    // TENGAH_BAWAH
-    {1, 1, 1, 1},          // KANAN_BAWAH
+    {0, 1, 0, 1},              // KIRI_BAWAH
+    {0.5f, 1, 0.5f, 1},        // TENGAH_BAWAH
+    {1, 1, 1, 1},              // KANAN_BAWAH
 }};
 
 // The only place that knows SDL key codes: the two direction sets, then the editing keys.
@@ -38,8 +38,7 @@ struct KunciArah {
   int arah;  // 0 left, 1 right, 2 up, 3 down
 };
 constexpr KunciArah KUNCI_ARAH[] = {
-    {SDLK_LEFT, 0}, {SDLK_RIGHT, 1}, {SDLK_UP, 2}, {SDLK_DOWN, 3},
-    {SDLK_a, 0},    {SDLK_d, 1},     {SDLK_w, 2},  {SDLK_s, 3},
+    {SDLK_LEFT, 0}, {SDLK_RIGHT, 1}, {SDLK_UP, 2}, {SDLK_DOWN, 3}, {SDLK_a, 0}, {SDLK_d, 1}, {SDLK_w, 2}, {SDLK_s, 3},
 };
 struct KunciAksi {
   int kode;
@@ -47,13 +46,20 @@ struct KunciAksi {
   bool perlu_ctrl;
 };
 constexpr KunciAksi KUNCI_AKSI[] = {
-    {SDLK_LEFT, Aksi::KIRI, false},          {SDLK_RIGHT, Aksi::KANAN, false},
-    {SDLK_UP, Aksi::ATAS, false},            {SDLK_DOWN, Aksi::BAWAH, false},
-    {SDLK_RETURN, Aksi::ENTER, false},       {SDLK_KP_ENTER, Aksi::ENTER, false},
-    {SDLK_ESCAPE, Aksi::ESCAPE, false},      {SDLK_AC_BACK, Aksi::ESCAPE, false},
-    {SDLK_BACKSPACE, Aksi::HAPUS_MUNDUR, false}, {SDLK_DELETE, Aksi::HAPUS, false},
-    {SDLK_HOME, Aksi::AWAL, false},          {SDLK_END, Aksi::AKHIR, false},
-    {SDLK_v, Aksi::TEMPEL, true},            {SDLK_PASTE, Aksi::TEMPEL, false},
+    {SDLK_LEFT, Aksi::KIRI, false},
+    {SDLK_RIGHT, Aksi::KANAN, false},
+    {SDLK_UP, Aksi::ATAS, false},
+    {SDLK_DOWN, Aksi::BAWAH, false},
+    {SDLK_RETURN, Aksi::ENTER, false},
+    {SDLK_KP_ENTER, Aksi::ENTER, false},
+    {SDLK_ESCAPE, Aksi::ESCAPE, false},
+    {SDLK_AC_BACK, Aksi::ESCAPE, false},
+    {SDLK_BACKSPACE, Aksi::HAPUS_MUNDUR, false},
+    {SDLK_DELETE, Aksi::HAPUS, false},
+    {SDLK_HOME, Aksi::AWAL, false},
+    {SDLK_END, Aksi::AKHIR, false},
+    {SDLK_v, Aksi::TEMPEL, true},
+    {SDLK_PASTE, Aksi::TEMPEL, false},
     {SDLK_c, Aksi::SALIN, true},
 };
 

@@ -56,7 +56,7 @@ struct KotakGaya {
   float sudut = 0;
   float tepi = 0;  // content margin on all four sides
   Warna garis{0, 0, 0, 0};
-  float tebal = 0;  // border width; 0 draws no border
+  float tebal = 0;      // border width; 0 draws no border
   bool kosong = false;  // draws nothing (a button's focus look)
   void gambar(ImDrawList* dl, Persegi4 r) const;
 };
@@ -272,7 +272,7 @@ class Antarmuka {
   Kontrol* _sorot = nullptr;
   std::vector<Kontrol*> _nanti;
   std::vector<std::function<void()>> _fn_nanti;
-  std::array<bool, 4> _arah{};  // left, right, up, down held
+  std::array<bool, 4> _arah{};   // left, right, up, down held
   std::array<bool, 8> _tahan{};  // each physical key of the two sets
   std::size_t _perintah = 0;
   Lingkup _lingkup;

@@ -30,8 +30,8 @@ Ogre::Affine3 DataModel::global(int i) const {
 namespace {
 
 // Images stay encoded until we know whether the engine already holds them (shared colour maps).
-bool simpan_tersandi(tinygltf::Image* img, const int, std::string*, std::string*, int, int,
-                     const unsigned char* data, int ukuran, void*) {
+bool simpan_tersandi(tinygltf::Image* img, const int, std::string*, std::string*, int, int, const unsigned char* data,
+                     int ukuran, void*) {
   img->image.assign(data, data + ukuran);
   img->width = 0;
   img->height = 0;
@@ -45,7 +45,8 @@ double komponen(const unsigned char* p, int jenis, bool normal) {
       std::memcpy(&f, p, 4);
       return f;
     }
-    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: return normal ? *p / 255.0 : *p;
+    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+      return normal ? *p / 255.0 : *p;
     case TINYGLTF_COMPONENT_TYPE_BYTE: {
       auto v = static_cast<std::int8_t>(*p);
       return normal ? std::max(v / 127.0, -1.0) : v;
@@ -65,7 +66,8 @@ double komponen(const unsigned char* p, int jenis, bool normal) {
       std::memcpy(&v, p, 4);
       return v;
     }
-    default: return 0;
+    default:
+      return 0;
   }
 }
 
@@ -123,8 +125,8 @@ bool baca_primitif(const tinygltf::Model& m, const tinygltf::Primitive& p, DataP
     if (!baca_ke(m, a, lebar, ke) || ke.size() != n * lebar) return false;
     return true;
   };
-  bool ok = opsional("NORMAL", 3, d.normal) && opsional("TEXCOORD_0", 2, d.uv) &&
-            opsional("JOINTS_0", 4, d.sendi) && opsional("WEIGHTS_0", 4, d.bobot);
+  bool ok = opsional("NORMAL", 3, d.normal) && opsional("TEXCOORD_0", 2, d.uv) && opsional("JOINTS_0", 4, d.sendi) &&
+            opsional("WEIGHTS_0", 4, d.bobot);
   if (int w = atribut(p, "COLOR_0"); ok && w >= 0) {
     const auto& a = m.accessors[w];
     if (a.type == TINYGLTF_TYPE_VEC4) {
@@ -132,7 +134,8 @@ bool baca_primitif(const tinygltf::Model& m, const tinygltf::Primitive& p, DataP
     } else {
       std::vector<float> rgb;
       ok = baca_ke(m, w, 3, rgb);
-      for (std::size_t i = 0; ok && i < n; ++i) d.warna.insert(d.warna.end(), {rgb[i * 3], rgb[i * 3 + 1], rgb[i * 3 + 2], 1});
+      for (std::size_t i = 0; ok && i < n; ++i)
+        d.warna.insert(d.warna.end(), {rgb[i * 3], rgb[i * 3 + 1], rgb[i * 3 + 2], 1});
     }
   }
   if (!ok) {
@@ -222,8 +225,10 @@ void baca_bahan(const tinygltf::Model& m, DataModel& d) {
     DataBahan h;
     h.nama = b.name;
     const auto& pbr = b.pbrMetallicRoughness;
-    for (int k = 0; k < 4 && k < static_cast<int>(pbr.baseColorFactor.size()); ++k) h.warna[k] = static_cast<float>(pbr.baseColorFactor[k]);
-    for (int k = 0; k < 3 && k < static_cast<int>(b.emissiveFactor.size()); ++k) h.emisi[k] = static_cast<float>(b.emissiveFactor[k]);
+    for (int k = 0; k < 4 && k < static_cast<int>(pbr.baseColorFactor.size()); ++k)
+      h.warna[k] = static_cast<float>(pbr.baseColorFactor[k]);
+    for (int k = 0; k < 3 && k < static_cast<int>(b.emissiveFactor.size()); ++k)
+      h.emisi[k] = static_cast<float>(b.emissiveFactor[k]);
     h.kasar = static_cast<float>(pbr.roughnessFactor);
     h.logam = static_cast<float>(pbr.metallicFactor);
     int t = pbr.baseColorTexture.index;

@@ -32,10 +32,10 @@ struct DataBahan {
 };
 
 struct DataPrimitif {
-  std::vector<float> posisi;  // 3 per vertex
-  std::vector<float> normal;  // 3 per vertex, may be empty
-  std::vector<float> uv;      // 2 per vertex, may be empty
-  std::vector<float> warna;   // 4 per vertex (COLOR_0), may be empty
+  std::vector<float> posisi;         // 3 per vertex
+  std::vector<float> normal;         // 3 per vertex, may be empty
+  std::vector<float> uv;             // 2 per vertex, may be empty
+  std::vector<float> warna;          // 4 per vertex (COLOR_0), may be empty
   std::vector<std::uint16_t> sendi;  // 4 per vertex: indices into the skin's joint list
   std::vector<float> bobot;          // 4 per vertex
   std::vector<std::uint32_t> indeks;

@@ -36,8 +36,8 @@ void cuplik(const DataTrek& t, float w, float* keluar) {
 }
 
 // One key as the engine wants it, from the bone's whole local transform.
-void tulis_kunci(Ogre::TransformKeyFrame* kf, const Ogre::Bone& b, const Ogre::Vector3& pos, const Ogre::Quaternion& rot,
-                 const Ogre::Vector3& skala) {
+void tulis_kunci(Ogre::TransformKeyFrame* kf, const Ogre::Bone& b, const Ogre::Vector3& pos,
+                 const Ogre::Quaternion& rot, const Ogre::Vector3& skala) {
   kf->setTranslate(pos - b.getInitialPosition());
   kf->setRotation(b.getInitialOrientation().Inverse() * rot);
   const Ogre::Vector3 s0 = b.getInitialScale();
@@ -78,9 +78,15 @@ Ogre::Animation* buat_animasi(const std::vector<DataSimpul>& simpul, const DataK
         float v[4];
         cuplik(*t, w, v);
         switch (t->jenis) {
-          case DataTrek::Jenis::ROTASI: rot = Ogre::Quaternion(v[3], v[0], v[1], v[2]); break;
-          case DataTrek::Jenis::POSISI: pos = Ogre::Vector3(v[0], v[1], v[2]); break;
-          case DataTrek::Jenis::SKALA: skala = Ogre::Vector3(v[0], v[1], v[2]); break;
+          case DataTrek::Jenis::ROTASI:
+            rot = Ogre::Quaternion(v[3], v[0], v[1], v[2]);
+            break;
+          case DataTrek::Jenis::POSISI:
+            pos = Ogre::Vector3(v[0], v[1], v[2]);
+            break;
+          case DataTrek::Jenis::SKALA:
+            skala = Ogre::Vector3(v[0], v[1], v[2]);
+            break;
         }
       }
       tulis_kunci(nt->createNodeKeyFrame(w), *b, pos, rot, skala);

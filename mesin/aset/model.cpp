@@ -82,10 +82,8 @@ Ogre::MeshPtr buat_mesh(const DataModel& d, std::size_t i, const Ogre::SkeletonP
     for (std::size_t v = 0; v < n; ++v) {
       float* o = &isi0[v * 6];
       std::memcpy(o, &p.posisi[v * 3], 12);
-      if (!p.normal.empty())
-        std::memcpy(o + 3, &p.normal[v * 3], 12);
-      else
-        o[3] = 0, o[4] = 1, o[5] = 0;
+      if (!p.normal.empty()) std::memcpy(o + 3, &p.normal[v * 3], 12);
+      else o[3] = 0, o[4] = 1, o[5] = 0;
       batas.merge(Vector3(o[0], o[1], o[2]));
       unsigned char* o1 = isi1.data() + v * lebar1;
       std::size_t k = 0;
@@ -219,8 +217,7 @@ DataModel satu_warna(const DataModel& d, const DataMesh& m) {
     g.posisi.insert(g.posisi.end(), p.posisi.begin(), p.posisi.end());
     for (std::size_t v = 0; v < n; ++v) {
       for (int k = 0; k < 3; ++k) g.normal.push_back(p.normal.empty() ? (k == 1 ? 1.0f : 0.0f) : p.normal[v * 3 + k]);
-      for (int k = 0; k < 4; ++k)
-        g.warna.push_back((w ? w[k] : 1.0f) * (p.warna.empty() ? 1.0f : p.warna[v * 4 + k]));
+      for (int k = 0; k < 4; ++k) g.warna.push_back((w ? w[k] : 1.0f) * (p.warna.empty() ? 1.0f : p.warna[v * 4 + k]));
     }
     for (auto i : p.indeks) g.indeks.push_back(awal + i);
   }
@@ -335,7 +332,8 @@ std::vector<std::string> Model::nama_klip() const {
   return n;
 }
 
-Ogre::Animation* Model::pasang_klip(const std::string& nama_klip, Ogre::Skeleton& sasaran, const std::string& nama) const {
+Ogre::Animation* Model::pasang_klip(const std::string& nama_klip, Ogre::Skeleton& sasaran,
+                                    const std::string& nama) const {
   for (const auto& k : _klip)
     if (k.nama == nama_klip) return buat_animasi(_simpul, k, sasaran, nama);
   return nullptr;

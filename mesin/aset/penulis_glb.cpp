@@ -41,15 +41,12 @@ int PenulisGlb::akses(const void* data, std::size_t bita, std::size_t jumlah, in
 int PenulisGlb::simpul(tinygltf::Node simpul, int induk) {
   model.nodes.push_back(std::move(simpul));
   const int i = static_cast<int>(model.nodes.size()) - 1;
-  if (induk < 0)
-    model.scenes[0].nodes.push_back(i);
-  else
-    model.nodes[induk].children.push_back(i);
+  if (induk < 0) model.scenes[0].nodes.push_back(i);
+  else model.nodes[induk].children.push_back(i);
   return i;
 }
 
-int PenulisGlb::kulit(const std::vector<int>& sendi, const std::vector<std::array<float, 3>>& geser_global,
-                      int akar) {
+int PenulisGlb::kulit(const std::vector<int>& sendi, const std::vector<std::array<float, 3>>& geser_global, int akar) {
   std::vector<float> ibm;
   for (const auto& g : geser_global) {
     const float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -g[0], -g[1], -g[2], 1};

@@ -27,8 +27,8 @@ class PenulisGlb {
   int akses(const std::vector<T>& data, int komponen, int jenis, int target = 0, std::vector<double> min = {},
             std::vector<double> max = {}) {
     const std::size_t bita = data.size() * sizeof(T);
-    return akses(data.data(), bita, bita / (tinygltf::GetComponentSizeInBytes(komponen) *
-                                            tinygltf::GetNumComponentsInType(jenis)),
+    return akses(data.data(), bita,
+                 bita / (tinygltf::GetComponentSizeInBytes(komponen) * tinygltf::GetNumComponentsInType(jenis)),
                  komponen, jenis, target, std::move(min), std::move(max));
   }
 

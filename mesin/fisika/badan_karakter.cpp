@@ -10,28 +10,23 @@ namespace mesin {
 namespace {
 
 constexpr int GRUP_KUERI = 2;
-constexpr int ULANG_GESER = 5;     // slide iterations per step: enough for a corner and a floor
-constexpr int ULANG_TEMBUS = 4;    // push-out iterations when something overlaps the capsule
+constexpr int ULANG_GESER = 5;   // slide iterations per step: enough for a corner and a floor
+constexpr int ULANG_TEMBUS = 4;  // push-out iterations when something overlaps the capsule
 constexpr btScalar GESER_MIN = 1e-5f;
 
-bool hingga(const Ogre::Vector3& v) {
-  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
+bool hingga(const Ogre::Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 // The nearest hit that blocks the motion: contacts whose normal does not face the motion (touching
 // a floor while walking along it, leaving a wall) do not stop anything.
 struct SapuanMenghalang : btCollisionWorld::ClosestConvexResultCallback {
   SapuanMenghalang(const btVector3& dari, const btVector3& ke, bool hanya_lantai)
-      : ClosestConvexResultCallback(dari, ke),
-        arah((ke - dari).normalized()),
-        hanya_lantai(hanya_lantai) {
+      : ClosestConvexResultCallback(dari, ke), arah((ke - dari).normalized()), hanya_lantai(hanya_lantai) {
     m_collisionFilterGroup = GRUP_KUERI;
     m_collisionFilterMask = GRUP_STATIS;
   }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normal_dunia) override {
-    const btVector3 n = normal_dunia ? r.m_hitNormalLocal
-                                     : r.m_hitCollisionObject->getWorldTransform().getBasis() *
-                                           r.m_hitNormalLocal;
+    const btVector3 n =
+        normal_dunia ? r.m_hitNormalLocal : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     if (n.dot(arah) > -1e-4f) return m_closestHitFraction;
     if (hanya_lantai && n.y() < BadanKarakter::LANTAI_MIN_Y) return m_closestHitFraction;
     return ClosestConvexResultCallback::addSingleResult(r, normal_dunia);
@@ -46,8 +41,8 @@ struct Sapuan {
   btVector3 normal{0, 1, 0};
 };
 
-Sapuan sapu(const btCollisionWorld& dunia, const btConvexShape* bentuk, const btVector3& dari,
-            const btVector3& ke, bool hanya_lantai = false) {
+Sapuan sapu(const btCollisionWorld& dunia, const btConvexShape* bentuk, const btVector3& dari, const btVector3& ke,
+            bool hanya_lantai = false) {
   SapuanMenghalang hasil(dari, ke, hanya_lantai);
   dunia.convexSweepTest(bentuk, btTransform(btQuaternion::getIdentity(), dari),
                         btTransform(btQuaternion::getIdentity(), ke), hasil);
@@ -55,8 +50,7 @@ Sapuan sapu(const btCollisionWorld& dunia, const btConvexShape* bentuk, const bt
   if (!hasil.hasHit()) return s;
   s.kena = true;
   s.fraksi = std::clamp<btScalar>(hasil.m_closestHitFraction, 0, 1);
-  s.normal = hasil.m_hitNormalWorld.fuzzyZero() ? btVector3(0, 1, 0)
-                                                : hasil.m_hitNormalWorld.normalized();
+  s.normal = hasil.m_hitNormalWorld.fuzzyZero() ? btVector3(0, 1, 0) : hasil.m_hitNormalWorld.normalized();
   return s;
 }
 
@@ -90,8 +84,7 @@ btVector3 sepanjang_lantai(const btVector3& gerak, const btVector3& n) {
 
 }  // namespace
 
-BadanKarakter::BadanKarakter(DuniaFisika& dunia, const Ogre::Vector3& kaki, float jari,
-                             float tinggi)
+BadanKarakter::BadanKarakter(DuniaFisika& dunia, const Ogre::Vector3& kaki, float jari, float tinggi)
     : _dunia(&dunia),
       _jari(std::isfinite(jari) && jari > 0.01f ? jari : JARI),
       _tinggi(std::isfinite(tinggi) ? std::max(tinggi, 2 * _jari) : std::max(TINGGI, 2 * _jari)),
@@ -128,8 +121,7 @@ void BadanKarakter::atur_posisi(const Ogre::Vector3& kaki) {
 }
 
 void BadanKarakter::_tempatkan() {
-  _d->objek.setWorldTransform(
-      btTransform(btQuaternion::getIdentity(), ke_bt(_kaki) + btVector3(0, _tinggi * 0.5f, 0)));
+  _d->objek.setWorldTransform(btTransform(btQuaternion::getIdentity(), ke_bt(_kaki) + btVector3(0, _tinggi * 0.5f, 0)));
 }
 
 void BadanKarakter::gerak_dan_geser(float dt) {

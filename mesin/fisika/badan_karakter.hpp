@@ -23,8 +23,7 @@ class BadanKarakter {
   static constexpr float TARIK_LANTAI = 0.2f;     // how far down the floor is followed
   static constexpr float KULIT = 0.01f;           // gap kept from every surface
 
-  BadanKarakter(DuniaFisika& dunia, const Ogre::Vector3& kaki, float jari = JARI,
-                float tinggi = TINGGI);
+  BadanKarakter(DuniaFisika& dunia, const Ogre::Vector3& kaki, float jari = JARI, float tinggi = TINGGI);
   ~BadanKarakter();
   BadanKarakter(const BadanKarakter&) = delete;
   BadanKarakter& operator=(const BadanKarakter&) = delete;

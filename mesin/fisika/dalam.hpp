@@ -58,9 +58,9 @@ struct Badan {
   IdBadan id = 0;
   bool pemicu = false;
   JenisBentuk jenis = JenisBentuk::KOTAK;
-  btVector3 ukuran{0, 0, 0};            // box: full size; cylinder: radius, height, radius
-  std::shared_ptr<DataMesh> mesh;       // the unscaled triangles of a mesh body
-  btVector3 skala{1, 1, 1};             // the scale the current shape was made for
+  btVector3 ukuran{0, 0, 0};       // box: full size; cylinder: radius, height, radius
+  std::shared_ptr<DataMesh> mesh;  // the unscaled triangles of a mesh body
+  btVector3 skala{1, 1, 1};        // the scale the current shape was made for
   std::shared_ptr<btCollisionShape> bentuk;
   std::unique_ptr<btCollisionObject> objek;
   bool di_dunia = false;

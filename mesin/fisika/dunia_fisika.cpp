@@ -26,8 +26,8 @@ constexpr btScalar SETENGAH_MIN = 0.005f;
 bool hingga(float v) { return std::isfinite(v); }
 bool hingga(const Ogre::Vector3& v) { return hingga(v.x) && hingga(v.y) && hingga(v.z); }
 bool hingga(const Letak& l) {
-  return hingga(l.posisi) && hingga(l.putaran.w) && hingga(l.putaran.x) && hingga(l.putaran.y) &&
-         hingga(l.putaran.z) && l.putaran.Norm() > 1e-6f;
+  return hingga(l.posisi) && hingga(l.putaran.w) && hingga(l.putaran.x) && hingga(l.putaran.y) && hingga(l.putaran.z) &&
+         l.putaran.Norm() > 1e-6f;
 }
 
 btTransform rapikan(const Letak& l) {
@@ -85,10 +85,9 @@ struct AdaTembus : btCollisionWorld::ContactResultCallback {
   }
 };
 
-bool bertumpuk(const btVector3& amin, const btVector3& amax, const btVector3& bmin,
-               const btVector3& bmax) {
-  return amin.x() <= bmax.x() && bmin.x() <= amax.x() && amin.y() <= bmax.y() &&
-         bmin.y() <= amax.y() && amin.z() <= bmax.z() && bmin.z() <= amax.z();
+bool bertumpuk(const btVector3& amin, const btVector3& amax, const btVector3& bmin, const btVector3& bmax) {
+  return amin.x() <= bmax.x() && bmin.x() <= amax.x() && amin.y() <= bmax.y() && bmin.y() <= amax.y() &&
+         amin.z() <= bmax.z() && bmin.z() <= amax.z();
 }
 
 // Where a ray from `a` along `d` (t in [0, 1], both in the shape's own frame) first enters a solid
@@ -104,8 +103,7 @@ struct Masuk {
 };
 
 // Narrows [m.t, t_keluar] to the slab |p[i]| <= h along axis i.
-bool potong_lempeng(const btVector3& a, const btVector3& d, int i, btScalar h, Masuk& m,
-                    btScalar& t_keluar) {
+bool potong_lempeng(const btVector3& a, const btVector3& d, int i, btScalar h, Masuk& m, btScalar& t_keluar) {
   if (std::abs(d[i]) < 1e-12f) return std::abs(a[i]) <= h;
   btScalar t1 = (-h - a[i]) / d[i], t2 = (h - a[i]) / d[i];
   if (t1 > t2) std::swap(t1, t2);
@@ -200,8 +198,7 @@ std::shared_ptr<btCollisionShape> GudangBentuk::_milik(btCollisionShape* baru) {
   });
 }
 
-std::shared_ptr<btCollisionShape> GudangBentuk::_bagikan(const Kunci& kunci,
-                                                         btCollisionShape* baru) {
+std::shared_ptr<btCollisionShape> GudangBentuk::_bagikan(const Kunci& kunci, btCollisionShape* baru) {
   auto bentuk = _milik(baru);
   _sama[kunci] = bentuk;
   return bentuk;
@@ -226,26 +223,23 @@ std::shared_ptr<btCollisionShape> GudangBentuk::silinder(btScalar jari, btScalar
   return _bagikan(kunci, silinder);
 }
 
-std::shared_ptr<btCollisionShape> GudangBentuk::mesh(std::shared_ptr<DataMesh> data,
-                                                     const btVector3& skala) {
+std::shared_ptr<btCollisionShape> GudangBentuk::mesh(std::shared_ptr<DataMesh> data, const btVector3& skala) {
   ++*_hidup;
   if ((skala - btVector3(1, 1, 1)).fuzzyZero()) {
     btCollisionShape* dasar = data->bentuk.get();
-    return std::shared_ptr<btCollisionShape>(
-        dasar, [hidup = _hidup, data = std::move(data)](btCollisionShape*) { --*hidup; });
+    return std::shared_ptr<btCollisionShape>(dasar,
+                                             [hidup = _hidup, data = std::move(data)](btCollisionShape*) { --*hidup; });
   }
   auto* skalaan = new btScaledBvhTriangleMeshShape(data->bentuk.get(), skala);
-  return std::shared_ptr<btCollisionShape>(
-      skalaan, [hidup = _hidup, data = std::move(data)](btCollisionShape* s) {
-        --*hidup;
-        delete s;
-      });
+  return std::shared_ptr<btCollisionShape>(skalaan, [hidup = _hidup, data = std::move(data)](btCollisionShape* s) {
+    --*hidup;
+    delete s;
+  });
 }
 
 namespace {
 
-std::shared_ptr<btCollisionShape> buat_bentuk(GudangBentuk& gudang, const Badan& b,
-                                              const btVector3& skala) {
+std::shared_ptr<btCollisionShape> buat_bentuk(GudangBentuk& gudang, const Badan& b, const btVector3& skala) {
   switch (b.jenis) {
     case JenisBentuk::KOTAK: {
       btVector3 setengah = b.ukuran * skala * 0.5f;
@@ -318,8 +312,7 @@ IdBadan DuniaFisika::Dalam::simpan(std::unique_ptr<Badan> b, const btTransform& 
   b->objek->setUserIndex(static_cast<int>(b->id));
   b->objek->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
   if (b->pemicu) {
-    b->objek->setCollisionFlags(b->objek->getCollisionFlags() |
-                                btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    b->objek->setCollisionFlags(b->objek->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
     b->bentuk->getAabb(t, b->aabb_min, b->aabb_max);
     pemicu.push_back(b->id);
   } else {
@@ -363,10 +356,8 @@ void DuniaFisika::Dalam::terapkan_letak(Badan& b, const btTransform& t, const bt
     b.objek->setCollisionShape(b.bentuk.get());
   }
   b.objek->setWorldTransform(t);
-  if (b.di_dunia)
-    dunia.updateSingleAabb(b.objek.get());
-  else
-    b.bentuk->getAabb(t, b.aabb_min, b.aabb_max);
+  if (b.di_dunia) dunia.updateSingleAabb(b.objek.get());
+  else b.bentuk->getAabb(t, b.aabb_min, b.aabb_max);
 }
 
 void DuniaFisika::Dalam::baca_node(Badan& b) {
@@ -419,10 +410,8 @@ void DuniaFisika::langkah(float) {
       }
       const bool tadi = std::find(p.di_dalam.begin(), p.di_dalam.end(), k->id()) != p.di_dalam.end();
       if (dalam == tadi) continue;
-      if (dalam)
-        p.di_dalam.push_back(k->id());
-      else
-        std::erase(p.di_dalam, k->id());
+      if (dalam) p.di_dalam.push_back(k->id());
+      else std::erase(p.di_dalam, k->id());
       peristiwa.push_back({id, k->id(), dalam});
     }
   }
@@ -450,18 +439,16 @@ IdBadan DuniaFisika::tambah_silinder(float jari, float tinggi, const Letak& leta
   return _d->simpan(std::move(b), rapikan(letak));
 }
 
-IdBadan DuniaFisika::tambah_mesh(std::span<const Ogre::Vector3> titik,
-                                 std::span<const std::uint32_t> indeks, const Letak& letak) {
+IdBadan DuniaFisika::tambah_mesh(std::span<const Ogre::Vector3> titik, std::span<const std::uint32_t> indeks,
+                                 const Letak& letak) {
   static_assert(sizeof(Ogre::Vector3) == 3 * sizeof(float));
-  return tambah_mesh(std::span<const float>(reinterpret_cast<const float*>(titik.data()),
-                                            titik.size() * 3),
-                     indeks, letak);
+  return tambah_mesh(std::span<const float>(reinterpret_cast<const float*>(titik.data()), titik.size() * 3), indeks,
+                     letak);
 }
 
 IdBadan DuniaFisika::tambah_mesh(std::span<const float> xyz, std::span<const std::uint32_t> indeks,
                                  const Letak& letak) {
-  if (xyz.size() % 3 || xyz.empty() || indeks.size() % 3 || indeks.empty() || !hingga(letak))
-    return 0;
+  if (xyz.size() % 3 || xyz.empty() || indeks.size() % 3 || indeks.empty() || !hingga(letak)) return 0;
   const std::size_t jumlah_titik = xyz.size() / 3;
   if (jumlah_titik > static_cast<std::size_t>(INT32_MAX)) return 0;
   for (float v : xyz)
@@ -483,8 +470,7 @@ IdBadan DuniaFisika::tambah_mesh(std::span<const float> xyz, std::span<const std
   return _d->simpan(std::move(b), rapikan(letak));
 }
 
-IdBadan DuniaFisika::tambah_pemicu(const Ogre::Vector3& ukuran, const Letak& letak, SaatPemicu saat,
-                                   IdBadan diamati) {
+IdBadan DuniaFisika::tambah_pemicu(const Ogre::Vector3& ukuran, const Letak& letak, SaatPemicu saat, IdBadan diamati) {
   if (!hingga(ukuran) || ukuran.x < 0 || ukuran.y < 0 || ukuran.z < 0 || !hingga(letak)) return 0;
   auto b = std::make_unique<Badan>();
   b->jenis = JenisBentuk::KOTAK;
@@ -546,10 +532,8 @@ bool DuniaFisika::ikuti_node(IdBadan id, Ogre::Node* node, bool bergerak, const 
   b->lokal = lokal;
   b->lokal.putaran.normalise();
   if (bergerak != b->bergerak) {
-    if (bergerak)
-      _d->bergerak.push_back(id);
-    else
-      std::erase(_d->bergerak, id);
+    if (bergerak) _d->bergerak.push_back(id);
+    else std::erase(_d->bergerak, id);
     b->bergerak = bergerak;
   }
   _d->baca_node(*b);
@@ -563,8 +547,7 @@ bool DuniaFisika::selaraskan(IdBadan id) {
   return true;
 }
 
-std::optional<KenaSinar> DuniaFisika::sinar(const Ogre::Vector3& dari,
-                                            const Ogre::Vector3& ke) const {
+std::optional<KenaSinar> DuniaFisika::sinar(const Ogre::Vector3& dari, const Ogre::Vector3& ke) const {
   if (!hingga(dari) || !hingga(ke) || dari.squaredDistance(ke) < 1e-12f) return std::nullopt;
   const btVector3 a = ke_bt(dari), b = ke_bt(ke);
   SinarTepat hasil(a, b);
@@ -580,8 +563,8 @@ std::optional<KenaSinar> DuniaFisika::sinar(const Ogre::Vector3& dari,
   return kena;
 }
 
-float DuniaFisika::panjang_lengan(const Ogre::Vector3& poros, const Ogre::Vector3& arah,
-                                  float panjang, float margin, float jari) const {
+float DuniaFisika::panjang_lengan(const Ogre::Vector3& poros, const Ogre::Vector3& arah, float panjang, float margin,
+                                  float jari) const {
   if (!hingga(poros) || !hingga(arah) || !hingga(panjang) || panjang <= 0) return 0;
   if (arah.squaredLength() < 1e-12f) return 0;
   if (!hingga(margin)) margin = 0;

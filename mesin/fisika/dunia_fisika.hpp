@@ -71,12 +71,10 @@ class DuniaFisika {
   // A concave body from a triangle list (three indices per triangle). The data is copied.
   IdBadan tambah_mesh(std::span<const Ogre::Vector3> titik, std::span<const std::uint32_t> indeks,
                       const Letak& letak = {});
-  IdBadan tambah_mesh(std::span<const float> xyz, std::span<const std::uint32_t> indeks,
-                      const Letak& letak = {});
+  IdBadan tambah_mesh(std::span<const float> xyz, std::span<const std::uint32_t> indeks, const Letak& letak = {});
 
   // A box trigger. `diamati` = 0 reports every character body, else only that one.
-  IdBadan tambah_pemicu(const Ogre::Vector3& ukuran, const Letak& letak, SaatPemicu saat,
-                        IdBadan diamati = 0);
+  IdBadan tambah_pemicu(const Ogre::Vector3& ukuran, const Letak& letak, SaatPemicu saat, IdBadan diamati = 0);
   bool atur_diamati(IdBadan pemicu, IdBadan diamati);
 
   // Removes a static body or a trigger.
@@ -98,8 +96,8 @@ class DuniaFisika {
   // Length of a camera boom from `poros` along `arah`: `panjang` when the way is clear, else the
   // distance to the first solid thing minus `margin` (never below 0). `jari` > 0 sweeps a ball of
   // that radius instead of a thin ray. Character bodies never shorten it.
-  float panjang_lengan(const Ogre::Vector3& poros, const Ogre::Vector3& arah, float panjang,
-                       float margin = 0.2f, float jari = 0.0f) const;
+  float panjang_lengan(const Ogre::Vector3& poros, const Ogre::Vector3& arah, float panjang, float margin = 0.2f,
+                       float jari = 0.0f) const;
 
   // Debug counts.
   std::size_t jumlah_badan_statis() const;

@@ -35,8 +35,8 @@ Mesh kotak(Vek3 ukuran);
 // Cylinder or truncated cone along Y, from -tinggi/2 to +tinggi/2. A radius of 0 makes a cone point
 // (its cap is left out). `cincin` rows along the side. Side UV: u goes once round starting at +Z,
 // v from 0 at the top to 1 at the bottom; caps map the disc onto the UV square.
-Mesh silinder(float r_atas, float r_bawah, float tinggi, int sisi = 24, int cincin = 1,
-              bool tutup_atas = true, bool tutup_bawah = true);
+Mesh silinder(float r_atas, float r_bawah, float tinggi, int sisi = 24, int cincin = 1, bool tutup_atas = true,
+              bool tutup_bawah = true);
 
 // Sphere of radius r; `cincin` rows from pole to pole, `sisi` columns round Y.
 Mesh bola(float r, int sisi = 16, int cincin = 8);
@@ -66,8 +66,7 @@ enum class Normal { datar, halus };
 // Mesh from a triangle list: every three points are one triangle, counter-clockwise from its front.
 // `uv` is empty or one per point. `datar` gives each triangle its own face normal; `halus` shares
 // vertices at equal positions (and equal UVs) and averages the area-weighted face normals there.
-Mesh dari_segitiga(std::span<const Vek3> titik, Normal normal = Normal::datar,
-                   std::span<const Vek2> uv = {});
+Mesh dari_segitiga(std::span<const Vek3> titik, Normal normal = Normal::datar, std::span<const Vek2> uv = {});
 
 // Placement of a piece: scaled along its own axes first, then turned, then moved.
 struct Ubah {

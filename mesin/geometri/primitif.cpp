@@ -88,16 +88,13 @@ void tutup(Mesh& m, float r, float y, bool atas, int sisi) {
   for (int i = 0; i < sisi; ++i) {
     const auto a = pusat + 1 + std::uint32_t(i), b = pusat + 1 + std::uint32_t((i + 1) % sisi);
     // Angles grow from +Z toward +X: counter-clockwise seen from above.
-    if (atas)
-      m.indeks.insert(m.indeks.end(), {pusat, a, b});
-    else
-      m.indeks.insert(m.indeks.end(), {pusat, b, a});
+    if (atas) m.indeks.insert(m.indeks.end(), {pusat, a, b});
+    else m.indeks.insert(m.indeks.end(), {pusat, b, a});
   }
 }
 
 // Rows of a sphere's surface between polar angles f0 and f1 (0 = top pole), its centre at height y0.
-void baris_bola(std::vector<Baris>& profil, float r, float y0, float f0, float f1, int cincin,
-                float v0, float v1) {
+void baris_bola(std::vector<Baris>& profil, float r, float y0, float f0, float f1, int cincin, float v0, float v1) {
   for (int j = 0; j <= cincin; ++j) {
     const float k = float(j) / float(cincin);
     const float f = f0 + (f1 - f0) * k;
@@ -119,17 +116,16 @@ Mesh selesai(Mesh m) {
 Mesh kotak(Vek3 ukuran) {
   const Vek3 h = ukuran * 0.5f;
   Mesh m;
-  muka(m, {0, 0, h.z}, {h.x, 0, 0}, {0, h.y, 0});     // +Z
-  muka(m, {0, 0, -h.z}, {-h.x, 0, 0}, {0, h.y, 0});   // -Z
-  muka(m, {h.x, 0, 0}, {0, 0, -h.z}, {0, h.y, 0});    // +X
-  muka(m, {-h.x, 0, 0}, {0, 0, h.z}, {0, h.y, 0});    // -X
-  muka(m, {0, h.y, 0}, {h.x, 0, 0}, {0, 0, -h.z});    // +Y
-  muka(m, {0, -h.y, 0}, {h.x, 0, 0}, {0, 0, h.z});    // -Y
+  muka(m, {0, 0, h.z}, {h.x, 0, 0}, {0, h.y, 0});    // +Z
+  muka(m, {0, 0, -h.z}, {-h.x, 0, 0}, {0, h.y, 0});  // -Z
+  muka(m, {h.x, 0, 0}, {0, 0, -h.z}, {0, h.y, 0});   // +X
+  muka(m, {-h.x, 0, 0}, {0, 0, h.z}, {0, h.y, 0});   // -X
+  muka(m, {0, h.y, 0}, {h.x, 0, 0}, {0, 0, -h.z});   // +Y
+  muka(m, {0, -h.y, 0}, {h.x, 0, 0}, {0, 0, h.z});   // -Y
   return selesai(std::move(m));
 }
 
-Mesh silinder(float r_atas, float r_bawah, float tinggi, int sisi, int cincin, bool tutup_atas,
-              bool tutup_bawah) {
+Mesh silinder(float r_atas, float r_bawah, float tinggi, int sisi, int cincin, bool tutup_atas, bool tutup_bawah) {
   sisi = std::max(sisi, 3);
   cincin = std::max(cincin, 1);
   const float h = tinggi * 0.5f;
@@ -203,8 +199,7 @@ Mesh kapsul(float r, float panjang, int sisi, int cincin) {
 
 Mesh bidang(Vek2 ukuran, int bagi_x, int bagi_z) {
   Mesh m;
-  muka(m, {}, {ukuran.x * 0.5f, 0, 0}, {0, 0, -ukuran.y * 0.5f}, std::max(bagi_x, 1),
-       std::max(bagi_z, 1));
+  muka(m, {}, {ukuran.x * 0.5f, 0, 0}, {0, 0, -ukuran.y * 0.5f}, std::max(bagi_x, 1), std::max(bagi_z, 1));
   return selesai(std::move(m));
 }
 

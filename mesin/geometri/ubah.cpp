@@ -6,9 +6,7 @@
 
 namespace mesin::geometri {
 
-Vek3 terapkan(const Ubah& ubah, Vek3 titik) {
-  return putar(ubah.rotasi, kali(ubah.skala, titik)) + ubah.posisi;
-}
+Vek3 terapkan(const Ubah& ubah, Vek3 titik) { return putar(ubah.rotasi, kali(ubah.skala, titik)) + ubah.posisi; }
 
 Mesh diubah(const Mesh& mesh, const Ubah& ubah) {
   Mesh m = mesh;
@@ -52,10 +50,8 @@ void gabung(Mesh& ke, const Mesh& dari) {
   }
   if (!ke.warna.empty() || !dari.warna.empty()) {
     ke.warna.resize(ke.posisi.size(), Vek4{1, 1, 1, 1});
-    if (dari.warna.empty())
-      ke.warna.resize(ke.posisi.size() + dari.posisi.size(), Vek4{1, 1, 1, 1});
-    else
-      ke.warna.insert(ke.warna.end(), dari.warna.begin(), dari.warna.end());
+    if (dari.warna.empty()) ke.warna.resize(ke.posisi.size() + dari.posisi.size(), Vek4{1, 1, 1, 1});
+    else ke.warna.insert(ke.warna.end(), dari.warna.begin(), dari.warna.end());
   }
   ke.posisi.insert(ke.posisi.end(), dari.posisi.begin(), dari.posisi.end());
   ke.normal.insert(ke.normal.end(), dari.normal.begin(), dari.normal.end());

@@ -33,9 +33,7 @@ constexpr bool operator==(Vek2 a, Vek2 b) { return a.x == b.x && a.y == b.y; }
 // Component-wise product (scaling along the axes).
 constexpr Vek3 kali(Vek3 a, Vek3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
 constexpr float titik(Vek3 a, Vek3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-constexpr Vek3 silang(Vek3 a, Vek3 b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
+constexpr Vek3 silang(Vek3 a, Vek3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
 inline float panjang(Vek3 a) { return std::sqrt(titik(a, a)); }
 // Unit vector; the zero vector stays zero rather than becoming NaN.
 inline Vek3 satuan(Vek3 a) {
@@ -56,17 +54,14 @@ inline Rotasi rotasi_sumbu(Vek3 sumbu, float sudut) {
 
 // a then b applied to a vector is (b * a): the right operand acts first.
 constexpr Rotasi operator*(Rotasi a, Rotasi b) {
-  return {a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z,
-          a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
-          a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
-          a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w};
+  return {a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z, a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
+          a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x, a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w};
 }
 
 // Three angles in the order the world uses for nodes: turned about Y (yaw), then about its own X,
 // then about its own Z; that is R = Ry * Rx * Rz.
 inline Rotasi rotasi_euler(Vek3 sudut) {
-  return rotasi_sumbu({0, 1, 0}, sudut.y) * rotasi_sumbu({1, 0, 0}, sudut.x) *
-         rotasi_sumbu({0, 0, 1}, sudut.z);
+  return rotasi_sumbu({0, 1, 0}, sudut.y) * rotasi_sumbu({1, 0, 0}, sudut.x) * rotasi_sumbu({0, 0, 1}, sudut.z);
 }
 
 constexpr Vek3 putar(Rotasi q, Vek3 v) {

@@ -21,8 +21,8 @@ int hex_digit(char c) {
 }
 
 struct Daftar {
-  std::map<std::string, Ogre::MaterialPtr> cache;   // key -> material
-  std::map<std::string, SpesBahan> spes;            // material name -> description
+  std::map<std::string, Ogre::MaterialPtr> cache;  // key -> material
+  std::map<std::string, SpesBahan> spes;           // material name -> description
   int nomor = 0;
   bool terdaftar = false;
 };
@@ -60,16 +60,14 @@ std::optional<Ogre::ColourValue> warna_hex(std::string_view t) {
   return Ogre::ColourValue(byte(0), byte(2), byte(4), t.size() == 8 ? byte(6) : 1.0f);
 }
 
-Ogre::ColourValue warna(std::string_view teks) {
-  return warna_hex(teks).value_or(Ogre::ColourValue(1, 0, 1, 1));
-}
+Ogre::ColourValue warna(std::string_view teks) { return warna_hex(teks).value_or(Ogre::ColourValue(1, 0, 1, 1)); }
 
 std::string SpesBahan::kunci() const {
   std::ostringstream k;
   k << f(albedo.r) << ',' << f(albedo.g) << ',' << f(albedo.b) << ',' << f(albedo.a) << '|' << tekstur << '|'
-    << f(kekasaran) << '|' << f(logam) << '|' << f(nyala) << '|' << transparan << gunting << f(ambang_gunting)
-    << '|' << static_cast<int>(cull) << '|' << triplanar << f(skala_triplanar) << '|' << f(skala_uv.x) << ','
-    << f(skala_uv.y) << '|' << tanpa_cahaya << warna_titik << tanpa_kedalaman << terima_bayangan;
+    << f(kekasaran) << '|' << f(logam) << '|' << f(nyala) << '|' << transparan << gunting << f(ambang_gunting) << '|'
+    << static_cast<int>(cull) << '|' << triplanar << f(skala_triplanar) << '|' << f(skala_uv.x) << ',' << f(skala_uv.y)
+    << '|' << tanpa_cahaya << warna_titik << tanpa_kedalaman << terima_bayangan;
   return k.str();
 }
 
@@ -77,7 +75,8 @@ Ogre::MaterialPtr Bahan::buat(const SpesBahan& s, const std::string& nama) {
   using namespace Ogre;
   auto& mm = MaterialManager::getSingleton();
   if (auto lama = mm.getByName(nama, RGN_DEFAULT)) {
-    if (auto* sg = RTShader::ShaderGenerator::getSingletonPtr()) sg->removeAllShaderBasedTechniques(lama->getName(), lama->getGroup());
+    if (auto* sg = RTShader::ShaderGenerator::getSingletonPtr())
+      sg->removeAllShaderBasedTechniques(lama->getName(), lama->getGroup());
     mm.remove(lama);
   }
   MaterialPtr m = mm.create(nama, RGN_DEFAULT);
@@ -105,8 +104,7 @@ Ogre::MaterialPtr Bahan::buat(const SpesBahan& s, const std::string& nama) {
     if (s.nyala > 0) p->setSelfIllumination(ColourValue(a.r, a.g, a.b) * s.nyala);
     m->setReceiveShadows(s.terima_bayangan);
   }
-  if (s.warna_titik)
-    p->setVertexColourTracking(s.tanpa_cahaya ? TVC_EMISSIVE : (TVC_DIFFUSE | TVC_AMBIENT));
+  if (s.warna_titik) p->setVertexColourTracking(s.tanpa_cahaya ? TVC_EMISSIVE : (TVC_DIFFUSE | TVC_AMBIENT));
   if (!s.tekstur.empty()) {
     TextureUnitState* t = p->createTextureUnitState(s.tekstur);
     t->setTextureFiltering(TFO_TRILINEAR);
@@ -117,7 +115,9 @@ Ogre::MaterialPtr Bahan::buat(const SpesBahan& s, const std::string& nama) {
     p->setDepthWriteEnabled(false);
     m->setTransparencyCastsShadows(false);
   }
-  if (s.gunting) p->setAlphaRejectSettings(CMPF_GREATER_EQUAL, static_cast<unsigned char>(std::clamp(s.ambang_gunting, 0.0f, 1.0f) * 255), true);
+  if (s.gunting)
+    p->setAlphaRejectSettings(CMPF_GREATER_EQUAL,
+                              static_cast<unsigned char>(std::clamp(s.ambang_gunting, 0.0f, 1.0f) * 255), true);
   if (s.cull == Cull::tidak) p->setCullingMode(CULL_NONE);
   if (s.tanpa_kedalaman) {
     p->setDepthCheckEnabled(false);

@@ -28,20 +28,20 @@ enum class Cull { belakang, tidak };
 
 struct SpesBahan {
   Ogre::ColourValue albedo = Ogre::ColourValue::White;
-  std::string tekstur;            // name of a loaded or generated texture; multiplies the albedo
-  float kekasaran = 1.0f;         // roughness 0..1
-  float logam = 0.0f;             // metallic 0..1
-  float nyala = 0.0f;             // emission energy, in the albedo colour (and texture)
-  bool transparan = false;        // alpha blending with the albedo's alpha
-  bool gunting = false;           // alpha scissor
+  std::string tekstur;      // name of a loaded or generated texture; multiplies the albedo
+  float kekasaran = 1.0f;   // roughness 0..1
+  float logam = 0.0f;       // metallic 0..1
+  float nyala = 0.0f;       // emission energy, in the albedo colour (and texture)
+  bool transparan = false;  // alpha blending with the albedo's alpha
+  bool gunting = false;     // alpha scissor
   float ambang_gunting = 0.5f;
   Cull cull = Cull::belakang;
-  bool triplanar = false;         // world-space planar mapping, see `skala_triplanar`
-  float skala_triplanar = 1.0f;   // texture repeats per metre
+  bool triplanar = false;                              // world-space planar mapping, see `skala_triplanar`
+  float skala_triplanar = 1.0f;                        // texture repeats per metre
   Ogre::Vector3 skala_uv = Ogre::Vector3::UNIT_SCALE;  // texture repeats across the mesh's UVs
-  bool tanpa_cahaya = false;      // unshaded: the albedo as it is
-  bool warna_titik = false;       // vertex colours replace the albedo (instances)
-  bool tanpa_kedalaman = false;   // drawn over everything (no depth test)
+  bool tanpa_cahaya = false;                           // unshaded: the albedo as it is
+  bool warna_titik = false;                            // vertex colours replace the albedo (instances)
+  bool tanpa_kedalaman = false;                        // drawn over everything (no depth test)
   bool terima_bayangan = true;
 
   // Identity of the description: equal keys make equal materials.

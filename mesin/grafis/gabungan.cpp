@@ -50,10 +50,10 @@ std::uint32_t rgba8(const Ogre::ColourValue& c) {
 }
 
 struct Keluarga {
-  SpesBahan spes;                       // of the family (white albedo, palette texture)
-  std::vector<std::uint32_t> warna;     // palette, RGBA8
-  std::map<std::uint32_t, int> nomor;   // colour -> texel
-  int lebar = 1;                        // of the palette texture
+  SpesBahan spes;                      // of the family (white albedo, palette texture)
+  std::vector<std::uint32_t> warna;    // palette, RGBA8
+  std::map<std::uint32_t, int> nomor;  // colour -> texel
+  int lebar = 1;                       // of the palette texture
 };
 
 // The palette texture and its material, shared by every batch made with the same colours.
@@ -118,7 +118,8 @@ geometri::Mesh hemat(const std::string& kunci, float skala) {
     const int baru = sisi_cukup(r * skala, sisi);
     if (baru < sisi && sisi > 0) {
       const int cincin_baru = std::max(4, cincin * baru / sisi);
-      return jenis == "bola" ? geometri::bola(r, baru, cincin_baru) : geometri::setengah_bola(r, baru, cincin_baru, buka != "buka");
+      return jenis == "bola" ? geometri::bola(r, baru, cincin_baru)
+                             : geometri::setengah_bola(r, baru, cincin_baru, buka != "buka");
     }
   } else if (jenis == "torus") {
     float rc = 0, rt = 0;
@@ -243,7 +244,9 @@ HasilGabung Gabungan::gabung(Simpul& akar, float sel) {
   constexpr float TEBAL_TANAH = 0.01f;  // thinner than this is flat
   for (const auto& [lo, hi] : tinggi)
     if (hi - lo >= TEBAL_TANAH) terendah = std::min(terendah, (lo + hi) / 2);
-  auto tanah = [&](std::size_t i) { return tinggi[i].second - tinggi[i].first < TEBAL_TANAH && tinggi[i].second <= terendah; };
+  auto tanah = [&](std::size_t i) {
+    return tinggi[i].second - tinggi[i].first < TEBAL_TANAH && tinggi[i].second <= terendah;
+  };
 
   // cell -> (material, casts shadows) -> merged data
   struct Isi {
@@ -267,13 +270,15 @@ HasilGabung Gabungan::gabung(Simpul& akar, float sel) {
     segitiga_slot[slot_potong[i]] += j->bentuk()->data.jumlah_segitiga();
     if (sel > 0) {
       const Ogre::Vector3 pusat = potong[i].second * Ogre::Vector3::ZERO;
-      sel_slot[slot_potong[i]].insert({static_cast<int>(std::floor(pusat.x / sel)), static_cast<int>(std::floor(pusat.z / sel))});
+      sel_slot[slot_potong[i]].insert(
+          {static_cast<int>(std::floor(pusat.x / sel)), static_cast<int>(std::floor(pusat.z / sel))});
     }
   }
   auto kali_sel = [&](std::size_t i) {
     if (sel <= 0) return 0;
     const SpesBahan* sb = Bahan::spes(mat_potong[i]);
-    if ((sb && sb->transparan) || sel_slot[slot_potong[i]].size() < SEL_MIN_LEBAR) return 1;  // blended batches keep their sort order
+    if ((sb && sb->transparan) || sel_slot[slot_potong[i]].size() < SEL_MIN_LEBAR)
+      return 1;  // blended batches keep their sort order
     const std::size_t n = segitiga_slot[slot_potong[i]];
     return n >= SEGITIGA_SEL_PENUH ? 1 : n >= SEGITIGA_SEL_LEBAR ? KALI_SEL_LEBAR : 0;
   };
@@ -283,7 +288,8 @@ HasilGabung Gabungan::gabung(Simpul& akar, float sel) {
     const int kali = kali_sel(i);
     const float s = sel * static_cast<float>(kali);
     const std::pair<int, int> kunci =
-        kali > 0 ? std::pair{static_cast<int>(std::floor(pusat.x / s)), static_cast<int>(std::floor(pusat.z / s))} : std::pair{0, 0};
+        kali > 0 ? std::pair{static_cast<int>(std::floor(pusat.x / s)), static_cast<int>(std::floor(pusat.z / s))}
+                 : std::pair{0, 0};
     // Palette pieces only: their UVs are replaced anyway, so fewer sides change no texture.
     geometri::Mesh d;
     if (!kunci_potong[i].empty() && !j->bentuk()->kunci.empty()) {
@@ -352,7 +358,8 @@ Instans::~Instans() {
   }
 }
 
-Instans::Instans(Ruang& ruang, BentukPtr bentuk, Ogre::MaterialPtr bahan) : Simpul(ruang, "instans"), _bentuk(std::move(bentuk)) {
+Instans::Instans(Ruang& ruang, BentukPtr bentuk, Ogre::MaterialPtr bahan)
+    : Simpul(ruang, "instans"), _bentuk(std::move(bentuk)) {
   // Per-instance colours travel as vertex colours, which the material must take as its albedo.
   SpesBahan s;
   if (const SpesBahan* asal = Bahan::spes(bahan)) s = *asal;
@@ -363,7 +370,8 @@ Instans::Instans(Ruang& ruang, BentukPtr bentuk, Ogre::MaterialPtr bahan) : Simp
   atur_proses({});
 }
 
-int Instans::tambah(const Ogre::Vector3& pos, const Ogre::Quaternion& rot, const Ogre::Vector3& skala, const Ogre::ColourValue& warna) {
+int Instans::tambah(const Ogre::Vector3& pos, const Ogre::Quaternion& rot, const Ogre::Vector3& skala,
+                    const Ogre::ColourValue& warna) {
   _isi.push_back({pos, rot, skala, warna});
   _kotor = true;
   return jumlah() - 1;

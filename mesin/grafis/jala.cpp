@@ -103,7 +103,8 @@ Ogre::MeshPtr buat_mesh_ogre(const std::string& nama, const geometri::Mesh& d, c
   sub->indexData->indexCount = d.indeks.size();
   sub->indexData->indexStart = 0;
 
-  AxisAlignedBox bb(Vector3(d.batas.min.x, d.batas.min.y, d.batas.min.z), Vector3(d.batas.max.x, d.batas.max.y, d.batas.max.z));
+  AxisAlignedBox bb(Vector3(d.batas.min.x, d.batas.min.y, d.batas.min.z),
+                    Vector3(d.batas.max.x, d.batas.max.y, d.batas.max.z));
   if (n == 0) bb = AxisAlignedBox(Vector3::ZERO, Vector3::ZERO);
   mesh->_setBounds(bb, false);
   mesh->_setBoundingSphereRadius(std::max(bb.getMinimum().length(), bb.getMaximum().length()));
@@ -168,15 +169,18 @@ BentukPtr kotak(const Ogre::Vector3& u) {
   return dicache("kotak " + k(u.x) + " " + k(u.y) + " " + k(u.z), [&] { return geometri::kotak({u.x, u.y, u.z}); });
 }
 BentukPtr silinder(float ra, float rb, float t, int sisi, int cincin, bool tutup) {
-  return dicache("silinder " + k(ra) + " " + k(rb) + " " + k(t) + " " + std::to_string(sisi) + " " + std::to_string(cincin) + (tutup ? "" : " buka"),
+  return dicache("silinder " + k(ra) + " " + k(rb) + " " + k(t) + " " + std::to_string(sisi) + " " +
+                     std::to_string(cincin) + (tutup ? "" : " buka"),
                  [&] { return geometri::silinder(ra, rb, t, sisi, cincin, tutup, tutup); });
 }
 BentukPtr bola(float r, int sisi, int cincin) {
-  return dicache("bola " + k(r) + " " + std::to_string(sisi) + " " + std::to_string(cincin), [&] { return geometri::bola(r, sisi, cincin); });
+  return dicache("bola " + k(r) + " " + std::to_string(sisi) + " " + std::to_string(cincin),
+                 [&] { return geometri::bola(r, sisi, cincin); });
 }
 BentukPtr setengah_bola(float r, int sisi, int cincin, bool tutup) {
-  return dicache("setengah_bola " + k(r) + " " + std::to_string(sisi) + " " + std::to_string(cincin) + (tutup ? "" : " buka"),
-                 [&] { return geometri::setengah_bola(r, sisi, cincin, tutup); });
+  return dicache(
+      "setengah_bola " + k(r) + " " + std::to_string(sisi) + " " + std::to_string(cincin) + (tutup ? "" : " buka"),
+      [&] { return geometri::setengah_bola(r, sisi, cincin, tutup); });
 }
 BentukPtr torus(float rc, float rt, int cincin, int segmen) {
   return dicache("torus " + k(rc) + " " + k(rt) + " " + std::to_string(cincin) + " " + std::to_string(segmen),

@@ -41,7 +41,8 @@ std::size_t jumlah_cache();
 
 // The OGRE mesh of vertex data (one submesh with material `bahan`). Vertex colours are written
 // when the data has them.
-Ogre::MeshPtr buat_mesh_ogre(const std::string& nama, const geometri::Mesh& data, const std::string& bahan = "BaseWhite");
+Ogre::MeshPtr buat_mesh_ogre(const std::string& nama, const geometri::Mesh& data,
+                             const std::string& bahan = "BaseWhite");
 
 // World-space planar UVs: each vertex is projected along the axis its world normal is closest to,
 // at `skala` repeats per metre (a triplanar mapping without blending, exact on axis-aligned faces).
@@ -74,8 +75,8 @@ class Jala : public Simpul {
  private:
   bool _perlu_uv() const { return _perlu_uv_dunia; }
   void _buat_entitas();
-  BentukPtr _bentuk;        // as given
-  BentukPtr _bentuk_tampil; // as drawn (own copy with world UVs for triplanar materials)
+  BentukPtr _bentuk;         // as given
+  BentukPtr _bentuk_tampil;  // as drawn (own copy with world UVs for triplanar materials)
   Ogre::MaterialPtr _bahan;
   Ogre::Entity* _entitas = nullptr;
   bool _bayangan = true;

@@ -182,7 +182,8 @@ bool Jendela::_buat(const SetelanJendela& s) {
     return false;
   }
   Uint32 bendera = SDL_WINDOW_RESIZABLE | (s.tersembunyi ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
-  _sdl = SDL_CreateWindow(s.judul.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, s.lebar, s.tinggi, bendera);
+  _sdl =
+      SDL_CreateWindow(s.judul.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, s.lebar, s.tinggi, bendera);
   if (!_sdl) {
     Sistem::log(std::string("jendela: SDL_CreateWindow gagal: ") + SDL_GetError());
     return false;
@@ -295,7 +296,7 @@ void Jendela::_siapkan_imgui() {
   io.KeyMap[ImGuiKey_X] = SDL_SCANCODE_X;
   io.KeyMap[ImGuiKey_Z] = SDL_SCANCODE_Z;
   _imgui->setZOrder(300);
-  _imgui->show();  // builds the font texture
+  _imgui->show();                                           // builds the font texture
   Ogre::OverlayManager::getSingleton().addOverlay(_imgui);  // owned by the overlay manager now
 }
 
@@ -348,7 +349,9 @@ void Jendela::_peristiwa(const void* p) {
   const SDL_Event& e = *static_cast<const SDL_Event*>(p);
   ImGuiIO& io = ImGui::GetIO();
   switch (e.type) {
-    case SDL_QUIT: _tutup = true; break;
+    case SDL_QUIT:
+      _tutup = true;
+      break;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -364,8 +367,11 @@ void Jendela::_peristiwa(const void* p) {
           break;
         }
         case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN: _pernah_ke_latar = true; break;
-        case SDL_WINDOWEVENT_FOCUS_LOST: break;
+        case SDL_WINDOWEVENT_HIDDEN:
+          _pernah_ke_latar = true;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
@@ -375,7 +381,9 @@ void Jendela::_peristiwa(const void* p) {
             Sistem::kembali_aktif().pancar();
           }
           break;
-        case SDL_WINDOWEVENT_CLOSE: _tutup = true; break;
+        case SDL_WINDOWEVENT_CLOSE:
+          _tutup = true;
+          break;
       }
       break;
     case SDL_KEYDOWN:
@@ -395,7 +403,9 @@ void Jendela::_peristiwa(const void* p) {
       io.AddInputCharactersUTF8(e.text.text);
       teks_masuk.pancar(std::string(e.text.text));
       break;
-    case SDL_TEXTEDITING: teks_susun.pancar(std::string(e.edit.text)); break;
+    case SDL_TEXTEDITING:
+      teks_susun.pancar(std::string(e.edit.text));
+      break;
     case SDL_MOUSEMOTION:
       io.MousePos = ImVec2(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
       _mx = static_cast<float>(e.motion.x);
@@ -415,7 +425,9 @@ void Jendela::_peristiwa(const void* p) {
       }
       break;
     }
-    case SDL_MOUSEWHEEL: io.MouseWheel += static_cast<float>(e.wheel.y); break;
+    case SDL_MOUSEWHEEL:
+      io.MouseWheel += static_cast<float>(e.wheel.y);
+      break;
     case SDL_FINGERDOWN:
     case SDL_FINGERUP:
     case SDL_FINGERMOTION: {
@@ -430,7 +442,8 @@ void Jendela::_peristiwa(const void* p) {
       }
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 

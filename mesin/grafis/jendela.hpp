@@ -45,9 +45,9 @@ struct Sentuhan {
 };
 
 struct Tombol {
-  int kode = 0;     // SDL key code (SDLK_*)
+  int kode = 0;  // SDL key code (SDLK_*)
   bool ulang = false;
-  int mod = 0;      // SDL modifier bits (KMOD_*) of this event
+  int mod = 0;  // SDL modifier bits (KMOD_*) of this event
 };
 
 class Jendela : public Tampilan {

@@ -18,8 +18,8 @@ constexpr unsigned TULANG_MAKS = 60;
 // The shadow caster of a skinned mesh: the same light-space depth as the plain caster, after the
 // vertex is blended by up to four bones.
 std::string vs_kaster(unsigned tulang, unsigned bobot) {
-  return "const int W = " + std::to_string(bobot) + ";\n" +
-         "uniform vec4 matriks[" + std::to_string(3 * tulang) + "];\n" + R"(
+  return "const int W = " + std::to_string(bobot) + ";\n" + "uniform vec4 matriks[" + std::to_string(3 * tulang) +
+         "];\n" + R"(
 uniform mat4 vp;
 in vec4 vertex;
 in vec4 blendIndices;

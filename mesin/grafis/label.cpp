@@ -195,7 +195,8 @@ std::vector<std::uint8_t> gambar(const Raster& r, const SpesLabel& s, int& W, in
   const float g = s.garis * r.skala;
   if (h.siap) {
     h.atur_ukuran(std::min(std::max(1, s.ukuran_font), RASTER_MAKS));
-    if (g > 0) FT_Stroker_Set(h.stroker, static_cast<FT_Fixed>(g * 64), FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
+    if (g > 0)
+      FT_Stroker_Set(h.stroker, static_cast<FT_Fixed>(g * 64), FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
     const float naik = h.face->size->metrics.ascender / 64.0f;
     for (std::size_t i = 0; i < r.baris.size(); ++i) {
       const auto& b = r.baris[i];
@@ -214,15 +215,18 @@ std::vector<std::uint8_t> gambar(const Raster& r, const SpesLabel& s, int& W, in
         if (g > 0) {
           FT_Glyph tepi = glyph;
           FT_Glyph_Copy(glyph, &tepi);
-          if (!FT_Glyph_StrokeBorder(&tepi, h.stroker, 0, 1) && !FT_Glyph_To_Bitmap(&tepi, FT_RENDER_MODE_NORMAL, nullptr, 1)) {
+          if (!FT_Glyph_StrokeBorder(&tepi, h.stroker, 0, 1) &&
+              !FT_Glyph_To_Bitmap(&tepi, FT_RENDER_MODE_NORMAL, nullptr, 1)) {
             auto* bg = reinterpret_cast<FT_BitmapGlyph>(tepi);
-            tempel(garis, W, H, bg->bitmap, static_cast<int>(std::lround(x)) + bg->left, static_cast<int>(std::lround(garis_dasar)) - bg->top);
+            tempel(garis, W, H, bg->bitmap, static_cast<int>(std::lround(x)) + bg->left,
+                   static_cast<int>(std::lround(garis_dasar)) - bg->top);
           }
           FT_Done_Glyph(tepi);
         }
         if (!FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, 1)) {
           auto* bg = reinterpret_cast<FT_BitmapGlyph>(glyph);
-          tempel(isi, W, H, bg->bitmap, static_cast<int>(std::lround(x)) + bg->left, static_cast<int>(std::lround(garis_dasar)) - bg->top);
+          tempel(isi, W, H, bg->bitmap, static_cast<int>(std::lround(x)) + bg->left,
+                 static_cast<int>(std::lround(garis_dasar)) - bg->top);
         }
         FT_Done_Glyph(glyph);
         x += maju;
@@ -240,7 +244,8 @@ std::vector<std::uint8_t> gambar(const Raster& r, const SpesLabel& s, int& W, in
       for (int k = 0; k < 3; ++k) rgb[k] = (cf[k] * af + co[k] * ao * (1 - af)) / a;
     else
       for (int k = 0; k < 3; ++k) rgb[k] = g > 0 ? co[k] : cf[k];  // bleeds the edge colour into filtering
-    for (int k = 0; k < 3; ++k) rgba[i * 4 + k] = static_cast<std::uint8_t>(std::clamp(rgb[k], 0.0f, 1.0f) * 255 + 0.5f);
+    for (int k = 0; k < 3; ++k)
+      rgba[i * 4 + k] = static_cast<std::uint8_t>(std::clamp(rgb[k], 0.0f, 1.0f) * 255 + 0.5f);
     rgba[i * 4 + 3] = static_cast<std::uint8_t>(std::clamp(a, 0.0f, 1.0f) * 255 + 0.5f);
   }
   return rgba;
@@ -263,7 +268,8 @@ void Label::_lepas_gambar() {
   if (_papan) lepas_objek(_papan);
   _papan = nullptr;
   if (_bahan) {
-    if (auto* sg = Ogre::RTShader::ShaderGenerator::getSingletonPtr()) sg->removeAllShaderBasedTechniques(_bahan->getName(), _bahan->getGroup());
+    if (auto* sg = Ogre::RTShader::ShaderGenerator::getSingletonPtr())
+      sg->removeAllShaderBasedTechniques(_bahan->getName(), _bahan->getGroup());
     Ogre::MaterialManager::getSingleton().remove(_bahan);
   }
   _bahan.reset();
@@ -297,7 +303,9 @@ void Label::_bangun() {
   _papan->setCastShadows(false);
   _papan->setDefaultDimensions(W * k, H * k);
   switch (_spes.hadap) {
-    case Hadap::kamera: _papan->setBillboardType(BBT_POINT); break;
+    case Hadap::kamera:
+      _papan->setBillboardType(BBT_POINT);
+      break;
     case Hadap::sumbu_y:
       _papan->setBillboardType(BBT_ORIENTED_COMMON);
       _papan->setCommonDirection(Vector3::UNIT_Y);

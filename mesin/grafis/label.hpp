@@ -22,15 +22,15 @@ enum class Hadap { tetap, kamera, sumbu_y };
 
 struct SpesLabel {
   std::string teks;
-  int ukuran_font = 32;          // pixels per em
-  float ukuran_piksel = 0.01f;   // metres per label pixel
+  int ukuran_font = 32;         // pixels per em
+  float ukuran_piksel = 0.01f;  // metres per label pixel
   Ogre::ColourValue warna = Ogre::ColourValue::White;
-  int garis = 0;                 // outline width in pixels
+  int garis = 0;  // outline width in pixels
   Ogre::ColourValue warna_garis = Ogre::ColourValue::Black;
-  int lebar_bungkus = 0;         // wrap width in label pixels; 0 keeps lines as given
+  int lebar_bungkus = 0;  // wrap width in label pixels; 0 keeps lines as given
   Hadap hadap = Hadap::tetap;
-  bool dua_sisi = false;         // a fixed label readable from behind too
-  bool di_atas = false;          // drawn over all geometry
+  bool dua_sisi = false;  // a fixed label readable from behind too
+  bool di_atas = false;   // drawn over all geometry
 };
 
 // Layout of a text, in label pixels (exposed for tests and measuring without drawing).

@@ -277,8 +277,10 @@ void siapkan_program() {
     prm->setNamedConstant("ambang", 1.0f);
   });
   shader::program("telvira/fs_kabur", GPT_FRAGMENT_PROGRAM, FS_KABUR);
-  for (auto [nama, arah] : {std::pair{"Telvira/Pasca/KaburH", Vector4(1, 0, 0, 0)}, {"Telvira/Pasca/KaburV", Vector4(0, 1, 0, 0)},
-                            {"Telvira/Pasca/KaburH2", Vector4(2.5f, 0, 0, 0)}, {"Telvira/Pasca/KaburV2", Vector4(0, 2.5f, 0, 0)}})
+  for (auto [nama, arah] : {std::pair{"Telvira/Pasca/KaburH", Vector4(1, 0, 0, 0)},
+                            {"Telvira/Pasca/KaburV", Vector4(0, 1, 0, 0)},
+                            {"Telvira/Pasca/KaburH2", Vector4(2.5f, 0, 0, 0)},
+                            {"Telvira/Pasca/KaburV2", Vector4(0, 2.5f, 0, 0)}})
     shader::bahan(nama, "telvira/vs_quad", "telvira/fs_kabur", [&](Pass* p) {
       quad_pass(p);
       unit(p, "sumber");
@@ -318,16 +320,16 @@ void siapkan_program() {
       p->setDepthBias(BIAS_KASTER_TETAP, BIAS_KASTER_MIRING);
     });
   } else {
-  shader::program("telvira/fs_kaster", GPT_FRAGMENT_PROGRAM, FS_KASTER);
-  shader::bahan("Telvira/Kaster", "telvira/vs_kaster", "telvira/fs_kaster", [](Pass* p) {
-    // Front faces only: half the fill of a software rasteriser's shadow pass.
-    p->setCullingMode(CULL_CLOCKWISE);
-    // GLES2's receivers show acne with the small bias (seen under Mesa), and a half-float map
-    // holds less than a float one.
-    const bool kasar = shader::gles() || format_bayangan() == PF_FLOAT16_R;
-    p->getFragmentProgramParameters()->setNamedConstant("bias", kasar ? 0.0015f : 0.0003f);
-    p->getFragmentProgramParameters()->setNamedConstant("bias_miring", 2.0f);
-  });
+    shader::program("telvira/fs_kaster", GPT_FRAGMENT_PROGRAM, FS_KASTER);
+    shader::bahan("Telvira/Kaster", "telvira/vs_kaster", "telvira/fs_kaster", [](Pass* p) {
+      // Front faces only: half the fill of a software rasteriser's shadow pass.
+      p->setCullingMode(CULL_CLOCKWISE);
+      // GLES2's receivers show acne with the small bias (seen under Mesa), and a half-float map
+      // holds less than a float one.
+      const bool kasar = shader::gles() || format_bayangan() == PF_FLOAT16_R;
+      p->getFragmentProgramParameters()->setNamedConstant("bias", kasar ? 0.0015f : 0.0003f);
+      p->getFragmentProgramParameters()->setNamedConstant("bias_miring", 2.0f);
+    });
   }
 
   auto vsl = shader::program("telvira/vs_langit", GPT_VERTEX_PROGRAM, VS_LANGIT);
@@ -493,7 +495,8 @@ void Lingkungan::atur_glow(bool nyala, float ambang, float kekuatan) {
 }
 
 void Lingkungan::_segarkan_skema() {
-  if (_vp) _vp->setMaterialScheme(_bayangan ? Ogre::RTShader::ShaderGenerator::DEFAULT_SCHEME_NAME : SKEMA_TANPA_BAYANGAN);
+  if (_vp)
+    _vp->setMaterialScheme(_bayangan ? Ogre::RTShader::ShaderGenerator::DEFAULT_SCHEME_NAME : SKEMA_TANPA_BAYANGAN);
 }
 
 void Lingkungan::_pasang_viewport(Ogre::Viewport* vp) {

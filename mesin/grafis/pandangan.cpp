@@ -17,10 +17,14 @@ int g_nomor = 0;
 }
 
 Pandangan::Pandangan(Jendela& jendela, int lebar, int tinggi, int msaa)
-    : _jendela(&jendela), _nama("pandangan/" + std::to_string(g_nomor++)), _lebar(std::max(1, lebar)), _tinggi(std::max(1, tinggi)) {
+    : _jendela(&jendela),
+      _nama("pandangan/" + std::to_string(g_nomor++)),
+      _lebar(std::max(1, lebar)),
+      _tinggi(std::max(1, tinggi)) {
   using namespace Ogre;
-  _tekstur = TextureManager::getSingleton().createManual(_nama, RGN_DEFAULT, TEX_TYPE_2D, _lebar, _tinggi, 0, PF_BYTE_RGBA,
-                                                         TU_RENDERTARGET, nullptr, false, static_cast<uint>(std::max(0, msaa)));
+  _tekstur = TextureManager::getSingleton().createManual(_nama, RGN_DEFAULT, TEX_TYPE_2D, _lebar, _tinggi, 0,
+                                                         PF_BYTE_RGBA, TU_RENDERTARGET, nullptr, false,
+                                                         static_cast<uint>(std::max(0, msaa)));
   _ruang = std::make_unique<Ruang>(jendela, _nama);
   RenderTarget* rt = _tekstur->getBuffer()->getRenderTarget();
   rt->setAutoUpdated(true);
@@ -57,7 +61,8 @@ Pandangan::~Pandangan() {
   }
   _ruang.reset();
   if (_bahan) {
-    if (auto* sg = RTShader::ShaderGenerator::getSingletonPtr()) sg->removeAllShaderBasedTechniques(_bahan->getName(), _bahan->getGroup());
+    if (auto* sg = RTShader::ShaderGenerator::getSingletonPtr())
+      sg->removeAllShaderBasedTechniques(_bahan->getName(), _bahan->getGroup());
     MaterialManager::getSingleton().remove(_bahan);
   }
   _bahan.reset();

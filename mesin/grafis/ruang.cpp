@@ -173,24 +173,26 @@ void Ruang::tween(Simpul& pemilik, const std::string& sifat, std::function<float
 
 void Ruang::tween_posisi(Simpul& s, const Ogre::Vector3& ke, float durasi) {
   for (int i = 0; i < 3; ++i)
-    tween(s, "posisi." + std::to_string(i), [&s, i] { return s.posisi()[i]; },
-          [&s, i](float v) {
-            auto p = s.posisi();
-            p[i] = v;
-            s.atur_posisi(p);
-          },
-          ke[i], durasi);
+    tween(
+        s, "posisi." + std::to_string(i), [&s, i] { return s.posisi()[i]; },
+        [&s, i](float v) {
+          auto p = s.posisi();
+          p[i] = v;
+          s.atur_posisi(p);
+        },
+        ke[i], durasi);
 }
 
 void Ruang::tween_skala(Simpul& s, const Ogre::Vector3& ke, float durasi) {
   for (int i = 0; i < 3; ++i)
-    tween(s, "skala." + std::to_string(i), [&s, i] { return s.skala()[i]; },
-          [&s, i](float v) {
-            auto p = s.skala();
-            p[i] = v;
-            s.atur_skala(p);
-          },
-          ke[i], durasi);
+    tween(
+        s, "skala." + std::to_string(i), [&s, i] { return s.skala()[i]; },
+        [&s, i](float v) {
+          auto p = s.skala();
+          p[i] = v;
+          s.atur_skala(p);
+        },
+        ke[i], durasi);
 }
 
 void Ruang::tween_rotasi(Simpul& s, const Ogre::Vector3& ke, float durasi) {
@@ -199,18 +201,18 @@ void Ruang::tween_rotasi(Simpul& s, const Ogre::Vector3& ke, float durasi) {
   const Ogre::Vector3 awal = s.rotasi();
   auto kini = std::make_shared<Ogre::Vector3>(awal);
   for (int i = 0; i < 3; ++i)
-    tween(s, "rotasi." + std::to_string(i), [awal, i] { return awal[i]; },
-          [&s, kini, i](float v) {
-            (*kini)[i] = v;
-            s.atur_rotasi(*kini);
-          },
-          ke[i], durasi);
+    tween(
+        s, "rotasi." + std::to_string(i), [awal, i] { return awal[i]; },
+        [&s, kini, i](float v) {
+          (*kini)[i] = v;
+          s.atur_rotasi(*kini);
+        },
+        ke[i], durasi);
 }
 
 bool Ruang::ada_tween(const Simpul& s, const std::string& sifat) const {
   for (auto& t : _tween)
-    if (t.pemilik == &s && !t.nyawa.expired() && (t.sifat == sifat || t.sifat.rfind(sifat + ".", 0) == 0))
-      return true;
+    if (t.pemilik == &s && !t.nyawa.expired() && (t.sifat == sifat || t.sifat.rfind(sifat + ".", 0) == 0)) return true;
   return false;
 }
 
@@ -232,9 +234,7 @@ void Ruang::hentikan_animasi(Simpul& s) {
   std::erase_if(_putar, [&](const Putar& p) { return p.s == &s; });
 }
 
-std::size_t Ruang::jumlah_draw_terakhir() const {
-  return _vp ? _vp->getTarget()->getStatistics().batchCount : 0;
-}
+std::size_t Ruang::jumlah_draw_terakhir() const { return _vp ? _vp->getTarget()->getStatistics().batchCount : 0; }
 
 void Ruang::_daftar_proses(Simpul* s) { _proses.emplace_back(s, s->nyawa()); }
 void Ruang::_daftar_jarak(Simpul* s) { _jarak.emplace_back(s, s->nyawa()); }

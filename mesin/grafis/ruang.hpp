@@ -64,8 +64,8 @@ class Ruang {
 
   // Tweens: move a value to `ke` over `durasi` with a sine curve eased in and out, starting from
   // its current value (read by `baca`). A later tween on the same (node, property) wins.
-  void tween(Simpul& pemilik, const std::string& sifat, std::function<float()> baca,
-             std::function<void(float)> tulis, float ke, float durasi);
+  void tween(Simpul& pemilik, const std::string& sifat, std::function<float()> baca, std::function<void(float)> tulis,
+             float ke, float durasi);
   void tween_posisi(Simpul& s, const Ogre::Vector3& ke, float durasi);
   void tween_skala(Simpul& s, const Ogre::Vector3& ke, float durasi);
   void tween_rotasi(Simpul& s, const Ogre::Vector3& ke, float durasi);

@@ -20,10 +20,10 @@ class BillboardSet;
 namespace mesin {
 
 struct SpesSemprot {
-  float tinggi = 1.0f;             // rise height in metres
-  float sebaran = 5.0f;            // spread, degrees from the vertical
-  int jumlah = 24;                 // particles
-  float r_partikel = 0.07f;        // radius at scale 1
+  float tinggi = 1.0f;                                                // rise height in metres
+  float sebaran = 5.0f;                                               // spread, degrees from the vertical
+  int jumlah = 24;                                                    // particles
+  float r_partikel = 0.07f;                                           // radius at scale 1
   Ogre::ColourValue warna = Ogre::ColourValue(0.812f, 0.933f, 1.0f);  // #cfeeff
   std::uint32_t benih = 1;
 };

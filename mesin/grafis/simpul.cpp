@@ -53,7 +53,7 @@ bool Simpul::pindah_ke(Simpul& induk_baru) {
   if (&induk_baru.ruang() != _ruang || &induk_baru == this) return false;
   for (Simpul* s = &induk_baru; s; s = s->_induk)
     if (s == this) return false;  // would make a cycle
-  if (!_induk) return false;  // the root or an unowned node has nobody to take it from
+  if (!_induk) return false;      // the root or an unowned node has nobody to take it from
   auto diri = _induk->lepas_anak(this);
   return induk_baru.tambah_anak(std::move(diri)) != nullptr;
 }
@@ -146,9 +146,7 @@ Ogre::Quaternion Simpul::orientasi_dunia() const {
 
 Ogre::Vector3 Simpul::ke_dunia(const Ogre::Vector3& lokal) const { return transform_dunia() * lokal; }
 
-Ogre::Vector3 Simpul::ke_lokal(const Ogre::Vector3& dunia) const {
-  return transform_dunia().inverse() * dunia;
-}
+Ogre::Vector3 Simpul::ke_lokal(const Ogre::Vector3& dunia) const { return transform_dunia().inverse() * dunia; }
 
 Ogre::Vector3 Simpul::depan_dunia() const {
   Ogre::Vector3 d = orientasi_dunia() * Ogre::Vector3::NEGATIVE_UNIT_Z;

@@ -62,18 +62,30 @@ bool status_alih(int s) { return s == 301 || s == 302 || s == 303 || s == 307 ||
 
 const char* teks_hasil(HasilHttp hasil) {
   switch (hasil) {
-    case HasilHttp::sukses: return "ok";
-    case HasilHttp::permintaan_salah: return "bad request";
-    case HasilHttp::gagal_resolusi: return "host not found";
-    case HasilHttp::gagal_sambung: return "could not connect";
-    case HasilHttp::gagal_tls: return "secure connection failed";
-    case HasilHttp::gagal_kirim: return "could not send";
-    case HasilHttp::gagal_terima: return "could not receive";
-    case HasilHttp::terlalu_besar: return "response too large";
-    case HasilHttp::waktu_habis: return "timed out";
-    case HasilHttp::terlalu_banyak_alih: return "too many redirects";
-    case HasilHttp::dibatalkan: return "cancelled";
-    case HasilHttp::sibuk: return "busy";
+    case HasilHttp::sukses:
+      return "ok";
+    case HasilHttp::permintaan_salah:
+      return "bad request";
+    case HasilHttp::gagal_resolusi:
+      return "host not found";
+    case HasilHttp::gagal_sambung:
+      return "could not connect";
+    case HasilHttp::gagal_tls:
+      return "secure connection failed";
+    case HasilHttp::gagal_kirim:
+      return "could not send";
+    case HasilHttp::gagal_terima:
+      return "could not receive";
+    case HasilHttp::terlalu_besar:
+      return "response too large";
+    case HasilHttp::waktu_habis:
+      return "timed out";
+    case HasilHttp::terlalu_banyak_alih:
+      return "too many redirects";
+    case HasilHttp::dibatalkan:
+      return "cancelled";
+    case HasilHttp::sibuk:
+      return "busy";
   }
   return "?";
 }
@@ -128,8 +140,8 @@ struct PermintaanHttp::Sesi : std::enable_shared_from_this<PermintaanHttp::Sesi>
   void mulai() {
     if (!pesan_sah(pesan) || !rinci::urai_url(pesan.url, url)) return tunda(HasilHttp::permintaan_salah);
     if (opsi.batas_waktu > 0) {
-      jam.expires_after(std::chrono::duration_cast<asio::steady_timer::duration>(
-          std::chrono::duration<double>(opsi.batas_waktu)));
+      jam.expires_after(
+          std::chrono::duration_cast<asio::steady_timer::duration>(std::chrono::duration<double>(opsi.batas_waktu)));
       jam.async_wait([self = shared_from_this()](error_code ec) {
         if (ec || self->tamat) return;
         self->habis = true;

@@ -56,9 +56,9 @@ using HeaderHttp = std::vector<std::pair<std::string, std::string>>;
 
 struct JawabanHttp {
   HasilHttp hasil = HasilHttp::dibatalkan;
-  int status = 0;      // 0 unless a response was read
-  HeaderHttp header;   // in the order received
-  std::string isi;     // the body
+  int status = 0;     // 0 unless a response was read
+  HeaderHttp header;  // in the order received
+  std::string isi;    // the body
 
   bool sukses() const { return hasil == HasilHttp::sukses; }
   // First header of that name (case-insensitive), "" when absent.
@@ -67,16 +67,16 @@ struct JawabanHttp {
 
 struct PesanHttp {
   std::string metode = "GET";
-  std::string url;     // http:// or https://, host, optional port, path and query
-  HeaderHttp header;   // sent as given; Host is added, Content-Length too when there is a body
+  std::string url;    // http:// or https://, host, optional port, path and query
+  HeaderHttp header;  // sent as given; Host is added, Content-Length too when there is a body
   std::string isi;
 };
 
 struct OpsiHttp {
-  double batas_waktu = 15.0;                    // seconds for the whole request, redirects included
+  double batas_waktu = 15.0;                     // seconds for the whole request, redirects included
   std::size_t batas_isi = std::size_t{4} << 20;  // body cap in bytes
-  int alih_maks = 0;                            // redirects to follow; 0 = none (3xx is the answer)
-  std::string berkas_ca;                        // PEM file of extra trust anchors; "" = system store
+  int alih_maks = 0;                             // redirects to follow; 0 = none (3xx is the answer)
+  std::string berkas_ca;                         // PEM file of extra trust anchors; "" = system store
 };
 
 class PermintaanHttp {

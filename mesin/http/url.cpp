@@ -106,7 +106,8 @@ bool urai_url(std::string_view teks, Url& keluar) {
 
 bool gabung_url(const Url& dasar, std::string_view lokasi, Url& keluar) {
   if (awalan_huruf(lokasi, "http://") || awalan_huruf(lokasi, "https://")) return urai_url(lokasi, keluar);
-  if (lokasi.substr(0, 2) == "//") return urai_url(std::string(dasar.tls ? "https:" : "http:") + std::string(lokasi), keluar);
+  if (lokasi.substr(0, 2) == "//")
+    return urai_url(std::string(dasar.tls ? "https:" : "http:") + std::string(lokasi), keluar);
   // Any other scheme ("ftp:", "javascript:") is not ours to follow.
   std::size_t titik_dua = lokasi.find(':');
   if (titik_dua != std::string_view::npos && lokasi.find_first_of("/?#") > titik_dua) return false;

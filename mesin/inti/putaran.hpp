@@ -139,9 +139,15 @@ struct TungguDasar {
     penanti.h = h;
     switch (jenis) {
       case Putaran::Jenis::Bingkai:
-      case Putaran::Jenis::AkhirGambar: penanti.sasaran = p.nomor_bingkai() + jumlah; break;
-      case Putaran::Jenis::Tik: penanti.sasaran = p.nomor_tik() + jumlah; break;
-      case Putaran::Jenis::Detik: penanti.tenggat = p.waktu() + detik; break;
+      case Putaran::Jenis::AkhirGambar:
+        penanti.sasaran = p.nomor_bingkai() + jumlah;
+        break;
+      case Putaran::Jenis::Tik:
+        penanti.sasaran = p.nomor_tik() + jumlah;
+        break;
+      case Putaran::Jenis::Detik:
+        penanti.tenggat = p.waktu() + detik;
+        break;
     }
     p._daftar(penanti, jenis);
   }

@@ -2,7 +2,6 @@
 
 #include "mesin/inti/utf8.hpp"
 
-
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -17,11 +16,21 @@ void tulis_teks(std::string& keluar, std::string_view s) {
   keluar += '"';
   for (unsigned char c : s) {
     switch (c) {
-      case '"': keluar += "\\\""; break;
-      case '\\': keluar += "\\\\"; break;
-      case '\n': keluar += "\\n"; break;
-      case '\r': keluar += "\\r"; break;
-      case '\t': keluar += "\\t"; break;
+      case '"':
+        keluar += "\\\"";
+        break;
+      case '\\':
+        keluar += "\\\\";
+        break;
+      case '\n':
+        keluar += "\\n";
+        break;
+      case '\r':
+        keluar += "\\r";
+        break;
+      case '\t':
+        keluar += "\\t";
+        break;
       default:
         if (c < 0x20 || c == 0x7f) {
           char buf[8];
@@ -125,12 +134,24 @@ class Pembaca {
       if (_i >= _s.size()) return std::nullopt;
       char e = _s[_i++];
       switch (e) {
-        case '"': k += '"'; break;
-        case '\\': k += '\\'; break;
-        case '/': k += '/'; break;
-        case 'n': k += '\n'; break;
-        case 'r': k += '\r'; break;
-        case 't': k += '\t'; break;
+        case '"':
+          k += '"';
+          break;
+        case '\\':
+          k += '\\';
+          break;
+        case '/':
+          k += '/';
+          break;
+        case 'n':
+          k += '\n';
+          break;
+        case 'r':
+          k += '\r';
+          break;
+        case 't':
+          k += '\t';
+          break;
         case 'u': {
           if (_i + 4 > _s.size()) return std::nullopt;
           std::uint32_t cp = 0;
@@ -140,7 +161,8 @@ class Pembaca {
           utf8::tambah(k, cp);
           break;
         }
-        default: return std::nullopt;
+        default:
+          return std::nullopt;
       }
     }
     return std::nullopt;  // unterminated

@@ -37,9 +37,13 @@ struct Nilai {
 
   bool kosong() const { return std::holds_alternative<std::monostate>(isi); }
   template <class T>
-  bool adalah() const { return std::holds_alternative<T>(isi); }
+  bool adalah() const {
+    return std::holds_alternative<T>(isi);
+  }
   template <class T>
-  const T* sebagai() const { return std::get_if<T>(&isi); }
+  const T* sebagai() const {
+    return std::get_if<T>(&isi);
+  }
 
   bool operator==(const Nilai&) const = default;
 };

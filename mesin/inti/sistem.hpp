@@ -29,9 +29,9 @@ class Sistem {
 
   static std::string tanggal_lokal();  // "YYYY-MM-DD"; a test may pin it with ganti_tanggal
   static void ganti_tanggal(std::optional<std::string> tanggal);
-  static std::int64_t waktu_unix();      // whole seconds
-  static double waktu_unix_presisi();    // seconds with fractions
-  static std::uint64_t tik_ms();         // milliseconds since start, monotonic
+  static std::int64_t waktu_unix();    // whole seconds
+  static double waktu_unix_presisi();  // seconds with fractions
+  static std::uint64_t tik_ms();       // milliseconds since start, monotonic
   static std::uint32_t acak_u32();
 
   // Opens an http or https URL with the default handler (no shell ever sees it). Anything else,

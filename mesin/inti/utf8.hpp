@@ -8,7 +8,7 @@
 namespace mesin::utf8 {
 
 struct Kode {
-  char32_t titik = 0;      // the code point
+  char32_t titik = 0;       // the code point
   std::size_t panjang = 0;  // bytes it takes; 0 when the text does not start with a valid sequence
 };
 

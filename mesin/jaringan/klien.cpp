@@ -38,8 +38,8 @@ bool Sesi::habis() const { return habis(Sistem::waktu_unix()); }
 
 // ---------------------------------------------------------------------------------------------
 
-Klien::Klien(asio::io_context& io, std::string kunci, std::string host, int port, std::string skema,
-             double batas_waktu, TingkatLog log, std::string berkas_ca)
+Klien::Klien(asio::io_context& io, std::string kunci, std::string host, int port, std::string skema, double batas_waktu,
+             TingkatLog log, std::string berkas_ca)
     : _io(io),
       _kunci(std::move(kunci)),
       _host(std::move(host)),
@@ -233,11 +233,12 @@ struct Soket::Inti : std::enable_shared_from_this<Soket::Inti> {
     jam_sambung.async_wait([w = weak_from_this()](boost::system::error_code ec) {
       if (auto d = w.lock(); d && !ec && d->keadaan == Keadaan::menyambung) d->berakhir("timed out");
     });
-    resolver.async_resolve(host, port, [d = shared_from_this()](boost::system::error_code ec, tcp::resolver::results_type r) {
-      if (d->keadaan != Keadaan::menyambung) return;
-      if (ec) return d->berakhir("cannot resolve host");
-      d->kunjungi([&](auto& w) { d->hubungkan(w, r); });
-    });
+    resolver.async_resolve(host, port,
+                           [d = shared_from_this()](boost::system::error_code ec, tcp::resolver::results_type r) {
+                             if (d->keadaan != Keadaan::menyambung) return;
+                             if (ec) return d->berakhir("cannot resolve host");
+                             d->kunjungi([&](auto& w) { d->hubungkan(w, r); });
+                           });
   }
 
   template <class W>
@@ -270,9 +271,8 @@ struct Soket::Inti : std::enable_shared_from_this<Soket::Inti> {
 
   template <class W>
   void jabat(W& w) {
-    w.set_option(websocket::stream_base::decorator([t = token](websocket::request_type& req) {
-      req.set(http::field::authorization, "Bearer " + t);
-    }));
+    w.set_option(websocket::stream_base::decorator(
+        [t = token](websocket::request_type& req) { req.set(http::field::authorization, "Bearer " + t); }));
     w.read_message_max(PESAN_MASUK_MAKS);
     std::string h = host.find(':') != std::string::npos ? "[" + host + "]" : host;
     if (!((pakai_tls && port == "443") || (!pakai_tls && port == "80"))) h += ":" + port;
@@ -382,7 +382,8 @@ void Soket::sambung(const Sesi& sesi, std::function<void(std::string)> selesai) 
   _inti->mulai(sesi.token);
 }
 
-void Soket::rpc(const std::string& id, const std::string& payload, std::function<void(std::string, std::string)> selesai) {
+void Soket::rpc(const std::string& id, const std::string& payload,
+                std::function<void(std::string, std::string)> selesai) {
   _inti->panggil([id](std::int64_t n) { return tulis_kepala_rpc(n, id); }, payload, std::move(selesai));
 }
 

@@ -41,7 +41,7 @@ struct Sesi {
 class Soket;
 
 class Klien {
-public:
+ public:
   // In the order the connection settings are listed: key, host, port, scheme ("https" or
   // "http"), time-out in seconds, log level; then an optional extra CA file.
   Klien(boost::asio::io_context& io, std::string kunci_server, std::string host, int port, std::string skema,
@@ -67,7 +67,7 @@ public:
   TingkatLog tingkat_log() const { return _log; }
   void log(TingkatLog t, std::string_view baris) const;
 
-private:
+ private:
   void _kirim(std::string metode, std::string jalur, std::string token, std::string isi,
               std::function<void(std::string galat, int status, std::string isi)> selesai);
   std::string _url(std::string_view jalur) const;
@@ -82,7 +82,7 @@ private:
 
 // One realtime connection. Create it with `Klien::buat_soket`; keep the shared_ptr.
 class Soket : public std::enable_shared_from_this<Soket> {
-public:
+ public:
   using PadaPesan = std::function<void(const std::string& match_id, int op, const std::string& data)>;
 
   Soket(Klien& klien, boost::asio::io_context& io);
@@ -94,7 +94,8 @@ public:
   std::function<void()> pada_tutup;
 
   void sambung(const Sesi& sesi, std::function<void(std::string galat)> selesai);
-  void rpc(const std::string& id, const std::string& payload, std::function<void(std::string galat, std::string payload)> selesai);
+  void rpc(const std::string& id, const std::string& payload,
+           std::function<void(std::string galat, std::string payload)> selesai);
   void gabung_match(const std::string& match_id, std::function<void(std::string galat)> selesai);
   // Queued and written in order; dropped when not connected.
   void kirim_match(const std::string& match_id, int op, std::string_view data);
@@ -104,7 +105,7 @@ public:
 
   struct Inti;
 
-private:
+ private:
   std::shared_ptr<Inti> _inti;
 };
 

@@ -38,15 +38,15 @@ inline constexpr const char* JALUR_ACARA = "/data/acara.json";
 inline constexpr const char* KUNCI_SERVER_BAWAAN = "5f1c8e2a9b7d4036a1e4c7b92d6f0a38";
 
 // ---- Limits ----------------------------------------------------------------------------------
-inline constexpr std::size_t PESAN_SOKET_MAKS = 4096;            // one client message, header included
+inline constexpr std::size_t PESAN_SOKET_MAKS = 4096;                  // one client message, header included
 inline constexpr std::size_t PESAN_MASUK_MAKS = std::size_t{8} << 20;  // one server message (a crowded snapshot)
-inline constexpr std::size_t NAMA_MAKS = 20;                     // display name, characters
-inline constexpr std::size_t CHAT_MAKS = 200;                    // chat line, characters
+inline constexpr std::size_t NAMA_MAKS = 20;                           // display name, characters
+inline constexpr std::size_t CHAT_MAKS = 200;                          // chat line, characters
 inline constexpr std::size_t ID_PERANGKAT_MIN = 10;
 inline constexpr std::size_t ID_PERANGKAT_MAKS = 128;
-inline constexpr std::size_t GERAK_PER_DETIK = 30;               // movements taken per member
+inline constexpr std::size_t GERAK_PER_DETIK = 30;  // movements taken per member
 inline constexpr std::size_t CHAT_PER_10_DETIK = 5;
-inline constexpr std::size_t PESAN_PER_DETIK = 60;               // any socket message, before its own limit
+inline constexpr std::size_t PESAN_PER_DETIK = 60;  // any socket message, before its own limit
 
 // ---- Match op codes --------------------------------------------------------------------------
 enum class Op : int { gerak = 1, snapshot = 2, avatar = 3, chat = 4, masuk = 5, keluar = 6 };
@@ -55,19 +55,21 @@ constexpr bool op_dikenal(std::int64_t o) { return o >= kode(Op::gerak) && o <= 
 
 // ---- JSON writing policy ---------------------------------------------------------------------
 // Compact, and invalid UTF-8 in a text becomes U+FFFD instead of an exception.
-inline std::string tulis_json(const nlohmann::json& j) { return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); }
+inline std::string tulis_json(const nlohmann::json& j) {
+  return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
 
 // ---- Message headers -------------------------------------------------------------------------
 enum class JenisPesan { rpc, gabung, op, balas, galat, lain };
 
 struct Kepala {
   JenisPesan jenis = JenisPesan::lain;
-  std::string k;          // the kind as sent (for logs of unknown kinds)
-  std::int64_t n = 0;     // call number; 0 when missing
-  std::string m;          // match id; "" when missing or not a text
+  std::string k;                  // the kind as sent (for logs of unknown kinds)
+  std::int64_t n = 0;             // call number; 0 when missing
+  std::string m;                  // match id; "" when missing or not a text
   std::optional<std::int64_t> o;  // op code, when an integer
-  std::string id;         // remote call name
-  std::string pesan;      // error text of "galat"
+  std::string id;                 // remote call name
+  std::string pesan;              // error text of "galat"
 };
 
 struct PesanSoket {
@@ -120,8 +122,10 @@ inline std::optional<PesanSoket> urai_pesan(std::string_view pesan) {
   p.isi = nl == std::string_view::npos ? std::string_view{} : pesan.substr(nl + 1);
   Kepala& h = p.kepala;
   h.k = k->get<std::string>();
-  constexpr std::pair<const char*, JenisPesan> JENIS[] = {{"rpc", JenisPesan::rpc},     {"gabung", JenisPesan::gabung},
-                                                          {"op", JenisPesan::op},       {"balas", JenisPesan::balas},
+  constexpr std::pair<const char*, JenisPesan> JENIS[] = {{"rpc", JenisPesan::rpc},
+                                                          {"gabung", JenisPesan::gabung},
+                                                          {"op", JenisPesan::op},
+                                                          {"balas", JenisPesan::balas},
                                                           {"galat", JenisPesan::galat}};
   for (auto [nama, jenis] : JENIS)
     if (h.k == nama) h.jenis = jenis;

@@ -57,7 +57,7 @@ void Dunia::_rooftop(float y) {
   atap_kaca->atur_posisi({0, y - 0.05f, 0});
   _badan_silinder(*atap_kaca, ATRIUM, 0.1f);
   auto* kaca = atap_kaca->tambah<mesin::Jala>(mesin::bentuk::silinder(ATRIUM, ATRIUM, 0.1f, 24),
-                                               _bahan_kaca("#bfe6ff", 0.25f, 0.4f));
+                                              _bahan_kaca("#bfe6ff", 0.25f, 0.4f));
   kaca->atur_bayangan(false);
   _cincin(ATRIUM, 0.15f, {0, y + 0.03f, 0}, "#4ff0ff", 2.5f);
   for (float yaw : {0.0f, 45.0f, 90.0f, 135.0f})
@@ -79,15 +79,18 @@ void Dunia::_rooftop(float y) {
     const float derajat = 15.0f * i;
     if (std::abs(rad(derajat - SUDUT_LIFT)) < JARAK_LIFT) continue;
     const float a = rad(derajat);
-    tanpa_bayangan(Isi::taruh(*this, MODEL_TANAMAN[i % 4], _di_cincin(a, R_TANAMAN, y), a, Isi::SKALA_PERABOT, false, 90));
+    tanpa_bayangan(
+        Isi::taruh(*this, MODEL_TANAMAN[i % 4], _di_cincin(a, R_TANAMAN, y), a, Isi::SKALA_PERABOT, false, 90));
   }
 
   // 5. Sky bar.
   const float bar = rad(SUDUT_BAR);
   _busur_kotak(14.6f, bar - 0.32f, bar + 0.32f, y + 0.55f, 1.1f, 0.7f, "#f4f6fb", 0, true);
   _busur_kotak(14.6f, bar - 0.32f, bar + 0.32f, y + 1.12f, 0.08f, 0.74f, "#ff6ad5", 2.0f);
-  for (int k = 0; k < 5; ++k) tanpa_bayangan(Isi::taruh(*this, "furnitur/stoolBar", _di_cincin(bar - 0.26f + 0.13f * k, 13.5f, y), 0));
-  tanpa_bayangan(Isi::taruh(*this, "furnitur/kitchenCoffeeMachine", _di_cincin(bar, 14.6f, y + 1.1f), _yaw_ke_pusat(bar)));
+  for (int k = 0; k < 5; ++k)
+    tanpa_bayangan(Isi::taruh(*this, "furnitur/stoolBar", _di_cincin(bar - 0.26f + 0.13f * k, 13.5f, y), 0));
+  tanpa_bayangan(
+      Isi::taruh(*this, "furnitur/kitchenCoffeeMachine", _di_cincin(bar, 14.6f, y + 1.1f), _yaw_ke_pusat(bar)));
   label_putar(*this, "SKY BAR", _di_cincin(bar, 15.6f, y + 2.6f), 70)->atur_warna(mesin::warna("#ff9ae8"));
 
   // 6. Infinity pool.
@@ -97,7 +100,8 @@ void Dunia::_rooftop(float y) {
   _silinder(2.7f, 2.7f, 0.05f, qk + V(0, 0.32f, 0), "#3fb6ff", false, 0.8f);
   _cincin(3.0f, 0.08f, qk + V(0, 0.33f, 0), "#4ff0ff", 2.0f);
   for (float s : {-1.0f, 1.0f})
-    tanpa_bayangan(Isi::taruh(*this, "furnitur/loungeChairRelax", _di_cincin(kolam + 0.32f * s, 13.6f, y), _yaw_ke_pusat(kolam), 2.0f));
+    tanpa_bayangan(Isi::taruh(*this, "furnitur/loungeChairRelax", _di_cincin(kolam + 0.32f * s, 13.6f, y),
+                              _yaw_ke_pusat(kolam), 2.0f));
   label_putar(*this, "INFINITY POOL", qk + V(0, 2.2f, 0), 50);
 
   // 7. Sky lounge.
@@ -106,7 +110,7 @@ void Dunia::_rooftop(float y) {
   for (float derajat : {0.0f, 120.0f, 240.0f}) {
     const float a = rad(derajat);
     tanpa_bayangan(Isi::taruh(*this, "furnitur/loungeDesignSofa", ql + 2.2f * V(std::cos(a), 0, std::sin(a)),
-               std::atan2(-std::cos(a), -std::sin(a)), Isi::SKALA_PERABOT, true));
+                              std::atan2(-std::cos(a), -std::sin(a)), Isi::SKALA_PERABOT, true));
   }
   tanpa_bayangan(Isi::taruh(*this, "furnitur/tableCoffee", ql, 0, Isi::SKALA_PERABOT, true));
   for (int k = 0; k < 6; ++k) {

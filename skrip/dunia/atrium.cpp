@@ -256,8 +256,8 @@ void Dunia::_direktori(const Ogre::Vector3& pos, float yaw) {
     const float yy = 3.27f - 0.3f * static_cast<float>(i);
     _kotak({0.32f, 0.22f, 0.02f}, {-0.7f, yy, 0.06f}, LANTAI[n].warna, false, 1.2f, g);
     menara::label(*g, kode_lantai(n), {-0.7f, yy, 0.075f}, 0, {.ukuran = 13, .garis = 0, .jarak = jarak});
-    _rata_kiri(menara::label(*g, LANTAI[n].nama, {-0.45f, yy + 0.05f, 0.06f}, 0,
-                             {.ukuran = 12, .garis = 0, .jarak = jarak}));
+    _rata_kiri(
+        menara::label(*g, LANTAI[n].nama, {-0.45f, yy + 0.05f, 0.06f}, 0, {.ukuran = 12, .garis = 0, .jarak = jarak}));
     _rata_kiri(menara::label(*g, LANTAI[n].subjudul, {-0.45f, yy - 0.065f, 0.06f}, 0,
                              {.ukuran = 7, .warna = "#9fb3d9", .garis = 0, .jarak = jarak}));
     if (i < JUMLAH_LANTAI - 1) _kotak({1.7f, 0.005f, 0.01f}, {0.05f, yy - 0.15f, 0.06f}, "#24305a", false, 0, g);

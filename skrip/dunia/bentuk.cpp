@@ -55,7 +55,8 @@ Mesh mesh_pelat_cincin(float r1, float r2, float tebal) {
     const float cm = std::cos((a0 + a1) / 2), sm = std::sin((a0 + a1) / 2);
     quad(m, {r2 * c0, 0, r2 * s0}, {r2 * c1, 0, r2 * s1}, {r2 * c1, b, r2 * s1}, {r2 * c0, b, r2 * s0}, {cm, 0, sm});
     if (r1 > 0)
-      quad(m, {r1 * c1, 0, r1 * s1}, {r1 * c0, 0, r1 * s0}, {r1 * c0, b, r1 * s0}, {r1 * c1, b, r1 * s1}, {-cm, 0, -sm});
+      quad(m, {r1 * c1, 0, r1 * s1}, {r1 * c0, 0, r1 * s0}, {r1 * c0, b, r1 * s0}, {r1 * c1, b, r1 * s1},
+           {-cm, 0, -sm});
   }
   mesin::geometri::hitung_batas(m);
   return m;
@@ -80,8 +81,8 @@ Ogre::Vector3 Dunia::_di_cincin(float a, float r, float y) { return {r * std::co
 float Dunia::_yaw_keluar(float a) { return PI / 2 - a; }
 float Dunia::_yaw_ke_pusat(float a) { return std::atan2(-std::cos(a), -std::sin(a)); }
 
-mesin::Simpul* Dunia::_kotak(const Ogre::Vector3& ukuran, const Ogre::Vector3& pos, const std::string& warna, bool padat,
-                             float nyala, mesin::Simpul* induk) {
+mesin::Simpul* Dunia::_kotak(const Ogre::Vector3& ukuran, const Ogre::Vector3& pos, const std::string& warna,
+                             bool padat, float nyala, mesin::Simpul* induk) {
   mesin::Simpul& ke = induk ? *induk : *this;
   auto bentuk = mesin::bentuk::kotak(ukuran);
   if (!padat) {
@@ -112,8 +113,8 @@ mesin::Simpul* Dunia::_silinder(float r_atas, float r_bawah, float tinggi, const
   return badan;
 }
 
-mesin::Jala* Dunia::_halus(float r_atas, float r_bawah, float tinggi, const Ogre::Vector3& pos, const std::string& warna,
-                           mesin::Simpul& induk, const Ogre::Vector3& skala, float nyala) {
+mesin::Jala* Dunia::_halus(float r_atas, float r_bawah, float tinggi, const Ogre::Vector3& pos,
+                           const std::string& warna, mesin::Simpul& induk, const Ogre::Vector3& skala, float nyala) {
   auto* j = induk.tambah<mesin::Jala>(mesin::bentuk::silinder(r_atas, r_bawah, tinggi, 48, 1), _bahan(warna, nyala));
   j->atur_posisi(pos);
   j->atur_skala(skala);
@@ -131,14 +132,15 @@ mesin::Jala* Dunia::_cincin(float r, float tebal, const Ogre::Vector3& pos, cons
   return j;
 }
 
-mesin::Jala* Dunia::_pita(float r, float tebal, const Ogre::Vector3& pos, const std::string& warna, mesin::Simpul* induk,
-                          float nyala) {
+mesin::Jala* Dunia::_pita(float r, float tebal, const Ogre::Vector3& pos, const std::string& warna,
+                          mesin::Simpul* induk, float nyala) {
   auto* j = (induk ? induk : this)->tambah<mesin::Jala>(mesin::bentuk::torus(r, tebal, 48, 8), _bahan(warna, nyala));
   j->atur_posisi(pos);
   return j;
 }
 
-mesin::Jala* Dunia::_bola(float r, const Ogre::Vector3& pos, const std::string& warna, float nyala, mesin::Simpul* induk) {
+mesin::Jala* Dunia::_bola(float r, const Ogre::Vector3& pos, const std::string& warna, float nyala,
+                          mesin::Simpul* induk) {
   auto* j = (induk ? induk : this)->tambah<mesin::Jala>(mesin::bentuk::bola(r, 16, 8), _bahan(warna, nyala));
   j->atur_posisi(pos);
   return j;
@@ -148,8 +150,8 @@ mesin::Jala* Dunia::_batang(const Ogre::Vector3& dari, const Ogre::Vector3& ke, 
                             mesin::Simpul* induk, float nyala) {
   const Ogre::Vector3 arah = ke - dari;
   const float panjang = arah.length();
-  auto* j = (induk ? induk : this)
-                ->tambah<mesin::Jala>(mesin::bentuk::silinder(r, r, panjang, 12), _bahan(warna, nyala));
+  auto* j =
+      (induk ? induk : this)->tambah<mesin::Jala>(mesin::bentuk::silinder(r, r, panjang, 12), _bahan(warna, nyala));
   j->atur_posisi((dari + ke) / 2);
   if (panjang > 1e-6f) j->atur_orientasi(Ogre::Vector3::UNIT_Y.getRotationTo(arah / panjang));
   return j;

@@ -115,8 +115,8 @@ void Dunia::_ai(const Ogre::Vector3& c) {
   for (int i = 0; i < 12; ++i) {
     const float a0 = i * 2 * PI / 12;
     for (int s = 0; s < 8; ++s)
-      _batang(c + _di_cincin(a0 + 0.12f * s, 5.55f, 4.0f * s), c + _di_cincin(a0 + 0.12f * (s + 1), 5.55f, 4.0f * (s + 1)),
-              0.1f, "#9fe8ff", nullptr, 1.0f);
+      _batang(c + _di_cincin(a0 + 0.12f * s, 5.55f, 4.0f * s),
+              c + _di_cincin(a0 + 0.12f * (s + 1), 5.55f, 4.0f * (s + 1)), 0.1f, "#9fe8ff", nullptr, 1.0f);
   }
   _silinder(3.2f, 5.2f, 3, c + V(0, 33.5f, 0), "#eef1f6");
   _cincin(4.2f, 0.1f, c + V(0, 33.2f, 0), "#4ff0ff", 2.5f);
@@ -207,7 +207,8 @@ void Dunia::_care(const Ogre::Vector3& c) {
     _kotak({0.12f, 10, 0.5f}, c + _di_cincin(a, 7.15f, 5.0f), "#2c3550", false)->atur_yaw(PI / 2 - a);
   }
   _kotak({4.6f, 8.6f, 0.2f}, c + d * 6.95f + V(0, 4.3f, 0), "#ffd9a0", false, 0.9f)->atur_yaw(yaw_arah(d));
-  for (float s : {-1.0f, 1.0f}) _silinder(0.75f, 0.75f, 10.4f, c + d * 7.2f + p * (3.0f * s) + V(0, 5.2f, 0), "#141a2c", true);
+  for (float s : {-1.0f, 1.0f})
+    _silinder(0.75f, 0.75f, 10.4f, c + d * 7.2f + p * (3.0f * s) + V(0, 5.2f, 0), "#141a2c", true);
   _silinder(7.9f, 7.6f, 2.4f, c + V(0, 11.2f, 0), "#141a2c");
   _cincin(7.85f, 0.08f, c + V(0, 9.98f, 0), "#ffd9a0", 2.6f);
   _cincin(7.95f, 0.06f, c + V(0, 12.4f, 0), "#ffd9a0", 2.0f);

@@ -25,8 +25,8 @@ using V = Ogre::Vector3;
 constexpr double SIKLUS_TRUK = 15.0;
 constexpr double SIKLUS_FORKLIFT = 10.0;
 constexpr double SIKLUS_PAKET = 17.5;
-constexpr float LAJU_BELT = 1.6f;     // m/s
-constexpr float MUNDUR_TRUK = 4.3f;   // how far the truck backs toward the dock
+constexpr float LAJU_BELT = 1.6f;    // m/s
+constexpr float MUNDUR_TRUK = 4.3f;  // how far the truck backs toward the dock
 constexpr float GESER_FORKLIFT = 6.0f;
 
 // Sine easing, in and out.
@@ -211,7 +211,8 @@ void Dunia::_konveyor(const Ogre::Vector3& K, float panjang) {
   const float h = panjang / 2;
   _kotak({panjang, 0.12f, 0.9f}, K + V(0, 0.95f, 0), "#2b3040", false);
   _kotak({panjang, 0.04f, 0.95f}, K + V(0, 1.03f, 0), "#4a5163", false);
-  for (int i = 0; i < 8; ++i) _kotak({0.12f, 0.9f, 0.12f}, K + V(-(h - 0.5f) + (panjang - 1) * i / 7, 0.45f, 0), "#c3c9d6", false);
+  for (int i = 0; i < 8; ++i)
+    _kotak({0.12f, 0.9f, 0.12f}, K + V(-(h - 0.5f) + (panjang - 1) * i / 7, 0.45f, 0), "#c3c9d6", false);
   _kotak({panjang, 0.05f, 0.05f}, K + V(0, 1.08f, 0.47f), "#ffd23d", false, 1.2f);
   GerakGudang& g = _gudang_gerak;
   g.pusat_belt = K;

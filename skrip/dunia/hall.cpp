@@ -156,9 +156,12 @@ DataBooth booth_lengkap(const DataBooth& asal, int nomor, const std::string& rua
 
 const char* warna_booth(DataBooth::Keadaan k) {
   switch (k) {
-    case DataBooth::Keadaan::disponsori: return WARNA_DISPONSORI;
-    case DataBooth::Keadaan::dipesan: return WARNA_DIPESAN;
-    case DataBooth::Keadaan::tersedia: break;
+    case DataBooth::Keadaan::disponsori:
+      return WARNA_DISPONSORI;
+    case DataBooth::Keadaan::dipesan:
+      return WARNA_DIPESAN;
+    case DataBooth::Keadaan::tersedia:
+      break;
   }
   return WARNA_TERSEDIA;
 }

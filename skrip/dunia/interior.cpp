@@ -105,7 +105,8 @@ void Isi::isi_toko(mesin::Simpul& grup, const std::string& jenis) {
     if (jenis == p.jenis) taruh(grup, p.model, p.pos, p.yaw, p.skala, p.padat);
 }
 
-mesin::Simpul* Dunia::_holo(mesin::Simpul& grup, const V& ukuran, const V& pos, const std::string& warna, float miring) {
+mesin::Simpul* Dunia::_holo(mesin::Simpul& grup, const V& ukuran, const V& pos, const std::string& warna,
+                            float miring) {
   auto& bahan = _bahan_holo[warna];
   if (!bahan) bahan = _bahan_kaca(warna, 0.35f, 1.3f);
   auto* j = grup.tambah<mesin::Jala>(mesin::bentuk::kotak(ukuran), bahan);
@@ -206,8 +207,8 @@ bool Dunia::_isi_konsep(mesin::Simpul& g, const std::string& jenis, const std::s
       _kotak({0.22f, 0.12f + 0.08f * k, 0.02f}, {-2.6f + 0.4f * i, 2.55f + 0.04f * k, -2.5f},
              naik ? "#38d17a" : "#ff4d5e", false, 2.0f, &g);
     }
-    tanpa_garis(_tulisan("TRADE-IN INDEX  \xe2\x96\xb2 LAPTOP  \xe2\x96\xb2 PHONE  \xe2\x96\xbc PRINTER", {0, 3.0f, -2.5f}, 18,
-                         false, 0, &g));
+    tanpa_garis(_tulisan("TRADE-IN INDEX  \xe2\x96\xb2 LAPTOP  \xe2\x96\xb2 PHONE  \xe2\x96\xbc PRINTER",
+                         {0, 3.0f, -2.5f}, 18, false, 0, &g));
     _kotak({2.4f, 1.0f, 0.7f}, {0, 0.5f, -1.4f}, "#f4f6fb", true, 0, &g);
     _kotak({2.42f, 0.08f, 0.72f}, {0, 1.02f, -1.4f}, c, false, 1.6f, &g);
     const std::pair<float, const char*> meja[] = {{-0.7f, "laptop"}, {0, "hp"}, {0.7f, "tablet"}};

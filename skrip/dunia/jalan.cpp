@@ -197,10 +197,8 @@ void Dunia::_lapangan(const std::string& jenis, const Ogre::Vector3& pusat, floa
       _kotak({0.12f, net + 0.1f, 0.12f}, {0, (net + 0.1f) / 2, s * (l / 2 + 0.5f)}, "#2a3142", true, 0, g);
     _kotak({0.04f, 0.8f, l + 1.0f}, {0, net - 0.4f, 0}, "#20242c", false, 0, g);
     _kotak({0.06f, 0.08f, l + 1.0f}, {0, net, 0}, GARIS, false, 0, g);
-    if (tenis)
-      _bola(0.12f, {2.5f, 0.2f, -1.0f}, "#d4f04a", 0, g);
-    else
-      _bola(0.2f, {2.5f, 0.2f, -1.0f}, "#ffffff", 0, g);
+    if (tenis) _bola(0.12f, {2.5f, 0.2f, -1.0f}, "#d4f04a", 0, g);
+    else _bola(0.2f, {2.5f, 0.2f, -1.0f}, "#ffffff", 0, g);
   }
   const float h = k->pagar, pp = p + 4, ll = l + 4;
   _kotak({pp, h, 0.06f}, {0, h / 2, -ll / 2}, "#35503f", true, 0, g);
@@ -208,11 +206,12 @@ void Dunia::_lapangan(const std::string& jenis, const Ogre::Vector3& pusat, floa
     _kotak({0.06f, h, ll}, {s * pp / 2, h / 2, 0}, "#35503f", true, 0, g);
     _kotak({p / 2, h, 0.06f}, {s * (p / 4 + 2), h / 2, ll / 2}, "#35503f", true, 0, g);  // the gate in between
   }
-  for (float s : {-1.0f, 1.0f}) Isi::taruh(*g, "furnitur/bench", {s * p / 4, 0, -l / 2 - 1.3f}, 0, Isi::SKALA_PERABOT, true, 60);
+  for (float s : {-1.0f, 1.0f})
+    Isi::taruh(*g, "furnitur/bench", {s * p / 4, 0, -l / 2 - 1.3f}, 0, Isi::SKALA_PERABOT, true, 60);
   for (float sx : {-1.0f, 1.0f})
     for (float sz : {-1.0f, 1.0f})
-      if (auto* lampu = Isi::taruh(*g, "jalan/light-square", {sx * (pp / 2 - 0.4f), 0, sz * (ll / 2 - 0.4f)}, 0, 6.0f,
-                                   false, 80))
+      if (auto* lampu =
+              Isi::taruh(*g, "jalan/light-square", {sx * (pp / 2 - 0.4f), 0, sz * (ll / 2 - 0.4f)}, 0, 6.0f, false, 80))
         tanpa_bayangan(*lampu);  // thin poles: their shadows are not worth a draw each
   _tulisan(k->judul, {0, 5.0f, 0}, 70, true, 0, g);
 }

@@ -153,7 +153,8 @@ bool Dunia::_isi_kantor(mesin::Simpul& g, const std::string& jenis, const std::s
     _halus(0.04f, 0.2f, 1.05f, {2.5f, 0.53f, -1.4f}, "#2b3040", g);
     constexpr const char* CATATAN[] = {"#ffe066", "#ff9ec7", "#9be7ff"};
     for (int i = 0; i < 12; ++i) {
-      _kotak({0.22f, 0.22f, 0.01f}, {-2.6f + 0.28f * (i % 4), 1.3f + 0.28f * (i / 4), -2.4f}, CATATAN[i % 3], false, 0.3f, &g)
+      _kotak({0.22f, 0.22f, 0.01f}, {-2.6f + 0.28f * (i % 4), 1.3f + 0.28f * (i / 4), -2.4f}, CATATAN[i % 3], false,
+             0.3f, &g)
           ->atur_rotasi({0, 0, 0.08f * ((i % 3) - 1)});
     }
     return true;
@@ -293,7 +294,8 @@ void Dunia::_pot_tinggi(mesin::Simpul& induk, const V& pos, int i) {
 
 mesin::Jala* Dunia::_kapsul(float r, float panjang, const V& pos, const V& rot, const std::string& warna,
                             mesin::Simpul& induk, const V& skala) {
-  auto* j = induk.tambah<mesin::Jala>(mesin::bentuk::kapsul(r, std::max(panjang, 2 * r + 0.01f), SISI_KAPSUL, CINCIN_KAPSUL), _bahan(warna));
+  auto* j = induk.tambah<mesin::Jala>(
+      mesin::bentuk::kapsul(r, std::max(panjang, 2 * r + 0.01f), SISI_KAPSUL, CINCIN_KAPSUL), _bahan(warna));
   j->atur_posisi(pos);
   j->atur_rotasi(rot);
   j->atur_skala(skala);

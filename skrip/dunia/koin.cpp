@@ -34,7 +34,7 @@ constexpr float NYALA_LUAR = 0.9f;
 constexpr const char* WARNA_DALAM = "#f0a800";
 constexpr float NYALA_DALAM = 0.6f;
 constexpr const char* WARNA_HURUF = "#7a4a00";
-constexpr float Z_HURUF = 0.06f;      // the letters' faces, just proud of the inner disc (±0.05)
+constexpr float Z_HURUF = 0.06f;       // the letters' faces, just proud of the inner disc (±0.05)
 constexpr float PUTARAN_DETIK = 2.4f;  // one full turn
 
 // The letter "Z" as a label of size 40 at 0.01 m per pixel would draw it: cap height about 0.29 m,
@@ -68,8 +68,8 @@ Mesh mesh_huruf() {
     const Vek3 n{0, 0, s};
     auto p = [&](float x, float y) { return Vek3{s * x, y, z}; };
     // Counter-clockwise seen from the side the letter faces; the mirror keeps that true.
-    quad(m, p(-w, h - g), p(w, h - g), p(w, h), p(-w, h), n);        // top bar
-    quad(m, p(-w, -h), p(w, -h), p(w, -h + g), p(-w, -h + g), n);    // bottom bar
+    quad(m, p(-w, h - g), p(w, h - g), p(w, h), p(-w, h), n);                    // top bar
+    quad(m, p(-w, -h), p(w, -h), p(w, -h + g), p(-w, -h + g), n);                // bottom bar
     quad(m, p(-w, -h + g), p(-w + d, -h + g), p(w, h - g), p(w - d, h - g), n);  // diagonal
   }
   mesin::geometri::hitung_batas(m);

@@ -103,8 +103,7 @@ void Dunia::_lift(int n, float, const Ogre::Vector3& c) {
 
   // Over the door, outside: the storey plate.
   _kotak({0.9f, 0.28f, 0.04f}, {0, 2.72f, 1.78f}, "#10162a", false, 0, g);
-  menara::label(*g, "LIFT  " + kode_lantai(n), {0, 2.72f, 1.81f}, 0,
-                {.ukuran = 26, .warna = "#ffc35a", .garis = 0});
+  menara::label(*g, "LIFT  " + kode_lantai(n), {0, 2.72f, 1.81f}, 0, {.ukuran = 26, .warna = "#ffc35a", .garis = 0});
 
   // Call panel beside the door: a disc whose faces look along local Z, two buttons.
   const float t_panel = 0.98f;
@@ -113,8 +112,7 @@ void Dunia::_lift(int n, float, const Ogre::Vector3& c) {
       ->atur_orientasi(Ogre::Quaternion(Ogre::Radian(PI / 2), Ogre::Vector3::UNIT_X));
   for (float dy : {0.04f, -0.04f}) _bola(0.035f, panel + Ogre::Vector3(0, dy, 0.02f), "#ffc35a", 2.0f, g);
 
-  menara::label(*g, "LEVEL " + kode_lantai(n) + "\n" + LANTAI[n].nama, {0, 2.0f, -1.5f}, 0,
-                {.ukuran = 28, .garis = 6});
+  menara::label(*g, "LEVEL " + kode_lantai(n) + "\n" + LANTAI[n].nama, {0, 2.0f, -1.5f}, 0, {.ukuran = 28, .garis = 6});
 
   // Door leaves on pivots at the capsule's axis; closed they meet at t = 0.
   std::vector<mesin::Simpul*> daun;

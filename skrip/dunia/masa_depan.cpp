@@ -32,10 +32,10 @@ struct RuteDrone {
   float r, tinggi, w;
 };
 constexpr RuteDrone RUTE[] = {
-    {nullptr, 0, 26, 36, 0.5f},     {nullptr, 0, 30, 24, -0.35f},  {nullptr, 0, 34, 15, 0.4f},
-    {"ai", 0, 10, 18, 0.7f},        {"kreator", 0, 9, 14, -0.8f},  {"care", 0, 11, 16, 0.6f},
-    {"hall", 0, 20, 12, -0.45f},    {"kantor", 0, 14, 14, 0.5f},   {"kantor", 18, 22, 10, -0.4f},
-    {"akademi", 0, 12, 13, 0.55f},  {"taman", 0, 12, 11, -0.6f},
+    {nullptr, 0, 26, 36, 0.5f},    {nullptr, 0, 30, 24, -0.35f}, {nullptr, 0, 34, 15, 0.4f},
+    {"ai", 0, 10, 18, 0.7f},       {"kreator", 0, 9, 14, -0.8f}, {"care", 0, 11, 16, 0.6f},
+    {"hall", 0, 20, 12, -0.45f},   {"kantor", 0, 14, 14, 0.5f},  {"kantor", 18, 22, 10, -0.4f},
+    {"akademi", 0, 12, 13, 0.55f}, {"taman", 0, 12, 11, -0.6f},
 };
 
 struct Hologram {
@@ -129,7 +129,7 @@ void Dunia::_balon_maskot() {
     const float y = fb < 3 ? Y0 + (Y1 - Y0) * mesin::Ruang::kurva_sinus(fb / 3)
                            : Y1 - (Y1 - Y0) * mesin::Ruang::kurva_sinus((fb - 3) / 3);
     const float fs = static_cast<float>(std::fmod(t, 10.0));
-    const float yaw = t < 5 ? -0.35f * mesin::Ruang::kurva_sinus(fs / 5)
+    const float yaw = t < 5    ? -0.35f * mesin::Ruang::kurva_sinus(fs / 5)
                       : fs < 5 ? 0.15f - 0.5f * mesin::Ruang::kurva_sinus(fs / 5)
                                : -0.35f + 0.5f * mesin::Ruang::kurva_sinus((fs - 5) / 5);
     b->atur_posisi({10, y, 5});

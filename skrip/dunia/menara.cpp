@@ -124,8 +124,7 @@ void Dunia::_mall() {
     const float a_tanda = 110.0f * DERAJAT;
     menara::label(*this, kode_lantai(n) + "  " + LANTAI[n].nama, _di_cincin(a_tanda, 19.4f, y + 2.0f),
                   _yaw_keluar(a_tanda), {.ukuran = 56, .warna = pucat.c_str()});
-    menara::label(*this,
-                  "LEVEL " + kode_lantai(n) + " · " + LANTAI[n].nama + "  —  " + LANTAI[n].subjudul,
+    menara::label(*this, "LEVEL " + kode_lantai(n) + " · " + LANTAI[n].nama + "  —  " + LANTAI[n].subjudul,
                   {0, y + 3.3f, -9.3f}, 0, {.ukuran = 34, .warna = pucat.c_str()});
 
     _ke_menara(awal);
@@ -167,7 +166,8 @@ void Dunia::_ke_menara(std::size_t dari) {
 // arriving from n - 1. Even escalators lie at -X and rise toward -Z, odd ones at +X toward +Z.
 std::vector<Ogre::Vector2> Dunia::_celah(int n) {
   std::vector<Ogre::Vector2> celah;
-  if (n < TERTUTUP - 1) celah.push_back(n % 2 == 0 ? Ogre::Vector2(-X_ESKALATOR, ESK_Z) : Ogre::Vector2(X_ESKALATOR, -ESK_Z));
+  if (n < TERTUTUP - 1)
+    celah.push_back(n % 2 == 0 ? Ogre::Vector2(-X_ESKALATOR, ESK_Z) : Ogre::Vector2(X_ESKALATOR, -ESK_Z));
   if (n >= 1) {
     const bool genap = (n - 1) % 2 == 0;
     celah.push_back(genap ? Ogre::Vector2(-X_ESKALATOR, -ESK_Z) : Ogre::Vector2(X_ESKALATOR, ESK_Z));
@@ -239,14 +239,14 @@ void Dunia::_pintu_otomatis() {
     _daun_pintu.push_back(daun);
   }
 
-  _fisika->tambah_pemicu({4.0f, 2.4f, 7.0f}, {{0, 1.2f, Z_PINTU}},
-                         [this](mesin::IdBadan badan, bool masuk) {
-                           _pintu_geser(badan, _daun_pintu, _sensor_pintu, masuk);
-                         });
+  _fisika->tambah_pemicu({4.0f, 2.4f, 7.0f}, {{0, 1.2f, Z_PINTU}}, [this](mesin::IdBadan badan, bool masuk) {
+    _pintu_geser(badan, _daun_pintu, _sensor_pintu, masuk);
+  });
 }
 
 // Leaves slide from wherever they are; a later slide overrides an earlier one still running.
-void Dunia::_pintu_geser(mesin::IdBadan badan, const std::vector<mesin::Simpul*>& daun, mesin::Jala* sensor, bool buka) {
+void Dunia::_pintu_geser(mesin::IdBadan badan, const std::vector<mesin::Simpul*>& daun, mesin::Jala* sensor,
+                         bool buka) {
   if (badan == 0 || badan != badan_pemain) return;
   if (sensor) sensor->atur_bahan(_bahan(buka ? LAMPU_BUKA : LAMPU_TUTUP, NYALA_LAMPU));
   for (std::size_t i = 0; i < daun.size(); ++i) {

@@ -12,11 +12,11 @@
 namespace skrip::menara {
 
 struct GayaLabel {
-  int ukuran = 32;                 // font size at 0.01 m per pixel (100 is 1 m)
+  int ukuran = 32;  // font size at 0.01 m per pixel (100 is 1 m)
   const char* warna = "#ffffff";
-  int garis = 12;                  // outline in pixels, #10162a as every world label
-  bool putar = false;              // turns about Y toward the camera
-  float jarak = -1;                // visibility range; 0 for none, below 0 from the size (below)
+  int garis = 12;      // outline in pixels, #10162a as every world label
+  bool putar = false;  // turns about Y toward the camera
+  float jarak = -1;    // visibility range; 0 for none, below 0 from the size (below)
 };
 
 // Small print is unreadable from afar, and every label is a draw of its own: labels are shown to

@@ -170,7 +170,8 @@ mesin::Simpul* Dunia::robot_pemandu() {
   return g;
 }
 
-void Dunia::_busur(const V& c, float r, float a0, float a1, float tebal, const std::string& warna, mesin::Simpul& induk) {
+void Dunia::_busur(const V& c, float r, float a0, float a1, float tebal, const std::string& warna,
+                   mesin::Simpul& induk) {
   constexpr int N = 14;
   const float panjang = std::abs(rad(a1 - a0)) * r / N + 0.06f;
   for (int i = 0; i < N; ++i) {

@@ -42,20 +42,34 @@ float beda_sudut(float a, float b) {
 float sudut_cincin(const V& p) { return std::atan2(p.z, p.x); }
 
 constexpr const char* POHON[] = {
-    "alam/tree_default",   "alam/tree_oak",        "alam/tree_detailed",       "alam/tree_fat",
-    "alam/tree_pineRoundA", "alam/tree_pineRoundC", "alam/tree_plateau",        "alam/tree_palmTall",
-    "alam/tree_default_dark", "alam/tree_cone",     "alam/tree_simple",         "alam/tree_palmDetailedTall",
+    "alam/tree_default",      "alam/tree_oak",        "alam/tree_detailed", "alam/tree_fat",
+    "alam/tree_pineRoundA",   "alam/tree_pineRoundC", "alam/tree_plateau",  "alam/tree_palmTall",
+    "alam/tree_default_dark", "alam/tree_cone",       "alam/tree_simple",   "alam/tree_palmDetailedTall",
 };
 constexpr const char* GEDUNG[] = {
-    "kota/building-a", "kota/building-b", "kota/building-c", "kota/building-d", "kota/building-e",
-    "kota/building-f", "kota/building-g", "kota/building-h", "kota/building-i", "kota/building-j",
-    "kota/building-k", "kota/building-l", "kota/building-m", "kota/building-n", "kota/building-skyscraper-a",
-    "kota/building-skyscraper-b", "kota/building-skyscraper-c", "kota/building-skyscraper-d",
+    "kota/building-a",
+    "kota/building-b",
+    "kota/building-c",
+    "kota/building-d",
+    "kota/building-e",
+    "kota/building-f",
+    "kota/building-g",
+    "kota/building-h",
+    "kota/building-i",
+    "kota/building-j",
+    "kota/building-k",
+    "kota/building-l",
+    "kota/building-m",
+    "kota/building-n",
+    "kota/building-skyscraper-a",
+    "kota/building-skyscraper-b",
+    "kota/building-skyscraper-c",
+    "kota/building-skyscraper-d",
     "kota/building-skyscraper-e",
 };
 constexpr const char* MOBIL[] = {
-    "mobil/sedan", "mobil/suv", "mobil/taxi", "mobil/van", "mobil/hatchback-sports", "mobil/suv-luxury",
-    "mobil/police", "mobil/delivery",
+    "mobil/sedan",      "mobil/suv",    "mobil/taxi",     "mobil/van", "mobil/hatchback-sports",
+    "mobil/suv-luxury", "mobil/police", "mobil/delivery",
 };
 constexpr float SUDUT_PARKIR[] = {22, 32, 58, 68, 112, 122, 148, 158, 200, 212, 238, 248, 292, 302, 328, 338};
 constexpr const char* BUNGA_CINCIN[] = {"alam/flower_redA", "alam/flower_yellowA", "alam/flower_purpleA",
@@ -171,7 +185,8 @@ class Rumpun {
         for (std::size_t v = 0; v < n; ++v) {
           const V q = g * V(pr.posisi[3 * v], pr.posisi[3 * v + 1], pr.posisi[3 * v + 2]);
           m.posisi.push_back({q.x, q.y, q.z});
-          V nn = pr.normal.size() >= 3 * (v + 1) ? V(pr.normal[3 * v], pr.normal[3 * v + 1], pr.normal[3 * v + 2]) : V::UNIT_Y;
+          V nn = pr.normal.size() >= 3 * (v + 1) ? V(pr.normal[3 * v], pr.normal[3 * v + 1], pr.normal[3 * v + 2])
+                                                 : V::UNIT_Y;
           nn = (gn * nn).normalisedCopy();
           m.normal.push_back({nn.x, nn.y, nn.z});
           if (pr.uv.size() >= 2 * (v + 1)) m.uv.push_back({pr.uv[2 * v], pr.uv[2 * v + 1]});

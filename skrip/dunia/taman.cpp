@@ -61,7 +61,12 @@ const std::array<Dunia::Setapak, 13> Dunia::SETAPAK = {{
 }};
 
 const std::array<Dunia::Hunian, 6> Dunia::HUNIAN = {{
-    {74.0f, 72.0f}, {106.0f, 72.0f}, {81.0f, 85.5f}, {99.0f, 85.5f}, {63.0f, 84.0f}, {117.0f, 84.0f},
+    {74.0f, 72.0f},
+    {106.0f, 72.0f},
+    {81.0f, 85.5f},
+    {99.0f, 85.5f},
+    {63.0f, 84.0f},
+    {117.0f, 84.0f},
 }};
 
 bool Dunia::_dekat_setapak(float a, float r, float jarak) const {
@@ -79,8 +84,7 @@ void Dunia::_ruang_hijau() {
   _sektor_datar(76.8f, 79.2f, rad(55), rad(125), 0.06f, "#dcd7e4");
   _sektor_datar(76.65f, 76.8f, rad(55), rad(125), 0.07f, "#38d17a", 1.2f);
   _sektor_datar(79.2f, 79.35f, rad(55), rad(125), 0.07f, "#38d17a", 1.2f);
-  for (int i = 0; i < 15; ++i)
-    _pot_bunga(_di_cincin(rad(57.5f + 5.0f * i), i % 2 == 0 ? 80.6f : 75.4f, 0), i);
+  for (int i = 0; i < 15; ++i) _pot_bunga(_di_cincin(rad(57.5f + 5.0f * i), i % 2 == 0 ? 80.6f : 75.4f, 0), i);
   for (std::size_t i = 0; i < HUNIAN.size(); ++i)
     _hunian(_di_cincin(rad(HUNIAN[i].sudut_derajat), HUNIAN[i].r, 0), i < 2);
   _taman_bermain(_di_cincin(rad(90), 84.5f, 0));
@@ -100,10 +104,8 @@ void Dunia::_sektor_datar(float r_dalam, float r_luar, float a0, float a1, float
       m.uv.push_back({r * std::cos(s), r * std::sin(s)});
     }
     // Counter-clockwise seen from above whichever way the angles run.
-    if (a1 >= a0)
-      m.indeks.insert(m.indeks.end(), {idx, idx + 1, idx + 2, idx, idx + 2, idx + 3});
-    else
-      m.indeks.insert(m.indeks.end(), {idx, idx + 2, idx + 1, idx, idx + 3, idx + 2});
+    if (a1 >= a0) m.indeks.insert(m.indeks.end(), {idx, idx + 1, idx + 2, idx, idx + 2, idx + 3});
+    else m.indeks.insert(m.indeks.end(), {idx, idx + 2, idx + 1, idx, idx + 3, idx + 2});
   }
   mesin::geometri::hitung_batas(m);
   auto* j = tambah<mesin::Jala>(mesin::bentuk::dari(m), _bahan(warna, nyala));
@@ -145,7 +147,8 @@ void Dunia::_setapak(float a, float r0, float r1) {
   const V m = u * ((r0 + r1) / 2);
   const float L = r1 - r0, yaw = _yaw_keluar(a);
   _kotak({2.4f, 0.03f, L}, m + V(0, 0.06f, 0), "#dcd7e4", false)->atur_yaw(yaw);
-  for (float s : {-1.26f, 1.26f}) _kotak({0.12f, 0.04f, L}, m + v * s + V(0, 0.07f, 0), "#38d17a", false, 1.2f)->atur_yaw(yaw);
+  for (float s : {-1.26f, 1.26f})
+    _kotak({0.12f, 0.04f, L}, m + v * s + V(0, 0.07f, 0), "#38d17a", false, 1.2f)->atur_yaw(yaw);
   int k = 0;
   for (float t = r0 + 4; t < r1 - 3; t += 8, ++k) _pot_bunga(u * t + v * (k % 2 == 0 ? -2.4f : 2.4f), k);
 }
@@ -181,7 +184,8 @@ void Dunia::_hunian(const Ogre::Vector3& p, bool papan) {
   _kotak({5.0f, 0.2f, 6.8f}, {0, 12.92f, 0}, "#e9edf3", false, 0, g);
   for (float s : {-2.5f, 2.5f}) _silinder(3.4f, 3.4f, 0.2f, {s, 12.92f, 0}, "#e9edf3", false, 0, g);
   for (int i = 0; i < 3; ++i)
-    _kotak({1.4f, 0.08f, 2.2f}, {-2.6f + 1.7f * i, 13.25f, 0.6f}, "#203f86", false, 0.2f, g)->atur_rotasi({-0.35f, 0, 0});
+    _kotak({1.4f, 0.08f, 2.2f}, {-2.6f + 1.7f * i, 13.25f, 0.6f}, "#203f86", false, 0.2f, g)
+        ->atur_rotasi({-0.35f, 0, 0});
   tanam(*g, "alam/plant_bushSmall", {4.2f, 12.9f, 0}, 0, 2.4f, JARAK_TANAMAN);
   tanam(*g, "alam/plant_bushSmall", {-4.6f, 12.9f, -0.8f}, 1.0f, 2.4f, JARAK_TANAMAN);
   _kotak({2.2f, 2.6f, 0.1f}, {0, 1.3f, -3.42f}, "#ffe2b0", false, 0.8f, g);
@@ -235,7 +239,8 @@ void Dunia::_hijau() {
   for (int i = 0; i < 30; ++i) {
     const float a = rad(12.0f * i);
     if (_beda_sudut(a, PI / 2) < 0.45f) continue;
-    tanam(*this, i % 2 == 0 ? "alam/plant_bushLarge" : "alam/flower_yellowA", _di_cincin(a, R_GEDUNG + 2.4f, 0), a, 2.6f);
+    tanam(*this, i % 2 == 0 ? "alam/plant_bushLarge" : "alam/flower_yellowA", _di_cincin(a, R_GEDUNG + 2.4f, 0), a,
+          2.6f);
   }
   for (const Distrik& d : DISTRIK) {
     if (std::string_view(d.kunci) == "hall") continue;

@@ -242,10 +242,8 @@ void Dunia::_toko(int n, float a, float y, const std::string& nama, const std::s
   for (float x : {-1.8f, 0.0f, 1.8f}) _silinder(0.18f, 0.18f, 0.03f, {x, 3.62f, -0.3f}, "#fff4d6", false, 2.5f, g);
 
   // 6. The interior by kind.
-  if (brand)
-    _isi_brand(*g, nama, c);
-  else if (!_isi_konsep(*g, jenis, c, nama))
-    Isi::isi_toko(*g, jenis);
+  if (brand) _isi_brand(*g, nama, c);
+  else if (!_isi_konsep(*g, jenis, c, nama)) Isi::isi_toko(*g, jenis);
 
   // 7. The store's own zone, in the corridor.
   Zona z;

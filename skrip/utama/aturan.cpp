@@ -188,8 +188,7 @@ std::string info_toko(std::string_view nama, std::string_view kode, std::string_
 }
 
 std::string info_gudang() {
-  return std::string(
-             "TELVIRA LOGISTICS HUB\nWarehouse, loading docks and Telvira Express delivery for orders from ") +
+  return std::string("TELVIRA LOGISTICS HUB\nWarehouse, loading docks and Telvira Express delivery for orders from ") +
          DOMAIN_TOKO + ". Parcel lockers are on the left of the yard.";
 }
 

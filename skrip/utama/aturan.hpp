@@ -38,7 +38,7 @@ inline constexpr const char* BERKAS_AKUN = "akun.cfg";
 struct Akun {
   std::string nama;
   nlohmann::json avatar = nlohmann::json::object();  // as read; the caller clamps it
-  bool rusak = false;  // the file exists but could not be read
+  bool rusak = false;                                // the file exists but could not be read
 };
 
 Akun baca_akun(const std::filesystem::path& jalur);
@@ -82,13 +82,13 @@ inline constexpr const char* JUDUL_KIOS = "Choose the event shown in the Event H
 inline constexpr const char* TANPA_ACARA_KIOS = "No active event in the Event Hall.";
 inline constexpr const char* PAPAN_KOSONG = "INTERACTIVE BOARD";
 inline constexpr std::array<const char*, 4> TOMBOL_PAPAN{"Event agenda", "Telvira Meet rooms", "City info",
-                                                          "Clear board"};
+                                                         "Clear board"};
 inline constexpr std::array<const char*, 2> TOMBOL_KURSI{"Work at desk", "Relax"};
 inline constexpr std::array<const char*, 2> TOMBOL_BOOTH{"Video call booth", "Copy link"};
 inline constexpr std::array<const char*, 2> TOMBOL_MEET{"Join Telvira Meet", "Copy invite link"};
-inline constexpr std::array<const char*, 6> TOMBOL_ASISTEN{
-    "Take me to L1 Solutions",        "Take me to Event Hall", "Take me to Telvira Office (L7)",
-    "Floor guide",                    "Today's ZEMA missions", "Take me to the Rooftop"};
+inline constexpr std::array<const char*, 6> TOMBOL_ASISTEN{"Take me to L1 Solutions",        "Take me to Event Hall",
+                                                           "Take me to Telvira Office (L7)", "Floor guide",
+                                                           "Today's ZEMA missions",          "Take me to the Rooftop"};
 inline constexpr std::array<const char*, 2> TOMBOL_KELUAR{"Log out", "Cancel"};
 
 // The web shop's domain in the logistics yard's text (a deployment setting).

@@ -63,25 +63,21 @@ std::size_t hitung_mesh(const mesin::Simpul& s) {
 json acara_uji() {
   return json::array({
       json{{"judul", "Uji Job Fair"},
-           {"booth",
-            json::array({json{{"id", 1}, {"nama", "A1"}, {"x", 10}, {"y", 30}, {"status", "AVAILABLE"}},
-                         json{{"id", 2},
-                              {"nama", "A2"},
-                              {"x", 80},
-                              {"y", 70},
-                              {"status", "LOCKED"},
-                              {"sponsor", json{{"nama", "Sponsor Uji"}, {"bio", "uji"}, {"web", ""}}}}})}},
+           {"booth", json::array({json{{"id", 1}, {"nama", "A1"}, {"x", 10}, {"y", 30}, {"status", "AVAILABLE"}},
+                                  json{{"id", 2},
+                                       {"nama", "A2"},
+                                       {"x", 80},
+                                       {"y", 70},
+                                       {"status", "LOCKED"},
+                                       {"sponsor", json{{"nama", "Sponsor Uji"}, {"bio", "uji"}, {"web", ""}}}}})}},
       json{{"id", 9},
            {"judul", "Uji Expo"},
            {"meet", at::isi_pola_meet(Dunia::MEET(""), "expo-uji")},
            {"mode", "hybrid"},
-           {"booth", json::array({json{{"id", 3}, {"nama", "B1"}, {"x", 50}, {"y", 50}, {"status", "AVAILABLE"}},
-                                  json{{"id", 4},
-                                       {"nama", "B2"},
-                                       {"x", 70},
-                                       {"y", 50},
-                                       {"status", "LOCKED"},
-                                       {"sponsor", nullptr}}})}},
+           {"booth",
+            json::array(
+                {json{{"id", 3}, {"nama", "B1"}, {"x", 50}, {"y", 50}, {"status", "AVAILABLE"}},
+                 json{{"id", 4}, {"nama", "B2"}, {"x", 70}, {"y", 50}, {"status", "LOCKED"}, {"sponsor", nullptr}}})}},
       "rusak",
   });
 }
@@ -114,8 +110,8 @@ mesin::Tugas<> Utama::_uji_luring() {
   PembuatAvatar* editor = _buat_pembuat();
   editor->isi("Uji", Avatar::rapikan(json{{"pakaian", 5}, {"rambut", 3}}), true);
 
-  static constexpr const char* ANIM[] = {"diam",   "jalan", "lari",    "lompat", "duduk",      "lambai",
-                                         "joget",  "ketik", "telepon", "bawa",   "presentasi", "diskusi"};
+  static constexpr const char* ANIM[] = {"diam",  "jalan", "lari",    "lompat", "duduk",      "lambai",
+                                         "joget", "ketik", "telepon", "bawa",   "presentasi", "diskusi"};
   for (const char* a : ANIM) {
     if (auto it = lain.find("uji-a"); it != lain.end()) it->second->avatar->anim = a;
     co_await tunggu_bingkai(10);
@@ -130,8 +126,8 @@ mesin::Tugas<> Utama::_uji_luring() {
   pemain->arah_joystick = {0, 0};
 
   auto it_a = lain.find("uji-a");
-  const bool dasar = lain.size() == 1 && it_a != lain.end() &&
-                     it_a->second->avatar->cfg.pakaian == 2 && gerak && _chat_uji == 1;
+  const bool dasar =
+      lain.size() == 1 && it_a != lain.end() && it_a->second->avatar->cfg.pakaian == 2 && gerak && _chat_uji == 1;
 
   acara->terapkan(acara_uji());
   const int booth_a = hitung_jenis(dunia->zona, "booth");

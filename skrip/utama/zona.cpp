@@ -247,7 +247,8 @@ void Utama::_cek_koin(double delta) {
     hud->tambah_log("+1 ZEMA coin");
     if (zema->koin_ambil.size() >= 10) _misi("koin10");
   }
-  if (at::di_pita_l1(p, Dunia::R_GEDUNG, Dunia::TINGGI_LANTAI) && _sekarang() - _lift_terakhir > 4.0) _misi("eskalator");
+  if (at::di_pita_l1(p, Dunia::R_GEDUNG, Dunia::TINGGI_LANTAI) && _sekarang() - _lift_terakhir > 4.0)
+    _misi("eskalator");
 }
 
 void Utama::_on_acara(const std::vector<DataAcara>& daftar) {

@@ -108,12 +108,12 @@ TEST(AcaraTerapkan, MedanAcara) {
        "Stage · Event Hall", "Event", "https://meet.telvira.id/r/abc", "", ""},
       // White space is Unicode's (no-break and ideographic spaces too); a control character is not, so
       // a link behind one is no link.
-      {"{\"meet\":\"\u00a0\u3000https://x.id\u2028\"}", "metaverse-eventhall", "No active event",
-       "Stage · Event Hall", "Event", "https://x.id", "", ""},
-      {R"({"meet":"\u0001https://x.id"})", "metaverse-eventhall", "No active event", "Stage · Event Hall", "Event",
-       "", "", ""},
-      {R"({"meet":"https://x.id\u001f"})", "metaverse-eventhall", "No active event", "Stage · Event Hall", "Event",
-       "", "", ""},
+      {"{\"meet\":\"\u00a0\u3000https://x.id\u2028\"}", "metaverse-eventhall", "No active event", "Stage · Event Hall",
+       "Event", "https://x.id", "", ""},
+      {R"({"meet":"\u0001https://x.id"})", "metaverse-eventhall", "No active event", "Stage · Event Hall", "Event", "",
+       "", ""},
+      {R"({"meet":"https://x.id\u001f"})", "metaverse-eventhall", "No active event", "Stage · Event Hall", "Event", "",
+       "", ""},
       {R"({"meet":"http://x.id"})", "metaverse-eventhall", "No active event", "Stage · Event Hall", "Event",
        "http://x.id", "", ""},
       {R"({"meet":"meet.telvira.id/r/abc"})", "metaverse-eventhall", "No active event", "Stage · Event Hall", "Event",
@@ -152,16 +152,16 @@ TEST(AcaraTerapkan, MedanBooth) {
       {"id", 9},
       {"booth",
        json::array({
-           json::object(),                                                                             // 1
-           "bukan objek",                                                                              //
-           {{"id", 7}, {"nama", "A2"}, {"status", "LOCKED"}, {"x", 150}, {"y", -20}},                  // 2
-           {{"nama", nullptr}, {"x", "30"}, {"y", " 12.5 "}},                                          // 3
+           json::object(),                                                                                  // 1
+           "bukan objek",                                                                                   //
+           {{"id", 7}, {"nama", "A2"}, {"status", "LOCKED"}, {"x", 150}, {"y", -20}},                       // 2
+           {{"nama", nullptr}, {"x", "30"}, {"y", " 12.5 "}},                                               // 3
            {{"id", "B-12"}, {"status", "LOCKED"}, {"sponsor", {{"nama", ""}}}, {"x", "abc"}, {"y", true}},  // 4
-           {{"status", "LOCKED"}, {"sponsor", {{"nama", "Acme"}, {"bio", ""}}}},                        // 5
-           {{"status", "locked"}, {"sponsor", nullptr}, {"x", nullptr}},                                // 6
-           {{"sponsor", {{"nama", "Nusa"}, {"bio", bio300}, {"web", "nusa.id"}}}},                     // 7
-           {{"sponsor", {{"nama", "Rasa"}, {"bio", bio_utf8}}}},                                       // 8
-           {{"id", ""}, {"nama", ""}, {"sponsor", "Acme"}, {"x", ""}, {"y", " "}},                      // 9
+           {{"status", "LOCKED"}, {"sponsor", {{"nama", "Acme"}, {"bio", ""}}}},                            // 5
+           {{"status", "locked"}, {"sponsor", nullptr}, {"x", nullptr}},                                    // 6
+           {{"sponsor", {{"nama", "Nusa"}, {"bio", bio300}, {"web", "nusa.id"}}}},                          // 7
+           {{"sponsor", {{"nama", "Rasa"}, {"bio", bio_utf8}}}},                                            // 8
+           {{"id", ""}, {"nama", ""}, {"sponsor", "Acme"}, {"x", ""}, {"y", " "}},                          // 9
        })}};
   struct Kasus {
     int nomor;
@@ -176,7 +176,8 @@ TEST(AcaraTerapkan, MedanBooth) {
   const Kasus kasus[] = {
       {1, "1", "Booth 1", 50, 50, Keadaan::tersedia, "AVAILABLE\nBooth 1", "Booth 1 is still available for sponsors."},
       {2, "7", "A2", 100, 0, Keadaan::dipesan, "BOOKED\nA2", "A2 is booked by a sponsor."},
-      {3, "3", "Booth 3", 30, 12.5, Keadaan::tersedia, "AVAILABLE\nBooth 3", "Booth 3 is still available for sponsors."},
+      {3, "3", "Booth 3", 30, 12.5, Keadaan::tersedia, "AVAILABLE\nBooth 3",
+       "Booth 3 is still available for sponsors."},
       {4, "B-12", "Booth 4", 0, 50, Keadaan::dipesan, "BOOKED\nBooth 4", "Booth 4 is booked by a sponsor."},
       {5, "5", "Booth 5", 50, 50, Keadaan::disponsori, "Acme", "Acme"},
       {6, "6", "Booth 6", 50, 50, Keadaan::tersedia, "AVAILABLE\nBooth 6", "Booth 6 is still available for sponsors."},
@@ -247,9 +248,8 @@ TEST(AcaraTerapkan, AturanTeksDanAngka) {
 class AcaraFeed : public ::testing::Test {
  protected:
   void SetUp() override {
-    _folder = fs::temp_directory_path() /
-              ("uji-acara-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    _folder = fs::temp_directory_path() / ("uji-acara-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(_folder);
     ::setenv("TELVIRA_DATA_DIR", _folder.c_str(), 1);
     server = std::make_unique<uji::ServerUji>(putaran.io());

@@ -46,9 +46,8 @@ void isi_hud(skrip::Hud& hud) {
 void simpan(const std::string& nama) {
   if (const char* dir = std::getenv("TELVIRA_UJI_SIMPAN")) {
     std::filesystem::create_directories(dir);
-    const auto jalur = std::filesystem::path(dir) /
-                       (nama + "_" + std::to_string(uji::jendela().lebar()) + "x" +
-                        std::to_string(uji::jendela().tinggi()) + ".png");
+    const auto jalur = std::filesystem::path(dir) / (nama + "_" + std::to_string(uji::jendela().lebar()) + "x" +
+                                                     std::to_string(uji::jendela().tinggi()) + ".png");
     uji::jendela().tangkap_png(jalur.string());
     std::cout << "picture: " << jalur.string() << "\n";
   }

@@ -54,9 +54,9 @@ class HudUji : public ::testing::Test {
 
 struct Seret {
   const char* nama;
-  Vek2 gerak;    // from where the finger came down
-  Vek2 arah;     // expected joystick direction
-  Vek2 kenop;    // expected knob offset
+  Vek2 gerak;  // from where the finger came down
+  Vek2 arah;   // expected joystick direction
+  Vek2 kenop;  // expected knob offset
 };
 
 TEST_F(HudUji, JoystikMengikutiSeretanDanBerhentiSaatDiangkat) {
@@ -86,13 +86,13 @@ TEST_F(HudUji, JoystikMengikutiSeretanDanBerhentiSaatDiangkat) {
 }
 
 TEST_F(HudUji, JariKeduaMemutarKameraJariKetigaDiabaikanTiapJariMelepasPerannya) {
-  uji::turun(1, 300, 500);            // joystick
-  uji::turun(2, 200, 450);            // also in the joystick area: camera
-  uji::turun(3, 700, 400);            // neither GUI nor button: nothing
+  uji::turun(1, 300, 500);  // joystick
+  uji::turun(2, 200, 450);  // also in the joystick area: camera
+  uji::turun(3, 700, 400);  // neither GUI nor button: nothing
   EXPECT_EQ(hud->jari_joystick(), 1);
   EXPECT_EQ(hud->jari_kamera(), 2);
   uji::geser(2, 230, 440, 30, -10);
-  uji::geser(3, 760, 400, 60, 0);     // ignored
+  uji::geser(3, 760, 400, 60, 0);  // ignored
   uji::geser(1, 350, 500, 50, 0);
   ASSERT_EQ(pemain.putaran.size(), 1u);
   EXPECT_NEAR(pemain.putaran[0].x, 30, 1);

@@ -159,10 +159,18 @@ TEST(Isian, BatasUtf8TempelDanKursor) {
       {"ascii over the limit", "abcdefgh", false, "abcde"},
       {"two-byte characters count once", "ééééééé", false, "ééééé"},
       {"four-byte characters", "😀😀😀😀😀😀", false, "😀😀😀😀😀"},
-      {"invalid bytes pasted are replaced", std::string("a\xff\xfe" "b"), true, "a\xEF\xBF\xBD\xEF\xBF\xBD" "b"},
+      {"invalid bytes pasted are replaced",
+       std::string("a\xff\xfe"
+                   "b"),
+       true,
+       "a\xEF\xBF\xBD\xEF\xBF\xBD"
+       "b"},
       {"a cut sequence pasted", std::string("ab\xE2\x82"), true, "ab\xEF\xBF\xBD\xEF\xBF\xBD"},
       {"line breaks dropped", "a\nb\tc", true, "abc"},
-      {"overlong form", std::string("\xC0\xAF" "z"), true, "\xEF\xBF\xBD\xEF\xBF\xBDz"},
+      {"overlong form",
+       std::string("\xC0\xAF"
+                   "z"),
+       true, "\xEF\xBF\xBD\xEF\xBF\xBDz"},
   };
   for (const auto& k : kasus) {
     SCOPED_TRACE(k.nama);
@@ -223,9 +231,7 @@ TEST(Keyboard, ArahDariPanahDanWasd) {
   };
   const float d = 1 / std::sqrt(2.f);
   const Kasus kasus[] = {
-      {{SDLK_UP}, {0, -1}},
-      {{SDLK_w}, {0, -1}},
-      {{SDLK_LEFT, SDLK_DOWN}, {-d, d}},
+      {{SDLK_UP}, {0, -1}},           {{SDLK_w}, {0, -1}}, {{SDLK_LEFT, SDLK_DOWN}, {-d, d}},
       {{SDLK_d, SDLK_RIGHT}, {1, 0}},  // both sets of one direction: still length 1
       {{SDLK_a, SDLK_RIGHT}, {0, 0}},
   };

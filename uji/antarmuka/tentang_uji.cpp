@@ -53,8 +53,8 @@ TEST(TeksLisensi, KasusTepi) {
        "Mesin\nplatform licence" + SEP + backend + SEP + KOMPONEN + SEP + "License MIT\nmit text" + SEP +
            "License Zlib\nzlib text"},
       {"both files", true, true,
-       "Mesin\nplatform licence" + SEP + backend + SEP + "3D assets and textures\nasset text" + SEP + KOMPONEN +
-           SEP + "License MIT\nmit text" + SEP + "License Zlib\nzlib text"},
+       "Mesin\nplatform licence" + SEP + backend + SEP + "3D assets and textures\nasset text" + SEP + KOMPONEN + SEP +
+           "License MIT\nmit text" + SEP + "License Zlib\nzlib text"},
       {"asset file only", false, true,
        "Mesin\nplatform licence" + SEP + "3D assets and textures\nasset text" + SEP + KOMPONEN + SEP +
            "License MIT\nmit text" + SEP + "License Zlib\nzlib text"},
@@ -153,10 +153,18 @@ TEST(TeksLisensi, KomponenSesuaiBarisTautan) {
     const char* komponen;
   };
   constexpr Pustaka PETA[] = {
-      {"libOgre", "OGRE"},           {"libSDL2", "SDL2"},        {"libBullet", "Bullet Physics"},
-      {"libLinearMath", "Bullet Physics"}, {"libstb", "stb"},    {"libssl", "OpenSSL"},
-      {"libcrypto", "OpenSSL"},      {"libfreetype", "FreeType"}, {"libz.", "zlib"},
-      {"libpng", "libpng"},          {"libzzip", "ZZIPlib"},     {"libimgui", "Dear ImGui"},
+      {"libOgre", "OGRE"},
+      {"libSDL2", "SDL2"},
+      {"libBullet", "Bullet Physics"},
+      {"libLinearMath", "Bullet Physics"},
+      {"libstb", "stb"},
+      {"libssl", "OpenSSL"},
+      {"libcrypto", "OpenSSL"},
+      {"libfreetype", "FreeType"},
+      {"libz.", "zlib"},
+      {"libpng", "libpng"},
+      {"libzzip", "ZZIPlib"},
+      {"libimgui", "Dear ImGui"},
       {"libboost", "Boost (Asio, Beast, System)"},
   };
   constexpr const char* SISTEM[] = {"libstdc++", "libm.", "libgcc_s", "libc.", "ld-linux", "libpthread", "libdl."};

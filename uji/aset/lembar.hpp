@@ -14,8 +14,12 @@ namespace uji {
 class Lembar {
  public:
   Lembar(int kolom, int baris, int lebar_sel, int tinggi_gambar, int tinggi_teks = 26)
-      : _kolom(kolom), _ls(lebar_sel), _tg(tinggi_gambar), _tt(tinggi_teks),
-        _lebar(kolom * lebar_sel), _tinggi(baris * (tinggi_gambar + tinggi_teks)),
+      : _kolom(kolom),
+        _ls(lebar_sel),
+        _tg(tinggi_gambar),
+        _tt(tinggi_teks),
+        _lebar(kolom * lebar_sel),
+        _tinggi(baris * (tinggi_gambar + tinggi_teks)),
         _px(static_cast<std::size_t>(_lebar) * _tinggi * 3, 255) {}
 
   // Pastes an RGB image (w × h) into cell i, centred, cropped to the cell, with up to two lines of caption.

@@ -45,11 +45,10 @@ int tunggu(Tugas<int> t) {
   return hasil;
 }
 
-const char* const PAKAIAN[18] = {"businessMaleA",   "businessMaleB",     "casualMaleA",      "casualMaleB",
-                                 "casualFemaleA",   "casualFemaleB",     "athleteMaleBlue",  "athleteFemaleRed",
-                                 "athleteMaleGreen", "athleteFemaleYellow", "farmerA",        "farmerB",
-                                 "survivorMaleA",   "survivorFemaleA",   "racerBlueMale",    "racerOrangeFemale",
-                                 "astroMaleA",      "robot"};
+const char* const PAKAIAN[18] = {
+    "businessMaleA",   "businessMaleB",    "casualMaleA",      "casualMaleB",         "casualFemaleA", "casualFemaleB",
+    "athleteMaleBlue", "athleteFemaleRed", "athleteMaleGreen", "athleteFemaleYellow", "farmerA",       "farmerB",
+    "survivorMaleA",   "survivorFemaleA",  "racerBlueMale",    "racerOrangeFemale",   "astroMaleA",    "robot"};
 const char* const AKSESORI[8] = {"hairBobcut", "hairPonytail", "hairPigtail", "hairTail",
                                  "cap",        "farmerCap",    "strawhat",    "militaryBeret"};
 const char* const KLIP[5] = {"idle", "walk", "run", "jump", "interactStanding"};
@@ -111,12 +110,24 @@ TEST_F(Paket, KerangkaAvatarDanKlipnya) {
     const char* nama;
     const char* induk;
   };
-  const Tulang tabel[] = {{"Hips", nullptr},          {"Spine", "Hips"},          {"UpperChest", "Spine"},
-                          {"Neck", "UpperChest"},     {"Head", "Neck"},           {"LeftShoulder", "UpperChest"},
-                          {"LeftArm", "LeftShoulder"}, {"LeftForeArm", "LeftArm"}, {"LeftHand", "LeftForeArm"},
-                          {"RightShoulder", "UpperChest"}, {"RightArm", "RightShoulder"}, {"RightForeArm", "RightArm"},
-                          {"RightHand", "RightForeArm"}, {"LeftUpLeg", "Hips"},    {"LeftLeg", "LeftUpLeg"},
-                          {"LeftFoot", "LeftLeg"},    {"RightUpLeg", "Hips"},     {"RightLeg", "RightUpLeg"},
+  const Tulang tabel[] = {{"Hips", nullptr},
+                          {"Spine", "Hips"},
+                          {"UpperChest", "Spine"},
+                          {"Neck", "UpperChest"},
+                          {"Head", "Neck"},
+                          {"LeftShoulder", "UpperChest"},
+                          {"LeftArm", "LeftShoulder"},
+                          {"LeftForeArm", "LeftArm"},
+                          {"LeftHand", "LeftForeArm"},
+                          {"RightShoulder", "UpperChest"},
+                          {"RightArm", "RightShoulder"},
+                          {"RightForeArm", "RightArm"},
+                          {"RightHand", "RightForeArm"},
+                          {"LeftUpLeg", "Hips"},
+                          {"LeftLeg", "LeftUpLeg"},
+                          {"LeftFoot", "LeftLeg"},
+                          {"RightUpLeg", "Hips"},
+                          {"RightLeg", "RightUpLeg"},
                           {"RightFoot", "RightLeg"}};
   for (const auto& t : tabel) {
     SCOPED_TRACE(t.nama);
@@ -148,8 +159,9 @@ TEST_F(Paket, KerangkaAvatarDanKlipnya) {
       if (d.nama == dipakai) data = &d;
     std::set<std::string> bergerak;
     for (const auto& t : data->trek) bergerak.insert(klip->model->simpul()[t.simpul].nama);
-    Ogre::Animation* a = sk->hasAnimation(std::string("uji_") + k) ? sk->getAnimation(std::string("uji_") + k)
-                                                                   : klip->model->pasang_klip(dipakai, *sk, std::string("uji_") + k);
+    Ogre::Animation* a = sk->hasAnimation(std::string("uji_") + k)
+                             ? sk->getAnimation(std::string("uji_") + k)
+                             : klip->model->pasang_klip(dipakai, *sk, std::string("uji_") + k);
     ASSERT_TRUE(a);
     EXPECT_GT(a->getLength(), 0.1f);
     EXPECT_EQ(a->getNumNodeTracks(), bergerak.size());
@@ -295,7 +307,8 @@ TEST_F(Paket, LembarKontakAvatar) {
     Simpul* hias = aks->model->buat_instansi(*inst);
     hias->atur_posisi(atas_kepala);
     bingkai();
-    Ogre::AxisAlignedBox kepala(R * H.getTrans() - Vector3(0.45f, 0.5f, 0.45f), R * H.getTrans() + Vector3(0.45f, 1.0f, 0.45f));
+    Ogre::AxisAlignedBox kepala(R * H.getTrans() - Vector3(0.45f, 0.5f, 0.45f),
+                                R * H.getTrans() + Vector3(0.45f, 1.0f, 0.45f));
     std::vector<std::uint8_t> px;
     int w = 0, h = 0;
     potret(kepala, Vector3(0.7f, 0.35f, 1.0f), px, w, h);

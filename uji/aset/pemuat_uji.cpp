@@ -98,10 +98,8 @@ TEST_F(Pemuat_, KerangkaNamaIndukDanPoseIstirahat) {
     SCOPED_TRACE(b.nama);
     ASSERT_TRUE(sk->hasBone(b.nama));
     auto* tulang = sk->getBone(b.nama);
-    if (b.induk)
-      EXPECT_EQ(tulang->getParent()->getName(), b.induk);
-    else
-      EXPECT_EQ(tulang->getParent(), nullptr);
+    if (b.induk) EXPECT_EQ(tulang->getParent()->getName(), b.induk);
+    else EXPECT_EQ(tulang->getParent(), nullptr);
     EXPECT_TRUE(dekat(tulang->getInitialPosition(), b.lokal));
     EXPECT_TRUE(dekat(rest_global(*tulang).getTrans(), b.global));
   }
@@ -210,9 +208,10 @@ TEST_F(Pemuat_, BerkasBurukGagal) {
     const char* jalur;
     Pemuat::Status status;
   };
-  const Baris tabel[] = {{"aset/uji/tidak-ada.glb", Pemuat::Status::GAGAL}, {"aset/uji/rusak.glb", Pemuat::Status::GAGAL},
-                         {"aset/uji/model.fbx", Pemuat::Status::GAGAL},      {"../luar.glb", Pemuat::Status::GAGAL},
-                         {"/etc/passwd.png", Pemuat::Status::GAGAL},         {"aset/uji/kosong.glb", Pemuat::Status::SELESAI}};
+  const Baris tabel[] = {
+      {"aset/uji/tidak-ada.glb", Pemuat::Status::GAGAL}, {"aset/uji/rusak.glb", Pemuat::Status::GAGAL},
+      {"aset/uji/model.fbx", Pemuat::Status::GAGAL},     {"../luar.glb", Pemuat::Status::GAGAL},
+      {"/etc/passwd.png", Pemuat::Status::GAGAL},        {"aset/uji/kosong.glb", Pemuat::Status::SELESAI}};
   for (const auto& b : tabel) {
     SCOPED_TRACE(b.jalur);
     Pemuat::Status s = Pemuat::Status::TIDAK_DIMINTA;

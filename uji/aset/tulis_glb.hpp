@@ -14,7 +14,8 @@ namespace uji {
 class TulisGlb {
  public:
   template <class T>
-  int akses(const std::vector<T>& data, int komponen, int jenis, std::vector<double> mn = {}, std::vector<double> mx = {}) {
+  int akses(const std::vector<T>& data, int komponen, int jenis, std::vector<double> mn = {},
+            std::vector<double> mx = {}) {
     return penulis.akses(data, komponen, jenis, 0, std::move(mn), std::move(mx));
   }
 
@@ -73,15 +74,15 @@ class TulisGlb {
           bobot.insert(bobot.end(), {1, 0, 0, 0});
         }
         if (sisi)
-          ind.insert(ind.end(), {dasar, static_cast<std::uint16_t>(dasar + 1), static_cast<std::uint16_t>(dasar + 2), dasar,
-                                 static_cast<std::uint16_t>(dasar + 2), static_cast<std::uint16_t>(dasar + 3)});
+          ind.insert(ind.end(), {dasar, static_cast<std::uint16_t>(dasar + 1), static_cast<std::uint16_t>(dasar + 2),
+                                 dasar, static_cast<std::uint16_t>(dasar + 2), static_cast<std::uint16_t>(dasar + 3)});
         else
-          ind.insert(ind.end(), {dasar, static_cast<std::uint16_t>(dasar + 2), static_cast<std::uint16_t>(dasar + 1), dasar,
-                                 static_cast<std::uint16_t>(dasar + 3), static_cast<std::uint16_t>(dasar + 2)});
+          ind.insert(ind.end(), {dasar, static_cast<std::uint16_t>(dasar + 2), static_cast<std::uint16_t>(dasar + 1),
+                                 dasar, static_cast<std::uint16_t>(dasar + 3), static_cast<std::uint16_t>(dasar + 2)});
       }
     tinygltf::Primitive p;
-    p.attributes["POSITION"] = akses(pos, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, {mn[0], mn[1], mn[2]},
-                                     {mx[0], mx[1], mx[2]});
+    p.attributes["POSITION"] =
+        akses(pos, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, {mn[0], mn[1], mn[2]}, {mx[0], mx[1], mx[2]});
     p.attributes["NORMAL"] = akses(nor, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3);
     p.attributes["TEXCOORD_0"] = akses(uv, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC2);
     if (kulit) {

@@ -71,7 +71,8 @@ TEST_F(Lembar, SemuaAnimasiTigaSaat) {
       int w = 0, h = 0;
       ASSERT_TRUE(uji::jendela().tangkap_rgb(px, w, h));
       char keterangan[64];
-      std::snprintf(keterangan, sizeof keterangan, "t = %.2f s  %s/%s", t, RAMBUT[a->cfg.rambut].nama, TOPI[a->cfg.topi].nama);
+      std::snprintf(keterangan, sizeof keterangan, "t = %.2f s  %s/%s", t, RAMBUT[a->cfg.rambut].nama,
+                    TOPI[a->cfg.topi].nama);
       lembar.tempel(sel, px, w, h, id, keterangan);
       a->hapus();
       uji::bingkai(1, 0.0);

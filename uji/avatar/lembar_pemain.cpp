@@ -49,8 +49,11 @@ TEST_F(Layar, PemainLokalDanJauh) {
   auto* lokal = r.akar().tambah<PemainLokal>(fisika, Vector3(0, 0.05f, 0));
   lokal->avatar->terapkan(nlohmann::json{{"pakaian", 6}, {"rambut", 2}, {"topi", 1}});
   auto* jauh = r.akar().tambah<PemainJauh>();
-  jauh->siapkan(nlohmann::json{{"nama", "Sari"}, {"av", {{"pakaian", 4}, {"rambut", 1}, {"topi", 3}}},
-                               {"p", {1.4, 0, 0}}, {"r", 0}, {"a", "jalan"}});
+  jauh->siapkan(nlohmann::json{{"nama", "Sari"},
+                               {"av", {{"pakaian", 4}, {"rambut", 1}, {"topi", 3}}},
+                               {"p", {1.4, 0, 0}},
+                               {"r", 0},
+                               {"a", "jalan"}});
   lokal->arah_joystick = {0, -1};
   int langkah = 0;
   {

@@ -54,11 +54,16 @@ INSTANTIATE_TEST_SUITE_P(
         KasusRapikan{"negatif", json{{"pakaian", -3}}, cfg(0, 0, 0, 0, 0, 0)},
         KasusRapikan{"pecahan", json{{"pakaian", 2.7}, {"rambut", -0.9}}, cfg(2, 0, 0, 0, 0, 0)},
         KasusRapikan{"teks_angka", json{{"pakaian", "5"}, {"topi", " 3.9"}}, cfg(5, 0, 0, 3, 0, 0)},
-        KasusRapikan{"jenis_salah", json{{"pakaian", true}, {"rambut", json::array({1})}, {"topi", "cap"},
-                                         {"tas", json::object()}, {"jenggot", nullptr}},
+        KasusRapikan{"jenis_salah",
+                     json{{"pakaian", true},
+                          {"rambut", json::array({1})},
+                          {"topi", "cap"},
+                          {"tas", json::object()},
+                          {"jenggot", nullptr}},
                      cfg(0, 0, 0, 0, 0, 0)},
         KasusRapikan{"slot_tunggal", json{{"kacamata", 3}, {"tas", -1}, {"jenggot", 1e9}}, cfg(0, 0, 0, 0, 0, 0)},
-        KasusRapikan{"sangat_besar", json{{"pakaian", 1e300}, {"rambut", 18446744073709551615ull}}, cfg(17, 4, 0, 0, 0, 0)},
+        KasusRapikan{"sangat_besar", json{{"pakaian", 1e300}, {"rambut", 18446744073709551615ull}},
+                     cfg(17, 4, 0, 0, 0, 0)},
         KasusRapikan{"kunci_asing", json{{"warna", 4}, {"topi", 2}}, cfg(0, 0, 0, 2, 0, 0)},
         KasusRapikan{"kunci_hilang", json::object(), cfg(0, 0, 0, 0, 0, 0)}),
     [](const auto& i) { return std::string(i.param.nama); });
@@ -136,7 +141,7 @@ TEST_F(Figur, PropDanDudukMengikutiId) {
     bool kardus, hp;
     float tinggi;
   };
-  const Baris tabel[] = {{"bawa", true, false, 0},      {"telepon", false, true, 0}, {"duduk", false, false, -0.42f},
+  const Baris tabel[] = {{"bawa", true, false, 0},        {"telepon", false, true, 0}, {"duduk", false, false, -0.42f},
                          {"ketik", false, false, -0.42f}, {"jalan", false, false, 0},  {"diam", false, false, 0}};
   Avatar* a = baru();
   for (const auto& b : tabel) {
@@ -276,8 +281,10 @@ TEST_F(Figur, KunciKlipPose) {
     const auto* tr = a->getNodeTrack(sk->getBone("RightArm")->getHandle());
     ASSERT_EQ(tr->getNumKeyFrames(), 2) << id;
     EXPECT_FLOAT_EQ(tr->getKeyFrame(1)->getTime(), 1.0f) << id;
-    EXPECT_TRUE(static_cast<const Ogre::TransformKeyFrame*>(tr->getKeyFrame(0))->getRotation().equals(
-        static_cast<const Ogre::TransformKeyFrame*>(tr->getKeyFrame(1))->getRotation(), Ogre::Radian(0.01f)))
+    EXPECT_TRUE(static_cast<const Ogre::TransformKeyFrame*>(tr->getKeyFrame(0))
+                    ->getRotation()
+                    .equals(static_cast<const Ogre::TransformKeyFrame*>(tr->getKeyFrame(1))->getRotation(),
+                            Ogre::Radian(0.01f)))
         << id;
   }
   // Bones no pose names keep the idle clip's tracks, keys and all.

@@ -57,25 +57,42 @@ TEST_F(Lokal, AturanKirim) {
   };
   const Baris tabel[] = {
       {"diam", [](PemainLokal&) {}, 120, 0, 0},
-      {"jalan", [](PemainLokal& p) { p.arah_joystick = {0, -1}; }, 60, 10, 10},
-      {"lari", [](PemainLokal& p) { p.arah_joystick = {0.6f, -0.8f}, p.lari = true; }, 120, 20, 20},
+      {"jalan",
+       [](PemainLokal& p) {
+         p.arah_joystick = {0, -1};
+       },
+       60, 10, 10},
+      {"lari",
+       [](PemainLokal& p) {
+         p.arah_joystick = {0.6f, -0.8f}, p.lari = true;
+       },
+       120, 20, 20},
       {"emote_saja", [](PemainLokal& p) { p.emote = "lambai"; }, 120, 1, 1},
-      {"putar_kamera_saja", [](PemainLokal& p) { p.putar_kamera({300, 40}); }, 60, 0, 0},
-      {"pindah_ke", [](PemainLokal& p) { p.pindah_ke({3, 0.05f, 4}); }, 60, 1, 1},
+      {"putar_kamera_saja",
+       [](PemainLokal& p) {
+         p.putar_kamera({300, 40});
+       },
+       60, 0, 0},
+      {"pindah_ke",
+       [](PemainLokal& p) {
+         p.pindah_ke({3, 0.05f, 4});
+       },
+       60, 1, 1},
   };
   for (const auto& b : tabel) {
     SCOPED_TRACE(b.nama);
     PemainLokal* p = baru();
     tik(p, 1);
     ASSERT_EQ(terkirim.size(), 1u);  // the remembered values match nothing at first
-    tik(p, 30);  // settled on the floor, nothing more to send
+    tik(p, 30);                      // settled on the floor, nothing more to send
     terkirim.clear();
     b.ubah(*p);
     tik(p, b.tik);
     EXPECT_GE(static_cast<int>(terkirim.size()), b.min);
     EXPECT_LE(static_cast<int>(terkirim.size()), b.maks);
     if (std::string(b.nama) == "emote_saja") EXPECT_EQ(terkirim.at(0).a, "lambai");
-    if (std::string(b.nama) == "pindah_ke") EXPECT_TRUE(terkirim.at(0).p.positionEquals({3, 0.03f, 4}, 0.05f)) << terkirim.at(0).p;
+    if (std::string(b.nama) == "pindah_ke")
+      EXPECT_TRUE(terkirim.at(0).p.positionEquals({3, 0.03f, 4}, 0.05f)) << terkirim.at(0).p;
     if (std::string(b.nama) == "jalan") EXPECT_EQ(terkirim.back().a, "jalan");
     for (const auto& g : terkirim) {
       EXPECT_GE(g.r, -Ogre::Math::PI);

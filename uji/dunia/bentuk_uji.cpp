@@ -4,8 +4,8 @@
 
 #include "dunia_uji.hpp"
 
-using skrip::Dunia;
 using Ogre::Vector3;
+using skrip::Dunia;
 
 namespace {
 
@@ -31,7 +31,7 @@ TEST(Bentuk, KotakPadatSilinderTidak) {
   ASSERT_TRUE(hit);
   EXPECT_NEAR(*hit, 1.0f, 1e-3f);
   EXPECT_FALSE(w.tembak(11.1f, 0));
-  EXPECT_FALSE(w.tembak(-10, 0));  // the default cylinder is decoration
+  EXPECT_FALSE(w.tembak(-10, 0));    // the default cylinder is decoration
   EXPECT_TRUE(w.tembak(0, -10.9f));  // solid cylinders take the larger radius
   const auto b = uji::batas(*kotak);
   EXPECT_TRUE(b.getMinimum().positionEquals({9, 0, -2}, 1e-4f));
@@ -63,8 +63,8 @@ TEST_P(BusurUji, JumlahKotak) {
   EXPECT_EQ(uji::hitung(w.d).jala - sebelum, GetParam().kotak);
 }
 
-INSTANTIATE_TEST_SUITE_P(Bentuk, BusurUji, ::testing::Values(KasusBusur{4, 2}, KasusBusur{10, 2}, KasusBusur{36, 7},
-                                                             KasusBusur{90, 18}));
+INSTANTIATE_TEST_SUITE_P(Bentuk, BusurUji,
+                         ::testing::Values(KasusBusur{4, 2}, KasusBusur{10, 2}, KasusBusur{36, 7}, KasusBusur{90, 18}));
 
 TEST(Bentuk, PelatCincinPadatDiAntaraJariJari) {
   Dunia1 w;
@@ -74,9 +74,9 @@ TEST(Bentuk, PelatCincinPadatDiAntaraJariJari) {
   auto hit = w.tembak(12, 3);
   ASSERT_TRUE(hit);
   EXPECT_NEAR(*hit, 4, 1e-3f);
-  EXPECT_FALSE(w.tembak(5, 0));   // the opening
+  EXPECT_FALSE(w.tembak(5, 0));  // the opening
   EXPECT_FALSE(w.tembak(18.5f, 0));
-  EXPECT_FALSE(w.tembak(0, 0));   // the disc that was asked not to be solid
+  EXPECT_FALSE(w.tembak(0, 0));  // the disc that was asked not to be solid
   const auto b = uji::batas(w.d);
   EXPECT_NEAR(b.getMaximum().y, 8, 1e-3f);
   EXPECT_NEAR(b.getMaximum().x, 17.8f, 1e-3f);
@@ -90,7 +90,7 @@ TEST(Bentuk, PodLimaLantai) {
   auto hit = w.tembak(30, 0);
   ASSERT_TRUE(hit);
   EXPECT_NEAR(*hit, 18, 1e-3f);
-  EXPECT_FALSE(w.tembak(30 + 3.6f, 0));  // floor discs are not solid
+  EXPECT_FALSE(w.tembak(30 + 3.6f, 0));              // floor discs are not solid
   EXPECT_GT(uji::batas(w.d).getMaximum().y, 18.0f);  // the dome stands on top
 }
 
@@ -156,8 +156,12 @@ TEST(Plaza, BangkuDanAirMancurPadat) {
     bool padat;
   };
   const Titik titik[] = {
-      {"kursi_bangku", -21, 25, true},  {"sandaran", 6, 27.3f, true},  {"kolam_air_mancur", -13 + 2.5f, 21.5f, true},
-      {"tiang_air_mancur", 13, 21.5f, true}, {"paving", 0, 10, false}, {"jalan", 0, -40, false},
+      {"kursi_bangku", -21, 25, true},
+      {"sandaran", 6, 27.3f, true},
+      {"kolam_air_mancur", -13 + 2.5f, 21.5f, true},
+      {"tiang_air_mancur", 13, 21.5f, true},
+      {"paving", 0, 10, false},
+      {"jalan", 0, -40, false},
   };
   for (const auto& t : titik) {
     EXPECT_EQ(w.tembak(t.x, t.z).has_value(), t.padat) << t.nama;

@@ -4,9 +4,9 @@
 
 #include "dunia_uji.hpp"
 
+using Ogre::Vector3;
 using skrip::Dunia;
 using skrip::Zona;
-using Ogre::Vector3;
 
 namespace {
 
@@ -35,11 +35,8 @@ struct KasusZona {
 // with centres 2 m apart, zone 4 identical to zone 3 (a tie).
 const std::vector<Zona>& daftar() {
   static const std::vector<Zona> d = {
-      zona("lift", {0, 0, 0}, 1.4f),
-      zona("lift", {0, 4, 0}, 1.4f),
-      zona("toko", {20, 0, 0}, 2.0f),
-      zona("toko", {22, 0, 0}, 2.0f),
-      zona("toko", {22, 0, 0}, 2.0f),
+      zona("lift", {0, 0, 0}, 1.4f),  zona("lift", {0, 4, 0}, 1.4f),  zona("toko", {20, 0, 0}, 2.0f),
+      zona("toko", {22, 0, 0}, 2.0f), zona("toko", {22, 0, 0}, 2.0f),
   };
   return d;
 }
@@ -51,19 +48,15 @@ TEST_P(ZonaUji, TerdekatMenang) {
   EXPECT_EQ(Dunia::cari_zona(daftar(), k.pemain), k.harap) << k.nama;
 }
 
-INSTANTIATE_TEST_SUITE_P(Bingkai, ZonaUji, ::testing::Values(
-    KasusZona{"di_tengah", {0, 0, 0}, 0},
-    KasusZona{"1_5_di_atas", {0, 1.5f, 0}, 0},
-    KasusZona{"1_5_di_bawah", {0, -1.5f, 0}, 0},
-    KasusZona{"1_6_di_atas", {0, 1.6f, 0}, -1},
-    KasusZona{"gf_tidak_masuk_l1", {0, 0.2f, 0}, 0},
-    KasusZona{"di_l1", {0, 4.1f, 0}, 1},
-    KasusZona{"antara_lantai", {0, 2.0f, 0}, -1},
-    KasusZona{"tepi_jari_jari", {1.4f, 0, 0}, 0},
-    KasusZona{"di_luar_jari_jari", {1.45f, 0, 0}, -1},
-    KasusZona{"lebih_dekat_ke_2", {20.9f, 0, 0}, 2},
-    KasusZona{"lebih_dekat_ke_3", {21.1f, 0, 0}, 3},
-    KasusZona{"seri_ke_yang_awal", {22, 0, 0.5f}, 3}),
+INSTANTIATE_TEST_SUITE_P(
+    Bingkai, ZonaUji,
+    ::testing::Values(KasusZona{"di_tengah", {0, 0, 0}, 0}, KasusZona{"1_5_di_atas", {0, 1.5f, 0}, 0},
+                      KasusZona{"1_5_di_bawah", {0, -1.5f, 0}, 0}, KasusZona{"1_6_di_atas", {0, 1.6f, 0}, -1},
+                      KasusZona{"gf_tidak_masuk_l1", {0, 0.2f, 0}, 0}, KasusZona{"di_l1", {0, 4.1f, 0}, 1},
+                      KasusZona{"antara_lantai", {0, 2.0f, 0}, -1}, KasusZona{"tepi_jari_jari", {1.4f, 0, 0}, 0},
+                      KasusZona{"di_luar_jari_jari", {1.45f, 0, 0}, -1},
+                      KasusZona{"lebih_dekat_ke_2", {20.9f, 0, 0}, 2}, KasusZona{"lebih_dekat_ke_3", {21.1f, 0, 0}, 3},
+                      KasusZona{"seri_ke_yang_awal", {22, 0, 0.5f}, 3}),
     [](const auto& i) { return std::string(i.param.nama); });
 
 TEST(Bingkai, CacheBahan) {
@@ -79,9 +72,9 @@ TEST(Bingkai, CacheBahan) {
 }
 
 TEST(Bingkai, TabelLangkahUrut) {
-  const char* urut[] = {"lingkungan", "tanah", "plaza", "mall", "pintu_otomatis", "banner_masuk",
-                        "gudang", "hall", "distrik", "jalan_lingkar", "lapangan", "pohon",
-                        "kota_latar", "lalu_lintas", "masa_depan", "pagar", "acara_kosong", "rata_kiri"};
+  const char* urut[] = {"lingkungan", "tanah",       "plaza",      "mall",          "pintu_otomatis", "banner_masuk",
+                        "gudang",     "hall",        "distrik",    "jalan_lingkar", "lapangan",       "pohon",
+                        "kota_latar", "lalu_lintas", "masa_depan", "pagar",         "acara_kosong",   "rata_kiri"};
   ASSERT_EQ(Dunia::LANGKAH.size(), std::size(urut));
   for (std::size_t i = 0; i < std::size(urut); ++i) EXPECT_STREQ(Dunia::LANGKAH[i].nama, urut[i]);
 }

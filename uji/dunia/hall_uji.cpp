@@ -42,9 +42,15 @@ DataAcara contoh_acara() {
     double x, y;
     const char* sponsor;
   };
-  const B baris[] = {{"A1", 8, 22, ""},  {"A2", 30, 22, ""}, {"A3", 52, 22, ""},
-                     {"A4", 74, 22, ""}, {"B1", 8, 78, ""},  {"B2", 30, 78, ""},
-                     {"B3", 52, 78, ""}, {"B4", 74, 78, "Sponsor Utama"}, {"C1", 92, 50, "Sponsor Utama"}};
+  const B baris[] = {{"A1", 8, 22, ""},
+                     {"A2", 30, 22, ""},
+                     {"A3", 52, 22, ""},
+                     {"A4", 74, 22, ""},
+                     {"B1", 8, 78, ""},
+                     {"B2", 30, 78, ""},
+                     {"B3", 52, 78, ""},
+                     {"B4", 74, 78, "Sponsor Utama"},
+                     {"C1", 92, 50, "Sponsor Utama"}};
   DataAcara e;
   e.judul = "Job Fair Virtual";
   e.judul_ada = true;
@@ -83,20 +89,34 @@ struct Baris {
 void PrintTo(const Baris& b, std::ostream* os) { *os << b.nama; }
 
 const Baris BARIS[] = {
-    {"UjiJobFair", uji_job_fair, "Uji Job Fair", "Stage · Uji Job Fair", "metaverse-eventhall", "",
+    {"UjiJobFair",
+     uji_job_fair,
+     "Uji Job Fair",
+     "Stage · Uji Job Fair",
+     "metaverse-eventhall",
+     "",
      "Telvira Meet · meet.telvira.id · room metaverse-eventhall",
      {"metaverse-eventhall-booth-1", "metaverse-eventhall-booth-2"},
      {"A1", "A2"},
      {"A1 is still available for sponsors.", "Sponsor Uji\nuji"},
      {A + Vector3(-4.5f + 1.85f, 0, -10.5f + 6.3f), A + Vector3(-4.5f + 14.8f, 0, -10.5f + 14.7f)}},
-    {"UjiExpo", uji_expo, "Uji Expo", "Stage · Uji Expo", "metaverse-acara-9",
+    {"UjiExpo",
+     uji_expo,
+     "Uji Expo",
+     "Stage · Uji Expo",
+     "metaverse-acara-9",
      "https://meet.telvira.id/join?room=expo-uji",
      "Telvira Meet · HYBRID · https://meet.telvira.id/join?room=expo-uji",
      {"metaverse-acara-9-booth-3", "metaverse-acara-9-booth-4"},
      {"B1", "B2"},
      {"B1 is still available for sponsors.", "B2 is booked by a sponsor."},
      {A + Vector3(-4.5f + 9.25f, 0, 0), A + Vector3(-4.5f + 12.95f, 0, 0)}},
-    {"ContohAcara", contoh_acara, "Job Fair Virtual", "Stage · Job Fair Virtual", "metaverse-eventhall", "",
+    {"ContohAcara",
+     contoh_acara,
+     "Job Fair Virtual",
+     "Stage · Job Fair Virtual",
+     "metaverse-eventhall",
+     "",
      "Telvira Meet · meet.telvira.id · room metaverse-eventhall",
      {"metaverse-eventhall-booth-1", "metaverse-eventhall-booth-2", "metaverse-eventhall-booth-3",
       "metaverse-eventhall-booth-4", "metaverse-eventhall-booth-5", "metaverse-eventhall-booth-6",
@@ -107,7 +127,12 @@ const Baris BARIS[] = {
       "B1 is still available for sponsors.", "B2 is still available for sponsors.",
       "B3 is still available for sponsors.", "Sponsor Utama", "Sponsor Utama"},
      {}},
-    {"TanpaNama", tanpa_nama, "Demo Day", "Stage · Demo Day", "metaverse-acara-x7", "",
+    {"TanpaNama",
+     tanpa_nama,
+     "Demo Day",
+     "Stage · Demo Day",
+     "metaverse-acara-x7",
+     "",
      "Telvira Meet · meet.telvira.id · room metaverse-acara-x7",
      {"metaverse-acara-x7-booth-1", "metaverse-acara-x7-booth-2", "metaverse-acara-x7-booth-3"},
      {"P", "Q", "Booth 3"},
@@ -354,8 +379,7 @@ TEST_F(Hall, BoothBodiesStandWhereTheBoothsAre) {
 TEST_F(Hall, ZonesLieOnTheirFloors) {
   tampilkan(contoh_acara());
   // The stage zone is met by a player on the stage (0.6 m up), the booth zones from the floor.
-  EXPECT_EQ(Dunia::cari_zona(dunia->zona, A + Vector3(-12, 0.6f, 0)),
-            static_cast<int>(dunia->zona.size()) - 9 - 3);
+  EXPECT_EQ(Dunia::cari_zona(dunia->zona, A + Vector3(-12, 0.6f, 0)), static_cast<int>(dunia->zona.size()) - 9 - 3);
   const Zona* z = dunia->zona_di(Dunia::titik_booth(8, 22) + Vector3(0, 0, 1.4f));
   ASSERT_NE(z, nullptr);
   EXPECT_EQ(z->jenis, "booth");

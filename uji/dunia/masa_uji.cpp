@@ -44,8 +44,7 @@ TEST(Pohon, SeratusTigaPuluhPohonSemuaDiTanahBebas) {
     EXPECT_FALSE(a > rad(48) && a < rad(132) && r > 56) << "housing sector";
     EXPECT_FALSE(Dunia::_di_setapak(a, r, Dunia::SETAPAK, 3.5f)) << "footpath";
     // The housing blocks' footprints (stadium 11.8 x 6.8) lie in the sector; checked on their own too.
-    for (const auto& h : Dunia::HUNIAN)
-      EXPECT_GE(p.distance(Dunia::_di_cincin(rad(h.sudut_derajat), h.r, 0)), 6.0f);
+    for (const auto& h : Dunia::HUNIAN) EXPECT_GE(p.distance(Dunia::_di_cincin(rad(h.sudut_derajat), h.r, 0)), 6.0f);
   }
 }
 
@@ -139,7 +138,8 @@ TEST_P(FaseKereta, GerbongDiSudutnyaDenganHidungKeDepan) {
     EXPECT_NEAR(depan.z, std::cos(si), 1e-4f);
   }
 }
-INSTANTIATE_TEST_SUITE_P(Sudut, FaseKereta, testing::Values(KasusFase{0}, KasusFase{80}, KasusFase{200}, KasusFase{359}));
+INSTANTIATE_TEST_SUITE_P(Sudut, FaseKereta,
+                         testing::Values(KasusFase{0}, KasusFase{80}, KasusFase{200}, KasusFase{359}));
 
 TEST(Kereta, SatuPutaranKembaliKeAwal) {
   Kereta k;

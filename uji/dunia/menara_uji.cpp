@@ -37,7 +37,8 @@ std::vector<mesin::Simpul*> cari_semua(const std::string& nama) {
 // How many of the named nodes stand on each storey (by their height).
 std::map<int, int> per_lantai(const std::string& nama, float naik = 0) {
   std::map<int, int> n;
-  for (auto* s : cari_semua(nama)) ++n[static_cast<int>(std::lround((s->posisi_dunia().y - naik) / Dunia::TINGGI_LANTAI))];
+  for (auto* s : cari_semua(nama))
+    ++n[static_cast<int>(std::lround((s->posisi_dunia().y - naik) / Dunia::TINGGI_LANTAI))];
   return n;
 }
 
@@ -119,12 +120,12 @@ TEST_P(CelahUji, UjungEskalatorDiTepiAtrium) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Menara, CelahUji, ::testing::Values(
-    KasusCelah{0, {{-5.9f, 6.8f}}},
-    KasusCelah{1, {{5.9f, -6.8f}, {-5.9f, -6.8f}}},
-    KasusCelah{2, {{-5.9f, 6.8f}, {5.9f, 6.8f}}},
-    KasusCelah{6, {{-5.9f, 6.8f}, {5.9f, 6.8f}}},
-    KasusCelah{7, {{-5.9f, -6.8f}}}));
+INSTANTIATE_TEST_SUITE_P(Menara, CelahUji,
+                         ::testing::Values(KasusCelah{0, {{-5.9f, 6.8f}}},
+                                           KasusCelah{1, {{5.9f, -6.8f}, {-5.9f, -6.8f}}},
+                                           KasusCelah{2, {{-5.9f, 6.8f}, {5.9f, 6.8f}}},
+                                           KasusCelah{6, {{-5.9f, 6.8f}, {5.9f, 6.8f}}},
+                                           KasusCelah{7, {{-5.9f, -6.8f}}}));
 
 TEST(Menara, SudutSlot) {
   const float harap[] = {90, 126, 162, 198, 234, 270, 306, 342, 378, 414};
@@ -173,7 +174,9 @@ TEST(Menara, DirektoriDanBannerLantai) {
   }
   EXPECT_EQ(di_292, 8);
   // Nine rows, rooftop first; names left-aligned: they start at their anchor x = -0.45.
-  auto* gf = *std::find_if(dir.begin(), dir.end(), [](auto* d) { return d->posisi().distance({-3.6f, 0, 5.6f}) < 1e-3f; });
+  auto* gf = *std::find_if(dir.begin(), dir.end(), [](auto* d) {
+    return d->posisi().distance({-3.6f, 0, 5.6f}) < 1e-3f;
+  });
   std::vector<mesin::Label*> nama;
   for (auto& a : gf->anak())
     if (auto* l = dynamic_cast<mesin::Label*>(a.get()); l && l->spes().ukuran_font == 12) nama.push_back(l);
@@ -220,52 +223,74 @@ TEST_P(JalanUji, Menyusuri) {
   k.periksa(jejak, p.badan);
 }
 
-INSTANTIATE_TEST_SUITE_P(Menara, JalanUji, ::testing::Values(
-    // Up escalator 0: past z = -9 on L1 after about 5 s of walking.
-    KasusJalan{"naik_eskalator_0", {-5.9f, 0.3f, 8.5f}, {0, 0, -1}, 6.0f,
-               [](const std::vector<Vector3>& j, const BadanKarakter& b) {
-                 auto lewat = std::find_if(j.begin(), j.end(), [](auto& p) { return p.z < -9.0f; });
-                 ASSERT_NE(lewat, j.end()) << b.posisi();
-                 EXPECT_NEAR(lewat->y, 4.0f, 0.1f);
-                 const float detik = static_cast<float>(lewat - j.begin() + 1) * DT;
-                 EXPECT_GT(detik, 4.5f);
-                 EXPECT_LT(detik, 5.6f);
-                 EXPECT_TRUE(b.di_lantai());
-               }},
-    // Through the railing gap beside escalator 0's head: into the atrium, down to GF.
-    KasusJalan{"celah_pagar_jatuh", {-4.6f, 4.3f, -9.0f}, {0, 0, 1}, 3.0f,
-               [](const std::vector<Vector3>&, const BadanKarakter& b) {
-                 EXPECT_NEAR(b.posisi().y, 0.0f, 0.1f);
-                 EXPECT_TRUE(b.di_lantai());
-               }},
-    // Along escalator 0's axis from L1: down the ramp to GF.
-    KasusJalan{"turun_eskalator_0", {-5.9f, 4.3f, -9.0f}, {0, 0, 1}, 6.0f,
-               [](const std::vector<Vector3>& j, const BadanKarakter& b) {
-                 EXPECT_NEAR(b.posisi().y, 0.0f, 0.1f);
-                 EXPECT_GT(b.posisi().z, 6.8f);
-                 // On the ramp the body follows it down; it never drops more than a tick's worth.
-                 for (std::size_t i = 1; i < j.size(); ++i) EXPECT_GT(j[i].y, j[i - 1].y - 0.2f) << i;
-               }},
-    // Down escalator 1 from its head on L2: ends on L1 at the atrium edge.
-    KasusJalan{"turun_eskalator_1", {5.9f, 8.3f, 6.8f}, {0, 0, -1}, 4.4f,
-               [](const std::vector<Vector3>&, const BadanKarakter& b) {
-                 EXPECT_NEAR(b.posisi().y, 4.0f, 0.1f);
-                 EXPECT_LT(b.posisi().z, -6.8f);
-                 EXPECT_TRUE(b.di_lantai());
-               }},
-    // The atrium railing of L1 stops a player walking at it.
-    KasusJalan{"pagar_menahan", {0, 4.3f, -10.5f}, {0, 0, 1}, 2.0f,
-               [](const std::vector<Vector3>&, const BadanKarakter& b) {
-                 EXPECT_NEAR(b.posisi().y, 4.0f, 0.1f);
-                 EXPECT_LT(b.posisi().z, -8.9f);
-               }},
-    // The façade keeps players inside on L3.
-    KasusJalan{"fasad_menahan", {0, 12.3f, -14.0f}, {0, 0, -1}, 3.0f,
-               [](const std::vector<Vector3>&, const BadanKarakter& b) {
-                 EXPECT_NEAR(b.posisi().y, 12.0f, 0.1f);
-                 EXPECT_GT(b.posisi().z, -17.8f);
-               }}),
-    [](const auto& i) { return std::string(i.param.nama); });
+INSTANTIATE_TEST_SUITE_P(Menara, JalanUji,
+                         ::testing::Values(
+                             // Up escalator 0: past z = -9 on L1 after about 5 s of walking.
+                             KasusJalan{"naik_eskalator_0",
+                                        {-5.9f, 0.3f, 8.5f},
+                                        {0, 0, -1},
+                                        6.0f,
+                                        [](const std::vector<Vector3>& j, const BadanKarakter& b) {
+                                          auto lewat =
+                                              std::find_if(j.begin(), j.end(), [](auto& p) { return p.z < -9.0f; });
+                                          ASSERT_NE(lewat, j.end()) << b.posisi();
+                                          EXPECT_NEAR(lewat->y, 4.0f, 0.1f);
+                                          const float detik = static_cast<float>(lewat - j.begin() + 1) * DT;
+                                          EXPECT_GT(detik, 4.5f);
+                                          EXPECT_LT(detik, 5.6f);
+                                          EXPECT_TRUE(b.di_lantai());
+                                        }},
+                             // Through the railing gap beside escalator 0's head: into the atrium, down to GF.
+                             KasusJalan{"celah_pagar_jatuh",
+                                        {-4.6f, 4.3f, -9.0f},
+                                        {0, 0, 1},
+                                        3.0f,
+                                        [](const std::vector<Vector3>&, const BadanKarakter& b) {
+                                          EXPECT_NEAR(b.posisi().y, 0.0f, 0.1f);
+                                          EXPECT_TRUE(b.di_lantai());
+                                        }},
+                             // Along escalator 0's axis from L1: down the ramp to GF.
+                             KasusJalan{"turun_eskalator_0",
+                                        {-5.9f, 4.3f, -9.0f},
+                                        {0, 0, 1},
+                                        6.0f,
+                                        [](const std::vector<Vector3>& j, const BadanKarakter& b) {
+                                          EXPECT_NEAR(b.posisi().y, 0.0f, 0.1f);
+                                          EXPECT_GT(b.posisi().z, 6.8f);
+                                          // On the ramp the body follows it down; it never drops more than a tick's
+                                          // worth.
+                                          for (std::size_t i = 1; i < j.size(); ++i)
+                                            EXPECT_GT(j[i].y, j[i - 1].y - 0.2f) << i;
+                                        }},
+                             // Down escalator 1 from its head on L2: ends on L1 at the atrium edge.
+                             KasusJalan{"turun_eskalator_1",
+                                        {5.9f, 8.3f, 6.8f},
+                                        {0, 0, -1},
+                                        4.4f,
+                                        [](const std::vector<Vector3>&, const BadanKarakter& b) {
+                                          EXPECT_NEAR(b.posisi().y, 4.0f, 0.1f);
+                                          EXPECT_LT(b.posisi().z, -6.8f);
+                                          EXPECT_TRUE(b.di_lantai());
+                                        }},
+                             // The atrium railing of L1 stops a player walking at it.
+                             KasusJalan{"pagar_menahan",
+                                        {0, 4.3f, -10.5f},
+                                        {0, 0, 1},
+                                        2.0f,
+                                        [](const std::vector<Vector3>&, const BadanKarakter& b) {
+                                          EXPECT_NEAR(b.posisi().y, 4.0f, 0.1f);
+                                          EXPECT_LT(b.posisi().z, -8.9f);
+                                        }},
+                             // The façade keeps players inside on L3.
+                             KasusJalan{"fasad_menahan",
+                                        {0, 12.3f, -14.0f},
+                                        {0, 0, -1},
+                                        3.0f,
+                                        [](const std::vector<Vector3>&, const BadanKarakter& b) {
+                                          EXPECT_NEAR(b.posisi().y, 12.0f, 0.1f);
+                                          EXPECT_GT(b.posisi().z, -17.8f);
+                                        }}),
+                         [](const auto& i) { return std::string(i.param.nama); });
 
 // The whole zigzag from GF to L7 on foot, then the lift to the roof.
 TEST(Menara, EskalatorZigzagSampaiAtap) {

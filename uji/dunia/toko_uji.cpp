@@ -33,8 +33,8 @@ bool ada_lift() {
 std::vector<const Zona*> zona_menara() {
   std::vector<const Zona*> v;
   for (const Zona& z : kota().zona)
-    if (di_menara(z) && (z.jenis == "toko" || z.jenis == "kursi" || z.jenis == "meet" || z.jenis == "papan" ||
-                         z.jenis == "lift"))
+    if (di_menara(z) &&
+        (z.jenis == "toko" || z.jenis == "kursi" || z.jenis == "meet" || z.jenis == "papan" || z.jenis == "lift"))
       v.push_back(&z);
   return v;
 }
@@ -132,12 +132,12 @@ TEST_P(TokoMeet, ZonaYangMenang) {
   EXPECT_EQ(z ? z->jenis : std::string(), k.jenis) << k.nama;
 }
 
-INSTANTIATE_TEST_SUITE_P(Toko, TokoMeet, ::testing::Values(
-    KasusMeet{"koridor", 11.3f, "toko"},
-    KasusMeet{"ambang_pintu", 12.2f, "toko"},
-    KasusMeet{"sedikit_masuk", 12.8f, "meet"},
-    KasusMeet{"tengah_toko", 15.0f, "meet"}),
-    [](const auto& i) { return std::string(i.param.nama); });
+INSTANTIATE_TEST_SUITE_P(Toko, TokoMeet,
+                         ::testing::Values(KasusMeet{"koridor", 11.3f, "toko"},
+                                           KasusMeet{"ambang_pintu", 12.2f, "toko"},
+                                           KasusMeet{"sedikit_masuk", 12.8f, "meet"},
+                                           KasusMeet{"tengah_toko", 15.0f, "meet"}),
+                         [](const auto& i) { return std::string(i.param.nama); });
 
 TEST(Toko, ZonaMeetL1) {
   const Zona* meet = nullptr;
@@ -225,12 +225,13 @@ TEST_P(Padat, Sinar) {
   if (h) EXPECT_NEAR(k.turun ? h->titik.y : h->jarak, k.harap, 0.1f) << k.nama;
 }
 
-INSTANTIATE_TEST_SUITE_P(Atap, Padat, ::testing::Values(
-    KasusSinar{"dek_di_titik_concierge", {0, 33.5f, 11.5f}, {0, 30, 11.5f}, true, 32.0f, true},
-    KasusSinar{"skylight_padat", {0, 33.5f, 0}, {0, 30, 0}, true, 32.0f, true},
-    KasusSinar{"tiang_logo_menghadang", {0, 32.8f, 0}, {0, 32.8f, -12}, true, 10.52f, false},
-    KasusSinar{"pagar_tepi", {18.0f, 32.6f, 0.4f}, {22.0f, 32.6f, 0.4f}, true, 0.97f, false},
-    KasusSinar{"di_atas_pagar_bebas", {18.0f, 33.3f, 0.4f}, {22.0f, 33.3f, 0.4f}, false, 0, false}),
+INSTANTIATE_TEST_SUITE_P(
+    Atap, Padat,
+    ::testing::Values(KasusSinar{"dek_di_titik_concierge", {0, 33.5f, 11.5f}, {0, 30, 11.5f}, true, 32.0f, true},
+                      KasusSinar{"skylight_padat", {0, 33.5f, 0}, {0, 30, 0}, true, 32.0f, true},
+                      KasusSinar{"tiang_logo_menghadang", {0, 32.8f, 0}, {0, 32.8f, -12}, true, 10.52f, false},
+                      KasusSinar{"pagar_tepi", {18.0f, 32.6f, 0.4f}, {22.0f, 32.6f, 0.4f}, true, 0.97f, false},
+                      KasusSinar{"di_atas_pagar_bebas", {18.0f, 33.3f, 0.4f}, {22.0f, 33.3f, 0.4f}, false, 0, false}),
     [](const auto& i) { return std::string(i.param.nama); });
 
 TEST(Toko, KacaDepanDanPintu) {

@@ -65,14 +65,14 @@ inline Segitiga busur(float r, float a0, float a1, float y0, float y1, float teb
   for (int i = 0; i <= n; ++i) {
     const float t = a0 + (a1 - a0) * i / n;
     const float s = std::sin(t), c = std::cos(t);
-    m.titik.insert(m.titik.end(), {{ro * s, y0, ro * c}, {ro * s, y1, ro * c},
-                                   {ri * s, y0, ri * c}, {ri * s, y1, ri * c}});
+    m.titik.insert(m.titik.end(),
+                   {{ro * s, y0, ro * c}, {ro * s, y1, ro * c}, {ri * s, y0, ri * c}, {ri * s, y1, ri * c}});
   }
   for (int i = 0; i < n; ++i) {
     const std::uint32_t k = 4 * i, l = 4 * (i + 1);
-    m.indeks.insert(m.indeks.end(), {k, l, l + 1, k, l + 1, k + 1,                  // outer
-                                     k + 2, k + 3, l + 3, k + 2, l + 3, l + 2,      // inner
-                                     k + 1, l + 1, l + 3, k + 1, l + 3, k + 3});    // top
+    m.indeks.insert(m.indeks.end(), {k, l, l + 1, k, l + 1, k + 1,                // outer
+                                     k + 2, k + 3, l + 3, k + 2, l + 3, l + 2,    // inner
+                                     k + 1, l + 1, l + 3, k + 1, l + 3, k + 3});  // top
   }
   return m;
 }

@@ -105,7 +105,7 @@ TEST(Dunia, SinarMengenaiPermukaanBentuk) {
   EXPECT_NEAR(*jarak_ke_bawah(d, {0, 5, 0}), 4.0f, 1e-3f);
   EXPECT_NEAR(*jarak_ke_bawah(d, {10, 5, 0}), 1.0f, 1e-3f);
   EXPECT_NEAR(*jarak_ke_bawah(d, {-7.5f, 5, 0}), 4.0f, 1e-3f);  // on the ring
-  EXPECT_FALSE(jarak_ke_bawah(d, {-10, 5, 0}));                  // through its hole
+  EXPECT_FALSE(jarak_ke_bawah(d, {-10, 5, 0}));                 // through its hole
   auto samping = d.sinar({20, 2, 0}, {0, 2, 0});
   ASSERT_TRUE(samping);
   EXPECT_NEAR(samping->titik.x, 11.5f, 0.01f);
@@ -139,9 +139,19 @@ TEST(Dunia, PemicuMelaporkanMasukDanKeluarSekaliSaja) {
   // The entrance sensor of the mall, crossed by the local player walking toward -Z.
   const Ogre::Vector3 ukuran(4.0f, 2.4f, 7.0f);
   const mesin::Letak letak{{0, 1.2f, -8}};
-  d.tambah_pemicu(ukuran, letak, [&](IdBadan b, bool m) { pintu.push_back({b, m}); }, pemain.id());
+  d.tambah_pemicu(
+      ukuran, letak,
+      [&](IdBadan b, bool m) {
+        pintu.push_back({b, m});
+      },
+      pemain.id());
   d.tambah_pemicu(ukuran, letak, [&](IdBadan b, bool m) { semua.push_back({b, m}); });
-  d.tambah_pemicu(ukuran, letak, [&](IdBadan b, bool m) { untuk_lain.push_back({b, m}); }, 99999);
+  d.tambah_pemicu(
+      ukuran, letak,
+      [&](IdBadan b, bool m) {
+        untuk_lain.push_back({b, m});
+      },
+      99999);
   EXPECT_EQ(d.jumlah_pemicu(), 3u);
 
   Pejalan jalan{pemain};
@@ -190,8 +200,7 @@ TEST(Dunia, PemicuTerputarMemakaiBentuknyaBukanKotakSejajar) {
   DuniaFisika d;
   int masuk = 0;
   // A lift sensor turned 45°: its axis-aligned bounds cover the point (1.9, 1, 1.9), the box does not.
-  d.tambah_pemicu({3, 2, 3}, {{0, 1, 0}, putar_y(Ogre::Math::PI / 4)},
-                  [&](IdBadan, bool m) { masuk += m ? 1 : -1; });
+  d.tambah_pemicu({3, 2, 3}, {{0, 1, 0}, putar_y(Ogre::Math::PI / 4)}, [&](IdBadan, bool m) { masuk += m ? 1 : -1; });
   BadanKarakter badan(d, {1.9f + 0.3f, 0, 1.9f + 0.3f});
   d.langkah(DT);
   EXPECT_EQ(masuk, 0);
@@ -219,7 +228,7 @@ TEST(Dunia, LenganKameraMemendekDiDinding) {
   DuniaFisika d;
   tanah(d);
   d.tambah_kotak({10, 4, 0.5f}, {{0, 2, 3.25f}});  // face at z = 3, 3 m behind the pivot
-  BadanKarakter pemain(d, {0, 0, 0});                // the pivot is inside the player's own body
+  BadanKarakter pemain(d, {0, 0, 0});              // the pivot is inside the player's own body
   const Ogre::Vector3 poros(0, 1.5f, 0);
   EXPECT_NEAR(d.panjang_lengan(poros, {0, 0, 1}, 5.0f, 0.2f), 2.8f, 1e-3f);
   EXPECT_NEAR(d.panjang_lengan(poros, {0, 0, -1}, 5.0f, 0.2f), 5.0f, 1e-6f);
@@ -376,7 +385,8 @@ TEST(Dunia, SinarMengenaiKotakDariSegalaTinggiDanSisi) {
   baris.push_back({"samping -x", {c.x - 10, 3, -3}, {c.x + 10, 3, -3}, true, {c.x - 1.25f, 3, -3}, {-1, 0, 0}});
   baris.push_back({"samping -z", {c.x + 0.8f, 3, -15}, {c.x + 0.8f, 3, 15}, true, {c.x + 0.8f, 3, -3.4f}, {0, 0, -1}});
   baris.push_back({"samping +z", {c.x - 1, 0.5f, 40}, {c.x - 1, 0.5f, 0}, true, {c.x - 1, 0.5f, 3.4f}, {0, 0, 1}});
-  baris.push_back({"miring", {c.x + 11.25f, 11.6f, 1}, {c.x + 0.25f, 0.6f, 1}, true, {c.x + 1.25f, 1.6f, 1}, {1, 0, 0}});
+  baris.push_back(
+      {"miring", {c.x + 11.25f, 11.6f, 1}, {c.x + 0.25f, 0.6f, 1}, true, {c.x + 1.25f, 1.6f, 1}, {1, 0, 0}});
   baris.push_back({"lewat di atas", {c.x + 20, 3.7f, 0}, {c.x - 20, 3.7f, 0}, false});
   periksa_sinar(d, baris);
 }
@@ -401,8 +411,14 @@ TEST(Dunia, SinarMengenaiKotakYangDipindahDanDiputar) {
     baris.push_back({"a, tempat lama", {0, h, 0}, {0, -30, 0}, false});
     baris.push_back({"b, tempat lama", {0, h, 40}, {0, -30, 40}, false});
   }
-  baris.push_back({"a, samping panjang", {pa.x + 20, 1, pa.z}, {pa.x - 20, 1, pa.z}, true, {pa.x + 3.4f, 1, pa.z}, {1, 0, 0}});
-  baris.push_back({"a, samping pendek", {pa.x + 2, 2, pa.z - 10}, {pa.x + 2, 2, pa.z + 10}, true, {pa.x + 2, 2, pa.z - 1.25f}, {0, 0, -1}});
+  baris.push_back(
+      {"a, samping panjang", {pa.x + 20, 1, pa.z}, {pa.x - 20, 1, pa.z}, true, {pa.x + 3.4f, 1, pa.z}, {1, 0, 0}});
+  baris.push_back({"a, samping pendek",
+                   {pa.x + 2, 2, pa.z - 10},
+                   {pa.x + 2, 2, pa.z + 10},
+                   true,
+                   {pa.x + 2, 2, pa.z - 1.25f},
+                   {0, 0, -1}});
   periksa_sinar(d, baris);
 }
 
@@ -461,9 +477,7 @@ TEST(Dunia, LenganKameraMemendekDiKotakDariSegalaArah) {
   };
   static const Baris BARIS[] = {
       {{0.5f, 13.6f, 1}, {0, -1, 0}, 10},  // looking straight down from 10 m
-      {{-1, 23.6f, -3}, {0, -1, 0}, 20},
-      {{6.25f, 2, 2}, {-1, 0, 0}, 5},
-      {{0.5f, 1, -8.4f}, {0, 0, 1}, 5},
+      {{-1, 23.6f, -3}, {0, -1, 0}, 20},           {{6.25f, 2, 2}, {-1, 0, 0}, 5}, {{0.5f, 1, -8.4f}, {0, 0, 1}, 5},
       {{1.1f, 8.6f, 3.2f}, {0, -1, 0}, 5},  // near a corner of the top
       {{-0.9f, 3.6f + 15, -2.7f}, {0, -1, 0}, 15},
   };
@@ -487,7 +501,8 @@ TEST(Dunia, SinarMengenaiSilinderDanTidakDariDalam) {
     baris.push_back(dari_atas("batang, puncak", 1.5f, 10, 1.2f, h));
   }
   baris.push_back({"tiang, samping", {10, 1, 0}, {-10, 1, 0}, true, {0.6f, 1, 0}, {1, 0, 0}});
-  baris.push_back({"tiang, serong", {10, 3, 10}, {-10, 3, -10}, true, {s, 3, s}, {std::sqrt(0.5f), 0, std::sqrt(0.5f)}});
+  baris.push_back(
+      {"tiang, serong", {10, 3, 10}, {-10, 3, -10}, true, {s, 3, s}, {std::sqrt(0.5f), 0, std::sqrt(0.5f)}});
   baris.push_back({"batang, ujung", {10, 0.6f, 10}, {-10, 0.6f, 10}, true, {2, 0.6f, 10}, {1, 0, 0}});
   // Starting inside a solid: the ray leaves it and finds the next thing only.
   baris.push_back({"dari dalam tiang", {0, 0.6f, 0}, {0, 0.6f, 20}, true, {0, 0.6f, 9.4f}, {0, 0, -1}});

@@ -90,7 +90,12 @@ void turun(const Jejak& j, const BadanKarakter& b) {
 
 const std::vector<Skenario>& skenario() {
   static const std::vector<Skenario> semua = {
-      {"diam_di_tanah", [](DuniaFisika& d) { tanah(d); }, {1, 0.3f, 2}, {0, 0, 0}, 600, nullptr,
+      {"diam_di_tanah",
+       [](DuniaFisika& d) { tanah(d); },
+       {1, 0.3f, 2},
+       {0, 0, 0},
+       600,
+       nullptr,
        [](const Jejak& j, const BadanKarakter& b) {
          EXPECT_EQ(j.udara_terpanjang(30), 0);
          const Ogre::Vector3 awal = j.posisi[30];
@@ -101,35 +106,54 @@ const std::vector<Skenario>& skenario() {
        }},
       {"eskalator_naik_pelat_kotak",
        [](DuniaFisika& d) { tanah(d), eskalator(d, 0), lantai_satu_kotak(d); },
-       {-5.9f, 0.3f, 8.5f}, {0, 0, -1}, 360,
-       [](const BadanKarakter& b) { return b.posisi().z < -9.0f; }, naik},
+       {-5.9f, 0.3f, 8.5f},
+       {0, 0, -1},
+       360,
+       [](const BadanKarakter& b) { return b.posisi().z < -9.0f; },
+       naik},
       {"eskalator_naik_pelat_cincin",
        [](DuniaFisika& d) { tanah(d), eskalator(d, 0), lantai_satu_cincin(d); },
-       {-5.9f, 0.3f, 8.5f}, {0, 0, -1}, 360,
-       [](const BadanKarakter& b) { return b.posisi().z < -9.0f; }, naik},
+       {-5.9f, 0.3f, 8.5f},
+       {0, 0, -1},
+       360,
+       [](const BadanKarakter& b) { return b.posisi().z < -9.0f; },
+       naik},
       {"eskalator_turun_pelat_cincin",
        [](DuniaFisika& d) { tanah(d), eskalator(d, 0), lantai_satu_cincin(d); },
-       {-5.9f, 4.3f, -9.0f}, {0, 0, 1}, 360,
-       [](const BadanKarakter& b) { return b.posisi().z > 8.0f; }, turun},
+       {-5.9f, 4.3f, -9.0f},
+       {0, 0, 1},
+       360,
+       [](const BadanKarakter& b) { return b.posisi().z > 8.0f; },
+       turun},
       {"eskalator_turun_pelat_kotak",
        [](DuniaFisika& d) { tanah(d), eskalator(d, 0), lantai_satu_kotak(d); },
-       {-5.9f, 4.3f, -9.0f}, {0, 0, 1}, 360,
-       [](const BadanKarakter& b) { return b.posisi().z > 8.0f; }, turun},
+       {-5.9f, 4.3f, -9.0f},
+       {0, 0, 1},
+       360,
+       [](const BadanKarakter& b) { return b.posisi().z > 8.0f; },
+       turun},
       {"eskalator_1_turun_ke_tepi_atrium",
        [](DuniaFisika& d) {
          tanah(d), eskalator(d, 1), lantai_satu_cincin(d);
          const Segitiga m = pelat_cincin(9.0f, 17.8f, 8.0f, 0.3f);
          d.tambah_mesh(m.titik, m.indeks);
        },
-       {5.9f, 8.3f, 9.0f}, {0, 0, -1}, 360,
+       {5.9f, 8.3f, 9.0f},
+       {0, 0, -1},
+       360,
        [](const BadanKarakter& b) { return b.posisi().z < -7.5f; },
        [](const Jejak&, const BadanKarakter& b) {
          EXPECT_NEAR(b.posisi().y, 4.0f, 0.05f);
          EXPECT_TRUE(b.di_lantai());
        }},
       {"dinding_menghentikan",
-       [](DuniaFisika& d) { tanah(d), d.tambah_kotak({20, 3, 1}, {{0, 1.5f, -3}}); },
-       {0, 0.3f, 0}, {0, 0, -1}, 120, nullptr,
+       [](DuniaFisika& d) {
+         tanah(d), d.tambah_kotak({20, 3, 1}, {{0, 1.5f, -3}});
+       },
+       {0, 0.3f, 0},
+       {0, 0, -1},
+       120,
+       nullptr,
        [](const Jejak& j, const BadanKarakter& b) {
          EXPECT_NEAR(b.posisi().z, -2.5f + 0.3f, 0.03f);
          EXPECT_NEAR(b.posisi().x, 0.0f, 1e-3f);
@@ -139,8 +163,13 @@ const std::vector<Skenario>& skenario() {
          EXPECT_EQ(j.udara_terpanjang(20), 0);
        }},
       {"dinding_45_derajat_menggeser",
-       [](DuniaFisika& d) { tanah(d), d.tambah_kotak({40, 3, 1}, {{0, 1.5f, -3}}); },
-       {0, 0.3f, 0}, Ogre::Vector3(-1, 0, -1).normalisedCopy(), 120, nullptr,
+       [](DuniaFisika& d) {
+         tanah(d), d.tambah_kotak({40, 3, 1}, {{0, 1.5f, -3}});
+       },
+       {0, 0.3f, 0},
+       Ogre::Vector3(-1, 0, -1).normalisedCopy(),
+       120,
+       nullptr,
        [](const Jejak& j, const BadanKarakter& b) {
          EXPECT_NEAR(b.posisi().z, -2.5f + 0.3f, 0.03f);
          // 2 s: 0.9 s to the wall at 2.47 m/s along each axis, then along the wall at 2.47 m/s.
@@ -150,7 +179,10 @@ const std::vector<Skenario>& skenario() {
        }},
       {"diam_di_tengah_eskalator",
        [](DuniaFisika& d) { tanah(d), eskalator(d, 0), lantai_satu_cincin(d); },
-       {-5.9f, 2.3f, 0}, {0, 0, 0}, 300, nullptr,
+       {-5.9f, 2.3f, 0},
+       {0, 0, 0},
+       300,
+       nullptr,
        [](const Jejak& j, const BadanKarakter& b) {
          EXPECT_EQ(j.udara_terpanjang(30), 0);
          EXPECT_LT(j.posisi[30].distance(b.posisi()), 1e-3f);  // no creeping down the slope
@@ -162,7 +194,10 @@ const std::vector<Skenario>& skenario() {
          const Segitiga m = pelat_cincin(0, 17.8f, 0, 0.3f, 48);
          d.tambah_mesh(m.titik, m.indeks);
        },
-       {0.4f, 0.3f, 24}, {0, 0, -1}, 240, nullptr,
+       {0.4f, 0.3f, 24},
+       {0, 0, -1},
+       240,
+       nullptr,
        [](const Jejak& j, const BadanKarakter& b) {
          auto kaki = std::find(j.lantai.begin(), j.lantai.end(), true);
          EXPECT_EQ(j.udara_terpanjang(kaki - j.lantai.begin()), 0);
@@ -175,7 +210,10 @@ const std::vector<Skenario>& skenario() {
          tanah(d), d.tambah_kotak({20, 3, 1}, {{0, 1.5f, -3}});
          d.tambah_kotak({1, 3, 20}, {{-3, 1.5f, 0}});
        },
-       {0, 0.3f, 0}, Ogre::Vector3(-1, 0, -1).normalisedCopy(), 120, nullptr,
+       {0, 0.3f, 0},
+       Ogre::Vector3(-1, 0, -1).normalisedCopy(),
+       120,
+       nullptr,
        [](const Jejak& j, const BadanKarakter& b) {
          EXPECT_NEAR(b.posisi().z, -2.2f, 0.03f);
          EXPECT_NEAR(b.posisi().x, -2.2f, 0.03f);
@@ -183,8 +221,13 @@ const std::vector<Skenario>& skenario() {
          EXPECT_TRUE(b.di_lantai());
        }},
       {"tiang_silinder_dilewati",
-       [](DuniaFisika& d) { tanah(d), d.tambah_silinder(0.5f, 3, {{0.2f, 1.5f, -3}}); },
-       {0, 0.3f, 0}, {0, 0, -1}, 150, nullptr,
+       [](DuniaFisika& d) {
+         tanah(d), d.tambah_silinder(0.5f, 3, {{0.2f, 1.5f, -3}});
+       },
+       {0, 0.3f, 0},
+       {0, 0, -1},
+       150,
+       nullptr,
        [](const Jejak&, const BadanKarakter& b) {
          EXPECT_LT(b.posisi().z, -4.0f);  // slid round the pillar and walked on
          EXPECT_LT(b.posisi().x, -0.5f);
@@ -196,7 +239,10 @@ const std::vector<Skenario>& skenario() {
          const Segitiga m = busur(1.62f, 0.75f, Ogre::Math::TWO_PI - 0.75f, 0.1f, 3.0f, 0.14f);
          d.tambah_mesh(m.titik, m.indeks);
        },
-       {0, 0.3f, 4}, {0, 0, -1}, 180, nullptr,
+       {0, 0.3f, 4},
+       {0, 0, -1},
+       180,
+       nullptr,
        [](const Jejak&, const BadanKarakter& b) {
          EXPECT_NEAR(b.posisi().z, -1.55f + 0.3f, 0.03f);  // in through the door, stopped at the back
          EXPECT_NEAR(b.posisi().x, 0.0f, 0.01f);
@@ -208,14 +254,19 @@ const std::vector<Skenario>& skenario() {
          const Segitiga m = busur(1.62f, 0.75f, Ogre::Math::TWO_PI - 0.75f, 0.1f, 3.0f, 0.14f);
          d.tambah_mesh(m.titik, m.indeks);
        },
-       {0, 0.3f, -4}, {0, 0, 1}, 180, nullptr,
+       {0, 0.3f, -4},
+       {0, 0, 1},
+       180,
+       nullptr,
        [](const Jejak&, const BadanKarakter& b) {
          EXPECT_NEAR(b.posisi().z, -1.69f - 0.3f, 0.03f);
          EXPECT_TRUE(b.di_lantai());
        }},
       {"eskalator_naik_berlari",
        [](DuniaFisika& d) { tanah(d), eskalator(d, 0), lantai_satu_cincin(d); },
-       {-5.9f, 0.3f, 8.5f}, {0, 0, -1}, 360,
+       {-5.9f, 0.3f, 8.5f},
+       {0, 0, -1},
+       360,
        [](const BadanKarakter& b) { return b.posisi().z < -9.0f; },
        [](const Jejak& j, const BadanKarakter& b) {
          EXPECT_NEAR(b.posisi().y, 4.0f, 0.1f);
@@ -226,7 +277,9 @@ const std::vector<Skenario>& skenario() {
        2 * LAJU_JALAN},
       {"eskalator_turun_berlari_serong",
        [](DuniaFisika& d) { tanah(d), eskalator(d, 0), lantai_satu_cincin(d); },
-       {-6.3f, 4.3f, -9.0f}, Ogre::Vector3(0.3f, 0, 1).normalisedCopy(), 360,
+       {-6.3f, 4.3f, -9.0f},
+       Ogre::Vector3(0.3f, 0, 1).normalisedCopy(),
+       360,
        [](const BadanKarakter& b) { return b.posisi().z > 8.0f; },
        [](const Jejak& j, const BadanKarakter& b) {
          EXPECT_NEAR(b.posisi().y, 0.0f, 0.05f);
@@ -244,7 +297,10 @@ const std::vector<Skenario>& skenario() {
          tanah(d, -4);
          d.tambah_kotak({10, 0.3f, 10}, {{0, -0.15f, 0}});
        },
-       {0, 0.3f, 0}, {1, 0, 0}, 180, nullptr,
+       {0, 0.3f, 0},
+       {1, 0, 0},
+       180,
+       nullptr,
        [](const Jejak& j, const BadanKarakter& b) {
          EXPECT_GE(j.udara_terpanjang(30), 20);  // a real fall of about 0.6 s
          EXPECT_NEAR(b.posisi().y, -4.0f, 0.05f);
@@ -253,7 +309,10 @@ const std::vector<Skenario>& skenario() {
        }},
       {"tepi_atrium_di_samping_kepala_eskalator",
        [](DuniaFisika& d) { tanah(d), eskalator(d, 0), lantai_satu_cincin(d); },
-       {-4.6f, 4.3f, -9.0f}, {0, 0, 1}, 240, nullptr,
+       {-4.6f, 4.3f, -9.0f},
+       {0, 0, 1},
+       240,
+       nullptr,
        [](const Jejak& j, const BadanKarakter& b) {
          EXPECT_GE(j.udara_terpanjang(), 30);
          EXPECT_NEAR(b.posisi().y, 0.0f, 0.05f);
@@ -322,7 +381,7 @@ TEST(Karakter, LompatanMeninggalkanLantaiLaluMendarat) {
     udara += !badan.di_lantai();
   }
   EXPECT_NEAR(tertinggi, 7.0f * 7.0f / (2 * GRAVITASI), 0.1f);  // 1.225 m
-  EXPECT_NEAR(udara, 42, 3);                                     // 0.7 s up and down
+  EXPECT_NEAR(udara, 42, 3);                                    // 0.7 s up and down
   EXPECT_TRUE(badan.di_lantai());
   EXPECT_NEAR(badan.posisi().y, 0, 0.02f);
 }

@@ -83,25 +83,57 @@ std::function<Vek3(Vek3)> pusat_sumbu(float h) {
 }
 
 const Kasus KASUS[] = {
-    {"kotak", [] { return kotak({2, 1, 0.5f}); }, {-1, -0.5f, -0.25f}, {1, 0.5f, 0.25f}, true, pusat_asal},
-    {"silinder", [] { return silinder(0.5f, 0.5f, 2, 24, 1); }, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, true,
+    {"kotak",
+     [] {
+       return kotak({2, 1, 0.5f});
+     },
+     {-1, -0.5f, -0.25f},
+     {1, 0.5f, 0.25f},
+     true,
+     pusat_asal},
+    {"silinder",
+     [] { return silinder(0.5f, 0.5f, 2, 24, 1); },
+     {-0.5f, -1, -0.5f},
+     {0.5f, 1, 0.5f},
+     true,
      pusat_sumbu(1)},
-    {"kerucut_terpancung", [] { return silinder(0.2f, 0.6f, 1, 16, 3); }, {-0.6f, -0.5f, -0.6f},
-     {0.6f, 0.5f, 0.6f}, true, pusat_sumbu(0.5f)},
-    {"kerucut", [] { return silinder(0, 1, 1, 12, 2); }, {-1, -0.5f, -1}, {1, 0.5f, 1}, true,
+    {"kerucut_terpancung",
+     [] { return silinder(0.2f, 0.6f, 1, 16, 3); },
+     {-0.6f, -0.5f, -0.6f},
+     {0.6f, 0.5f, 0.6f},
+     true,
      pusat_sumbu(0.5f)},
-    {"silinder_tanpa_tutup", [] { return silinder(1, 1, 1, 8, 1, false, false); },
+    {"kerucut", [] { return silinder(0, 1, 1, 12, 2); }, {-1, -0.5f, -1}, {1, 0.5f, 1}, true, pusat_sumbu(0.5f)},
+    {"silinder_tanpa_tutup",
+     [] { return silinder(1, 1, 1, 8, 1, false, false); },
      // 8 sides: the widest x is at sin(90°) = 1, the widest z at cos(0) = 1.
-     {-1, -0.5f, -1}, {1, 0.5f, 1}, false, pusat_sumbu(0.5f)},
+     {-1, -0.5f, -1},
+     {1, 0.5f, 1},
+     false,
+     pusat_sumbu(0.5f)},
     {"bola", [] { return bola(1.5f, 16, 8); }, {-1.5f, -1.5f, -1.5f}, {1.5f, 1.5f, 1.5f}, true, pusat_asal},
     {"setengah_bola", [] { return setengah_bola(2, 48, 16); }, {-2, 0, -2}, {2, 2, 2}, true, pusat_asal},
-    {"torus", [] { return torus(4, 0.5f, 64, 8); }, {-4.5f, -0.5f, -4.5f}, {4.5f, 0.5f, 4.5f}, true,
-     pusat_tabung(4)},
-    {"kapsul", [] { return kapsul(0.3f, 1.8f, 32, 8); }, {-0.3f, -0.9f, -0.3f}, {0.3f, 0.9f, 0.3f}, true,
+    {"torus", [] { return torus(4, 0.5f, 64, 8); }, {-4.5f, -0.5f, -4.5f}, {4.5f, 0.5f, 4.5f}, true, pusat_tabung(4)},
+    {"kapsul",
+     [] { return kapsul(0.3f, 1.8f, 32, 8); },
+     {-0.3f, -0.9f, -0.3f},
+     {0.3f, 0.9f, 0.3f},
+     true,
      pusat_sumbu(0.6f)},
-    {"kapsul_pendek", [] { return kapsul(0.5f, 0.2f, 8, 2); }, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f},
-     true, pusat_sumbu(0)},
-    {"bidang", [] { return bidang({4, 2}, 3, 2); }, {-2, 0, -1}, {2, 0, 1}, false, nullptr},
+    {"kapsul_pendek",
+     [] { return kapsul(0.5f, 0.2f, 8, 2); },
+     {-0.5f, -0.5f, -0.5f},
+     {0.5f, 0.5f, 0.5f},
+     true,
+     pusat_sumbu(0)},
+    {"bidang",
+     [] {
+       return bidang({4, 2}, 3, 2);
+     },
+     {-2, 0, -1},
+     {2, 0, 1},
+     false,
+     nullptr},
     {"quad", [] { return quad(1.5f); }, {-0.75f, -0.75f, 0}, {0.75f, 0.75f, 0}, false, nullptr},
 };
 
@@ -196,8 +228,8 @@ TEST(Gabung, IndeksBergeserDanWarnaDiisi) {
 }
 
 // A tetrahedron, counter-clockwise from outside.
-const Vek3 TETRA[] = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1},  {0, 0, 0}, {0, 0, 1}, {0, 1, 0},
-                      {0, 0, 0}, {0, 1, 0}, {1, 0, 0},  {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+const Vek3 TETRA[] = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {0, 0, 0}, {0, 0, 1}, {0, 1, 0},
+                      {0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
 
 TEST(DariSegitiga, DatarDanHalus) {
   const Mesh datar = dari_segitiga(TETRA, Normal::datar);

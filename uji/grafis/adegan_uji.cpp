@@ -144,11 +144,8 @@ struct Petak {
   int x, y;
 };
 constexpr Petak PETAK_TERANG[] = {
-    {"tanah terbuka", 290, 100},
-    {"tanah depan", 240, 215},
-    {"tanah kiri", 30, 80},
-    {"atas kotak", 118, 104},
-    {"sisi terang kotak", 130, 130},
+    {"tanah terbuka", 290, 100}, {"tanah depan", 240, 215},       {"tanah kiri", 30, 80},
+    {"atas kotak", 118, 104},    {"sisi terang kotak", 130, 130},
 };
 constexpr Petak PETAK_BAYANGAN{"bayangan kotak", 150, 125};
 
@@ -201,29 +198,31 @@ TEST(Adegan, PermukaanTerangSamaDenganDanTanpaBayangan) {
 TEST(Adegan, LampuTitikDenganJangkauan) {
   auto& j = uji::jendela();
   ASSERT_TRUE(j.siap());
-  auto t = Ogre::TextureManager::getSingleton().createManual("uji/lampu", Ogre::RGN_DEFAULT, Ogre::TEX_TYPE_2D, 128, 128, 0,
-                                                            Ogre::PF_BYTE_RGBA, Ogre::TU_RENDERTARGET);
+  auto t = Ogre::TextureManager::getSingleton().createManual("uji/lampu", Ogre::RGN_DEFAULT, Ogre::TEX_TYPE_2D, 128,
+                                                             128, 0, Ogre::PF_BYTE_RGBA, Ogre::TU_RENDERTARGET);
   {
-  Ruang r(j, "uji_lampu");  // a world of its own: no sun, no ambient
-  r.lingkungan().atur_latar(Ogre::ColourValue::Black);
-  r.lingkungan().atur_ambien(Ogre::ColourValue::Black, 0);
-  SpesBahan s;
-  s.albedo = warna("#ffffff");
-  r.akar().tambah<Jala>(bentuk::bidang(40, 40), Bahan::ambil(s));
-  auto* lampu = r.akar().tambah<Lampu>(warna("#ffcc88"), 2.0f, 6.0f);
-  lampu->atur_posisi({0, 1.5f, 0});
-  r.kamera().atur_posisi({0, 12, 0.01f});
-  r.kamera().lihat_ke({0, 0, 0});
-  // Drawn into its own texture: the window keeps its world.
-  r.pasang_ke(t->getBuffer()->getRenderTarget());
-  uji::bingkai(2);
-  std::vector<std::uint8_t> px(128 * 128 * 4);
-  Ogre::PixelBox pb(128, 128, 1, Ogre::PF_BYTE_RGBA, px.data());
-  t->getBuffer()->blitToMemory(pb);
-  auto terang = [&](int x, int y) { return px[(y * 128 + x) * 4] + px[(y * 128 + x) * 4 + 1] + px[(y * 128 + x) * 4 + 2]; };
-  EXPECT_GT(terang(64, 64), 120);               // under the light
-  EXPECT_LT(terang(2, 2), terang(64, 64) / 8);  // beyond its range
-  EXPECT_GT(px[(64 * 128 + 64) * 4], px[(64 * 128 + 64) * 4 + 2]);  // warm colour
+    Ruang r(j, "uji_lampu");  // a world of its own: no sun, no ambient
+    r.lingkungan().atur_latar(Ogre::ColourValue::Black);
+    r.lingkungan().atur_ambien(Ogre::ColourValue::Black, 0);
+    SpesBahan s;
+    s.albedo = warna("#ffffff");
+    r.akar().tambah<Jala>(bentuk::bidang(40, 40), Bahan::ambil(s));
+    auto* lampu = r.akar().tambah<Lampu>(warna("#ffcc88"), 2.0f, 6.0f);
+    lampu->atur_posisi({0, 1.5f, 0});
+    r.kamera().atur_posisi({0, 12, 0.01f});
+    r.kamera().lihat_ke({0, 0, 0});
+    // Drawn into its own texture: the window keeps its world.
+    r.pasang_ke(t->getBuffer()->getRenderTarget());
+    uji::bingkai(2);
+    std::vector<std::uint8_t> px(128 * 128 * 4);
+    Ogre::PixelBox pb(128, 128, 1, Ogre::PF_BYTE_RGBA, px.data());
+    t->getBuffer()->blitToMemory(pb);
+    auto terang = [&](int x, int y) {
+      return px[(y * 128 + x) * 4] + px[(y * 128 + x) * 4 + 1] + px[(y * 128 + x) * 4 + 2];
+    };
+    EXPECT_GT(terang(64, 64), 120);                                   // under the light
+    EXPECT_LT(terang(2, 2), terang(64, 64) / 8);                      // beyond its range
+    EXPECT_GT(px[(64 * 128 + 64) * 4], px[(64 * 128 + 64) * 4 + 2]);  // warm colour
   }
   Ogre::TextureManager::getSingleton().remove(t);
 }

@@ -45,8 +45,8 @@ TEST(Bahan, CacheIdentitasLawanVarian) {
     return Bahan::ambil(s);
   };
   auto a = bahan("#d82429", 0);
-  EXPECT_EQ(a.get(), bahan("#D82429", 0).get());   // one material per colour and emission
-  EXPECT_NE(a.get(), bahan("#d82429", 0.5f).get()); // emission makes another
+  EXPECT_EQ(a.get(), bahan("#D82429", 0).get());     // one material per colour and emission
+  EXPECT_NE(a.get(), bahan("#d82429", 0.5f).get());  // emission makes another
   EXPECT_NE(a.get(), bahan("#2f6fde", 0).get());
   // A variant is a copy: changing it leaves the shared one alone.
   auto v = Bahan::salin(a);

@@ -27,9 +27,17 @@ TEST(Bentuk, BatasDanNormalTiapBentuk) {
   ASSERT_TRUE(uji::jendela().siap());
   const float pi = Ogre::Math::PI;
   const KasusBentuk kasus[] = {
-      {"kotak", [] { return bentuk::kotak({2, 1, 4}); }, {-1, -0.5f, -2}, {1, 0.5f, 2}},
+      {"kotak",
+       [] {
+         return bentuk::kotak({2, 1, 4});
+       },
+       {-1, -0.5f, -2},
+       {1, 0.5f, 2}},
       {"silinder", [] { return bentuk::silinder(0.5f, 0.5f, 3, 24); }, {-0.5f, -1.5f, -0.5f}, {0.5f, 1.5f, 0.5f}},
-      {"kerucut terpancung", [] { return bentuk::silinder(0.3f, 0.45f, 1.5f, 24); }, {-0.45f, -0.75f, -0.45f}, {0.45f, 0.75f, 0.45f}},
+      {"kerucut terpancung",
+       [] { return bentuk::silinder(0.3f, 0.45f, 1.5f, 24); },
+       {-0.45f, -0.75f, -0.45f},
+       {0.45f, 0.75f, 0.45f}},
       {"bola", [] { return bentuk::bola(1.5f, 16, 8); }, {-1.5f, -1.5f, -1.5f}, {1.5f, 1.5f, 1.5f}},
       {"setengah bola", [] { return bentuk::setengah_bola(2, 48, 16); }, {-2, 0, -2}, {2, 2, 2}},
       {"torus", [] { return bentuk::torus(1.0f, 0.25f, 64, 6); }, {-1.25f, -0.25f, -1.25f}, {1.25f, 0.25f, 1.25f}},

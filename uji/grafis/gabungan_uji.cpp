@@ -118,7 +118,8 @@ TEST(Gabungan, GambarSamaDenganPotonganTerpisah) {
   uji::bingkai(2);
   ASSERT_TRUE(j.tangkap_rgb(gabung, w, h));
   double beda = 0;
-  for (std::size_t i = 0; i < sendiri.size(); ++i) beda += std::abs(static_cast<int>(sendiri[i]) - static_cast<int>(gabung[i]));
+  for (std::size_t i = 0; i < sendiri.size(); ++i)
+    beda += std::abs(static_cast<int>(sendiri[i]) - static_cast<int>(gabung[i]));
   EXPECT_LT(beda / sendiri.size(), 1.0);
   if (std::getenv("TELVIRA_UJI_SIMPAN")) j.tangkap_png("/tmp/telvira_uji_gabungan.png");
   kota->hapus();
@@ -134,8 +135,8 @@ TEST(Instans, SatuGambarDenganWarnaTiapInstans) {
   SpesBahan s;
   auto* m = r.akar().tambah<Instans>(bentuk::kapsul(0.25f, 1.6f), Bahan::ambil(s));
   for (int i = 0; i < 340; ++i)
-    m->tambah({static_cast<float>(i % 20), 0, static_cast<float>(i / 20)}, Ogre::Quaternion::IDENTITY, Vector3::UNIT_SCALE,
-              Ogre::ColourValue(i / 340.0f, 0.5f, 1 - i / 340.0f));
+    m->tambah({static_cast<float>(i % 20), 0, static_cast<float>(i / 20)}, Ogre::Quaternion::IDENTITY,
+              Vector3::UNIT_SCALE, Ogre::ColourValue(i / 340.0f, 0.5f, 1 - i / 340.0f));
   m->segarkan();
   ASSERT_EQ(m->objek().size(), 1u);
   EXPECT_EQ(m->jumlah(), 340);

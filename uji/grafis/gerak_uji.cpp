@@ -71,7 +71,8 @@ TEST(Tween, NilaiAkhirKurvaSinusDanYangTerakhirMenang) {
   EXPECT_FALSE(r.ada_tween(*s, "posisi"));
   // Generic properties, and another property on the same node does not cancel the first.
   float nilai = 0;
-  r.tween(*s, "nilai", [&] { return nilai; }, [&](float v) { nilai = v; }, 3.0f, 0.4f);
+  r.tween(
+      *s, "nilai", [&] { return nilai; }, [&](float v) { nilai = v; }, 3.0f, 0.4f);
   r.tween_skala(*s, {2, 2, 2}, 0.2f);
   uji::jendela().proses(0.5);
   EXPECT_FLOAT_EQ(nilai, 3.0f);

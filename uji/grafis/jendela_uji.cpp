@@ -156,10 +156,10 @@ TEST(Simpul, ProsesTiapBingkaiDanHapusDiAkhirBingkai) {
   EXPECT_NEAR(total, 3.0 / 60, 1e-9);
   auto nyawa = s->nyawa();
   s->hapus();
-  anak->hapus();  // removed with its parent: must not be freed twice
+  anak->hapus();                  // removed with its parent: must not be freed twice
   EXPECT_FALSE(nyawa.expired());  // still there until the frame ends
   uji::jendela().proses(1.0 / 60);
-  EXPECT_EQ(panggil, 3);          // a node being removed does no more work
+  EXPECT_EQ(panggil, 3);  // a node being removed does no more work
   uji::jendela().gambar();
   EXPECT_TRUE(nyawa.expired());
   EXPECT_TRUE(nyawa_anak.expired());

@@ -49,7 +49,8 @@ TEST(Label, BungkusDiBatasKataDanBarisBaru) {
     EXPECT_EQ(static_cast<int>(t.baris.size()), k.baris);
     if (k.bungkus > 0) {
       EXPECT_LE(t.lebar, k.bungkus + 1.0f);
-      for (auto& b : t.baris) EXPECT_EQ(b.find(' '), b.rfind(' ') == std::string::npos ? std::string::npos : b.find(' '));
+      for (auto& b : t.baris)
+        EXPECT_EQ(b.find(' '), b.rfind(' ') == std::string::npos ? std::string::npos : b.find(' '));
     }
   }
   // Words are kept whole when they fit...

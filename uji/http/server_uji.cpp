@@ -27,13 +27,13 @@ Sertifikat buat_sertifikat(const std::filesystem::path& folder, const std::strin
   EVP_PKEY* kunci = EVP_EC_gen("P-256");
   X509* x = X509_new();
   X509_set_version(x, 2);
-  ASN1_INTEGER_set(X509_get_serialNumber(x), static_cast<long>(std::hash<std::string>{}(nama) & 0x7fffffff));
+  ASN1_INTEGER_set(X509_get_serialNumber(x), static_cast<long>(std::hash<std::string>{}(nama)&0x7fffffff));
   X509_gmtime_adj(X509_getm_notBefore(x), -3600);
   X509_gmtime_adj(X509_getm_notAfter(x), 86400);
   X509_set_pubkey(x, kunci);
   X509_NAME* subjek = X509_get_subject_name(x);
-  X509_NAME_add_entry_by_txt(subjek, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(nama.c_str()), -1,
-                             -1, 0);
+  X509_NAME_add_entry_by_txt(subjek, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(nama.c_str()), -1, -1,
+                             0);
   X509_set_issuer_name(x, subjek);
 
   std::string san;
@@ -155,9 +155,8 @@ struct Koneksi : std::enable_shared_from_this<Koneksi<Aliran>> {
       mentah = "HTTP/1.1 " + std::to_string(b.status) + " OK\r\nConnection: close\r\n";
       if (putus) mentah += "Content-Length: " + std::to_string(b.isi.size()) + "\r\n";
       mentah += "\r\n" + (putus ? b.isi.substr(0, b.isi.size() / 2) : b.isi);
-      asio::async_write(aliran, asio::buffer(mentah), [self = this->shared_from_this()](error_code, std::size_t) {
-        self->tutup();
-      });
+      asio::async_write(aliran, asio::buffer(mentah),
+                        [self = this->shared_from_this()](error_code, std::size_t) { self->tutup(); });
       return;
     }
     res = {};

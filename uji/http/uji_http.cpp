@@ -35,7 +35,8 @@ std::optional<JawabanHttp> jalankan(asio::io_context& io, PermintaanHttp& http, 
   di_dalam = false;
   EXPECT_TRUE(mulai);
   EXPECT_FALSE(http.diam());
-  putar_sampai(io, [&] { return hasil.has_value(); }, batas);
+  putar_sampai(
+      io, [&] { return hasil.has_value(); }, batas);
   EXPECT_FALSE(panggil_di_dalam) << "completion must never run inside kirim";
   EXPECT_TRUE(http.diam());
   return hasil;
@@ -105,9 +106,14 @@ TEST(Url, GabungLokasi) {
     const char* hasil;  // host_header + target, or nullptr when refused
   };
   const Kasus kasus[] = {
-      {"http://b.id/x", "b.id/x"},      {"//c.id/y", "c.id/y"},         {"/baru?z=2", "a.id:8443/baru?z=2"},
-      {"?t=2", "a.id:8443/data/acara.json?t=2"}, {"lain.json", "a.id:8443/data/lain.json"},
-      {"javascript:alert(1)", nullptr}, {"ftp://x/", nullptr},          {"", nullptr},
+      {"http://b.id/x", "b.id/x"},
+      {"//c.id/y", "c.id/y"},
+      {"/baru?z=2", "a.id:8443/baru?z=2"},
+      {"?t=2", "a.id:8443/data/acara.json?t=2"},
+      {"lain.json", "a.id:8443/data/lain.json"},
+      {"javascript:alert(1)", nullptr},
+      {"ftp://x/", nullptr},
+      {"", nullptr},
   };
   for (auto& k : kasus) {
     mesin::rinci::Url u;
@@ -198,7 +204,7 @@ TEST(Http, KeadaanBerurutanDanSatuPermintaanSekaligus) {
   }
   ASSERT_TRUE(selesai);
   const std::vector<KeadaanHttp> harap{KeadaanHttp::resolusi, KeadaanHttp::sambung, KeadaanHttp::kirim,
-                                        KeadaanHttp::terima, KeadaanHttp::diam};
+                                       KeadaanHttp::terima, KeadaanHttp::diam};
   EXPECT_EQ(urutan, harap);
   EXPECT_EQ(server.jumlah(), 1u);
 }
@@ -334,7 +340,8 @@ TEST(Http, PemilikHilangMembatalkan) {
     putar_sampai(io, [&] { return server.jumlah() == 1; });
     http.reset();  // the owner goes while the answer is pending
   }
-  putar_sampai(io, [] { return false; }, 0.5);
+  putar_sampai(
+      io, [] { return false; }, 0.5);
   EXPECT_FALSE(terpanggil);
 
   // batal(): idle at once, completion later with `dibatalkan`.
@@ -382,7 +389,7 @@ TEST(Https, VerifikasiSertifikatDanNamaHost) {
   const Kasus kasus[] = {
       {server_baik.url("/"), baik.sertifikat.string(), HasilHttp::sukses},
       {"https://localhost:" + p(server_baik) + "/", baik.sertifikat.string(), HasilHttp::sukses},
-      {server_baik.url("/"), "", HasilHttp::gagal_tls},                                  // untrusted issuer
+      {server_baik.url("/"), "", HasilHttp::gagal_tls},  // untrusted issuer
       {"https://localhost:" + p(server_lain) + "/", lain.sertifikat.string(), HasilHttp::gagal_tls},  // wrong name
       {server_baik.url("/"), (folder / "tidak-ada.pem").string(), HasilHttp::gagal_tls},  // unreadable CA file
   };
@@ -434,7 +441,8 @@ TEST(Http, BentukTunggu) {
     EXPECT_FALSE(http.diam());
   }
   EXPECT_TRUE(http.diam());
-  putar_sampai(io, [] { return false; }, 0.5);
+  putar_sampai(
+      io, [] { return false; }, 0.5);
   EXPECT_FALSE(j);
 }
 

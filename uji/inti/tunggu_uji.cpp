@@ -256,9 +256,7 @@ TEST(Tunggu, OperasiYangSelesaiSeketika) {
   Putaran p;
   Lingkup l;
   int hasil = 0;
-  l.jalankan([](int& h) -> Tugas<> {
-    h = co_await tunggu_operasi<int>([](auto selesai) { selesai(7); });
-  }(hasil));
+  l.jalankan([](int& h) -> Tugas<> { h = co_await tunggu_operasi<int>([](auto selesai) { selesai(7); }); }(hasil));
   EXPECT_EQ(hasil, 7);
 }
 

@@ -11,12 +11,14 @@
 #include "skrip/isi.hpp"
 
 using namespace mesin;
-using skrip::Isi;
 using Ogre::Vector3;
+using skrip::Isi;
 
 namespace {
 
-Tugas<> jalankan_muat(std::vector<std::string> daftar, int* hasil) { *hasil = co_await Isi::muat_jalur(std::move(daftar)); }
+Tugas<> jalankan_muat(std::vector<std::string> daftar, int* hasil) {
+  *hasil = co_await Isi::muat_jalur(std::move(daftar));
+}
 Tugas<> jalankan_tugas(Tugas<int> t, int* hasil) { *hasil = co_await std::move(t); }
 
 int muat(std::vector<std::string> daftar) {
@@ -38,7 +40,8 @@ int muat_semua() {
 
 int hitung_log(const std::string& baris) {
   const auto& log = Sistem::log_terakhir();
-  return static_cast<int>(std::count_if(log.begin(), log.end(), [&](const std::string& s) { return s.find(baris) != std::string::npos; }));
+  return static_cast<int>(
+      std::count_if(log.begin(), log.end(), [&](const std::string& s) { return s.find(baris) != std::string::npos; }));
 }
 
 class Isi_ : public ::testing::Test {
@@ -168,7 +171,8 @@ TEST_F(Isi_, JarakBerhisteresisSaatKameraBergerak) {
   ASSERT_TRUE(p);
   Kamera& kamera = uji::jendela().ruang().kamera();
   const Vector3 semula = kamera.posisi();
-  for (const auto& [z, tampil] : {std::pair{62.0f, true}, {66.0f, false}, {58.0f, false}, {54.0f, true}, {62.0f, true}}) {
+  for (const auto& [z, tampil] :
+       {std::pair{62.0f, true}, {66.0f, false}, {58.0f, false}, {54.0f, true}, {62.0f, true}}) {
     SCOPED_TRACE(z);
     kamera.atur_posisi(Vector3(0, 0, z));
     uji::bingkai();
@@ -212,7 +216,8 @@ TEST_F(Isi_, PropPadatDiputar45DerajatMendapatKotakSejajarSumbu) {
   EXPECT_EQ(fisika->jumlah_badan_statis(), badan_awal + 1);
   ASSERT_NE(badan->id, 0u);
   // The body is really there: a ray down onto the box's corner region hits its top at 0.8 m.
-  auto kena = fisika->sinar(Vector3(3 + sisi / 2 - 0.01f, 5, -1 + sisi / 2 - 0.01f), Vector3(3 + sisi / 2 - 0.01f, -1, -1 + sisi / 2 - 0.01f));
+  auto kena = fisika->sinar(Vector3(3 + sisi / 2 - 0.01f, 5, -1 + sisi / 2 - 0.01f),
+                            Vector3(3 + sisi / 2 - 0.01f, -1, -1 + sisi / 2 - 0.01f));
   ASSERT_TRUE(kena);
   EXPECT_NEAR(kena->titik.y, 0.8f, 1e-3f);
 }
@@ -229,8 +234,8 @@ TEST_F(Isi_, BadanPropMengikutiBingkaiInduk) {
   ASSERT_TRUE(Isi::taruh(*induk, "uji/meja", Vector3(1, 0, 0), 0, 1.0f, true, 0));
   // In the parent: x 0.5..1.5, y 0..0.8, z -0.25..0.25; in the world: centre (10, 0.8, 3),
   // 1 m along X, 2 m along Z, top at 1.6 m.
-  for (const auto& [x, z, kena] : {std::tuple{10.0f, 3.0f, true}, {10.45f, 3.95f, true}, {10.6f, 3.0f, false},
-                                   {10.0f, 4.1f, false}}) {
+  for (const auto& [x, z, kena] :
+       {std::tuple{10.0f, 3.0f, true}, {10.45f, 3.95f, true}, {10.6f, 3.0f, false}, {10.0f, 4.1f, false}}) {
     auto k = fisika->sinar(Vector3(x, 5, z), Vector3(x, -1, z));
     EXPECT_EQ(k.has_value(), kena) << x << ", " << z;
     if (k && kena) EXPECT_NEAR(k->titik.y, 1.6f, 1e-3f);
@@ -300,10 +305,13 @@ TEST_F(Isi_, MuatSemuaTeksturLaluKatalog) {
   // Four floor textures (loaded or nothing), the two colour maps that exist, the logo, and every
   // catalogue model but the box already there.
   EXPECT_EQ(Isi::_jumlah_entri(), entri + 4 + 2 + 1 + Isi::MODEL.size() - 1);
-  for (const auto& [jalur, dimuat] : {std::pair{"aset/tekstur/kayu.jpg", true}, {"aset/tekstur/marmer.jpg", true},
-                                      {"aset/tekstur/karpet.jpg", false}, {"aset/tekstur/keramik.jpg", false},
+  for (const auto& [jalur, dimuat] : {std::pair{"aset/tekstur/kayu.jpg", true},
+                                      {"aset/tekstur/marmer.jpg", true},
+                                      {"aset/tekstur/karpet.jpg", false},
+                                      {"aset/tekstur/keramik.jpg", false},
                                       {"aset/furnitur/Textures/colormap.png", true},
-                                      {"aset/mobil/Textures/colormap.png", true}, {Isi::LOGO, true}}) {
+                                      {"aset/mobil/Textures/colormap.png", true},
+                                      {Isi::LOGO, true}}) {
     SCOPED_TRACE(jalur);
     const auto a = Isi::ambil(jalur);
     EXPECT_EQ(a != nullptr, dimuat);

@@ -61,7 +61,7 @@ struct Perekam {
 };
 
 class UjiJaringan : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     _data = uji::folder_sementara("telvira-jaringan-uji");
     setenv("TELVIRA_DATA_DIR", _data.c_str(), 1);
@@ -124,7 +124,7 @@ protected:
   mesin::Putaran putaran;
   std::unique_ptr<uji::ServerUji> server;
 
-private:
+ private:
   std::filesystem::path _data;
   std::vector<std::unique_ptr<Jaringan>> _jaringan;
 };
@@ -135,7 +135,7 @@ TEST_F(UjiJaringan, IdPerangkat) {
   struct Kasus {
     std::string platform;
     bool bentuk_waktu;
-  } kasus[] = {{"123456789012", true},   // 15 characters composed
+  } kasus[] = {{"123456789012", true},    // 15 characters composed
                {"1234567890123", false},  // exactly 16
                {"", true},
                {"0123456789abcdef0123456789abcdef", false},
@@ -297,8 +297,8 @@ TEST_F(UjiJaringan, TeksKegagalan) {
   EXPECT_EQ(rp.jumlah(), 0u);
   {
     Jaringan& j = baru();
-    j.session = mesin::jaringan::Sesi{server::buat_token("rahasia-palsu-yang-panjang-sekali!", "abc", 4102444800), "abc",
-                                      4102444800};
+    j.session = mesin::jaringan::Sesi{server::buat_token("rahasia-palsu-yang-panjang-sekali!", "abc", 4102444800),
+                                      "abc", 4102444800};
     EXPECT_FALSE(mulai(j, "Z", "uji-perangkat-z"));
     EXPECT_EQ(j.pesan_galat, "Cannot connect to the server.");
     EXPECT_FALSE(j.session);  // refused by the server: the next attempt signs in again
@@ -333,16 +333,25 @@ TEST_F(UjiJaringan, BentukPayloadMasuk) {
   struct Kasus {
     int op;
     const char* payload;
-  } tanpa_event[] = {{2, R"({"id":"x"})"},          {2, "5"},
-                     {2, "null"},                   {2, "bukan json"},
-                     {2, ""},                       {4, R"(["x"])"},
-                     {4, "null"},                   {4, "\"halo\""},
-                     {3, R"({"id":"x"})"},          {3, R"({"id":"x","av":[1]})"},
-                     {3, R"({"id":"x","av":null})"}, {3, R"([{"av":{}}])"},
-                     {5, "[1]"},                    {5, "\"x\""},
-                     {6, "\"x\""},                  {6, "[]"},
+  } tanpa_event[] = {{2, R"({"id":"x"})"},
+                     {2, "5"},
+                     {2, "null"},
+                     {2, "bukan json"},
+                     {2, ""},
+                     {4, R"(["x"])"},
+                     {4, "null"},
+                     {4, "\"halo\""},
+                     {3, R"({"id":"x"})"},
+                     {3, R"({"id":"x","av":[1]})"},
+                     {3, R"({"id":"x","av":null})"},
+                     {3, R"([{"av":{}}])"},
+                     {5, "[1]"},
+                     {5, "\"x\""},
+                     {6, "\"x\""},
+                     {6, "[]"},
                      {1, R"({"id":"x","p":[1,2,3],"r":0,"a":"diam"})"},
-                     {0, R"({"id":"x"})"},          {9, R"({"id":"x"})"}};
+                     {0, R"({"id":"x"})"},
+                     {9, R"({"id":"x"})"}};
   for (auto& k : tanpa_event) siarkan(k.op, k.payload);
   pompa(0.3);
   EXPECT_EQ(r.jumlah(), 0u) << (r.urutan.empty() ? "" : r.urutan[0]);
@@ -503,14 +512,14 @@ TEST_F(UjiJaringan, AntreanUrutanDanMulaiBaru) {
   struct Pesan {
     int op;
     const char* payload;
-  } antre[] = {{4, R"({"id":"c1","t":"x"})"}, {2, R"([{"id":"s1"}])"},      {5, R"({"id":"m1"})"},
+  } antre[] = {{4, R"({"id":"c1","t":"x"})"}, {2, R"([{"id":"s1"}])"},       {5, R"({"id":"m1"})"},
                {6, R"({"id":"k1"})"},         {3, R"({"id":"a1","av":{}})"}, {2, R"([{"id":"s2"}])"},
                {4, R"({"id":"c2","t":"y"})"}};
   for (auto& p : antre) siarkan(p.op, p.payload);
   pompa(0.3);
   EXPECT_TRUE(r.urutan.empty());
   j.mulai_proses();
-  const std::vector<std::string> diharapkan{"chat c1", "snapshot s1", "masuk m1", "keluar k1",
+  const std::vector<std::string> diharapkan{"chat c1",   "snapshot s1", "masuk m1", "keluar k1",
                                             "avatar a1", "snapshot s2", "chat c2"};
   EXPECT_EQ(r.urutan, diharapkan);
   siarkan(6, R"({"id":"k2"})");
@@ -601,9 +610,9 @@ TEST_F(UjiJaringan, MulaiLagiSegeraSetelahHasil) {
 TEST_F(UjiJaringan, AlamatWebKonfig) {
   struct Kasus {
     const char *host, *skema, *port, *alamat;
-  } kasus[] = {{"h.uji", "https", "443", "https://h.uji"},     {"h.uji", "https", "8443", "https://h.uji:8443"},
-               {"h.uji", "http", "80", "http://h.uji"},        {"h.uji", "http", "8765", "http://h.uji:8765"},
-               {"::1", "http", "8765", "http://[::1]:8765"},  {"::1", "https", "443", "https://[::1]"}};
+  } kasus[] = {{"h.uji", "https", "443", "https://h.uji"},   {"h.uji", "https", "8443", "https://h.uji:8443"},
+               {"h.uji", "http", "80", "http://h.uji"},      {"h.uji", "http", "8765", "http://h.uji:8765"},
+               {"::1", "http", "8765", "http://[::1]:8765"}, {"::1", "https", "443", "https://[::1]"}};
   for (auto& k : kasus) {
     setenv("TELVIRA_HOST", k.host, 1);
     setenv("TELVIRA_SKEMA", k.skema, 1);
@@ -640,9 +649,10 @@ TEST(UjiTls, SertifikatDiperiksa) {
   const auto folder = uji::folder_sementara("telvira-tls-uji");
   setenv("TELVIRA_DATA_DIR", folder.c_str(), 1);
   const auto cert = folder / "cert.pem", kunci = folder / "key.pem";
-  const std::string perintah = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
-                               "-addext subjectAltName=IP:127.0.0.1 -keyout " +
-                               kunci.string() + " -out " + cert.string() + " >/dev/null 2>&1";
+  const std::string perintah =
+      "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
+      "-addext subjectAltName=IP:127.0.0.1 -keyout " +
+      kunci.string() + " -out " + cert.string() + " >/dev/null 2>&1";
   ASSERT_EQ(std::system(perintah.c_str()), 0);
   mesin::Putaran putaran;
   server::Pengaturan p;

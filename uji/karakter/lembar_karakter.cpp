@@ -1,6 +1,6 @@
-// lembar_karakter <packaged tree> <out.png>: writes the avatar's files, then a contact sheet of the figure rendered in software from
-// the written files: the 18 outfits (alternately with hair and hats), then key moments of every clip
-// seen from the side. For looking at what the factory makes before the engine's loader exists.
+// lembar_karakter <packaged tree> <out.png>: writes the avatar's files, then a contact sheet of the figure rendered in
+// software from the written files: the 18 outfits (alternately with hair and hats), then key moments of every clip seen
+// from the side. For looking at what the factory makes before the engine's loader exists.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -77,7 +77,8 @@ struct PoseKlip {
 Q slerp(Q a, Q b, float t) {
   float d = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
   if (d < 0) b = {-b.x, -b.y, -b.z, -b.w}, d = -d;
-  if (d > 0.9995f) return normal({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t});
+  if (d > 0.9995f)
+    return normal({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t});
   float th = std::acos(d), s = std::sin(th), ka = std::sin((1 - t) * th) / s, kb = std::sin(t * th) / s;
   return {a.x * ka + b.x * kb, a.y * ka + b.y * kb, a.z * ka + b.z * kb, a.w * ka + b.w * kb};
 }
@@ -94,7 +95,8 @@ PoseKlip sampel(const tinygltf::Model& klip, float t) {
     while (i + 2 < w.size() && w[i + 1] < t) ++i;
     float f = std::clamp((t - w[i]) / std::max(1e-6f, w[i + 1] - w[i]), 0.0f, 1.0f);
     if (c.target_path == "rotation") {
-      Q q0{v[4 * i], v[4 * i + 1], v[4 * i + 2], v[4 * i + 3]}, q1{v[4 * i + 4], v[4 * i + 5], v[4 * i + 6], v[4 * i + 7]};
+      Q q0{v[4 * i], v[4 * i + 1], v[4 * i + 2], v[4 * i + 3]},
+          q1{v[4 * i + 4], v[4 * i + 5], v[4 * i + 6], v[4 * i + 7]};
       p.r[b] = slerp(q0, q1, f);
     } else {
       V3 a0{v[3 * i], v[3 * i + 1], v[3 * i + 2]}, a1{v[3 * i + 3], v[3 * i + 4], v[3 * i + 5]};
@@ -114,10 +116,8 @@ std::array<Sendi, JUMLAH_TULANG> global(const PoseKlip& p) {
   for (int b = 0; b < JUMLAH_TULANG; ++b) {
     const int i = TULANG[b].induk;
     const V3 lokal = i < 0 ? p.hips : TULANG[b].posisi - TULANG[i].posisi;
-    if (i < 0)
-      g[b] = {p.r[b], lokal};
-    else
-      g[b] = {g[i].r * p.r[b], g[i].t + putar(g[i].r, lokal)};
+    if (i < 0) g[b] = {p.r[b], lokal};
+    else g[b] = {g[i].r * p.r[b], g[i].t + putar(g[i].r, lokal)};
   }
   return g;
 }
@@ -196,8 +196,10 @@ void gambar(Kanvas& k, std::vector<float>& z, int x0, int y0, int sel, float yaw
     V3 a = layar(t.p[0]), b = layar(t.p[1]), c = layar(t.p[2]);
     float luas = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
     if (std::abs(luas) < 1e-6f) continue;
-    int minx = std::max(x0, int(std::floor(std::min({a.x, b.x, c.x})))), maxx = std::min(x0 + sel - 1, int(std::ceil(std::max({a.x, b.x, c.x}))));
-    int miny = std::max(y0, int(std::floor(std::min({a.y, b.y, c.y})))), maxy = std::min(y0 + sel - 1, int(std::ceil(std::max({a.y, b.y, c.y}))));
+    int minx = std::max(x0, int(std::floor(std::min({a.x, b.x, c.x})))),
+        maxx = std::min(x0 + sel - 1, int(std::ceil(std::max({a.x, b.x, c.x}))));
+    int miny = std::max(y0, int(std::floor(std::min({a.y, b.y, c.y})))),
+        maxy = std::min(y0 + sel - 1, int(std::ceil(std::max({a.y, b.y, c.y}))));
     for (int y = miny; y <= maxy; ++y)
       for (int x = minx; x <= maxx; ++x) {
         float px = x + 0.5f, py = y + 0.5f;
@@ -212,7 +214,8 @@ void gambar(Kanvas& k, std::vector<float>& z, int x0, int y0, int sel, float yaw
         V3 n = satuan(t.n[0] * w0 + t.n[1] * w1 + t.n[2] * w2);
         float terang = 0.45f + 0.6f * std::max(0.0f, std::abs(dot(n, cahaya)));
         Warna w = t.warna;
-        if (t.tekstur) w = t.tekstur->ambil(t.uv[0] * w0 + t.uv[2] * w1 + t.uv[4] * w2, t.uv[1] * w0 + t.uv[3] * w1 + t.uv[5] * w2);
+        if (t.tekstur)
+          w = t.tekstur->ambil(t.uv[0] * w0 + t.uv[2] * w1 + t.uv[4] * w2, t.uv[1] * w0 + t.uv[3] * w1 + t.uv[5] * w2);
         k.taruh(x, y, {std::min(1.0f, w.r * terang), std::min(1.0f, w.g * terang), std::min(1.0f, w.b * terang), 1});
       }
   }
@@ -226,7 +229,8 @@ bool lembar_tekstur(const fs::path& akar, const char* keluar) {
   for (int i = 0; i < 4; ++i) {
     Gambar g = muat_gambar(akar / "aset/tekstur" / (std::string(lantai[i]) + ".jpg"));
     for (int y = 0; y < 380; ++y)
-      for (int x = 0; x < 380; ++x) k.taruh(10 + i * 395 + x, 10 + y, g.ambil(std::fmod(x / 190.0f, 1.0f), std::fmod(y / 190.0f, 1.0f)));
+      for (int x = 0; x < 380; ++x)
+        k.taruh(10 + i * 395 + x, 10 + y, g.ambil(std::fmod(x / 190.0f, 1.0f), std::fmod(y / 190.0f, 1.0f)));
   }
   const char* logo[] = {"merek/logo.png", "aset/merek/telvira-logo.png"};
   for (int i = 0; i < 2; ++i) {
@@ -272,12 +276,14 @@ int main(int argc, char** argv) {
   const fs::path dir = akar / "aset/karakter";
   tinygltf::Model model;
   if (!muat(dir / "Models/characterMedium.glb", model)) return 1;
-  const std::vector<std::string> kulit_stem = {"businessMaleA", "businessMaleB", "casualMaleA", "casualMaleB",
-      "casualFemaleA", "casualFemaleB", "athleteMaleBlue", "athleteFemaleRed", "athleteMaleGreen",
-      "athleteFemaleYellow", "farmerA", "farmerB", "survivorMaleA", "survivorFemaleA", "racerBlueMale",
-      "racerOrangeFemale", "astroMaleA", "robot"};
-  const std::vector<std::string> hiasan_stem = {"", "hairBobcut", "hairPonytail", "hairPigtail", "hairTail", "cap",
-                                                "farmerCap", "strawhat", "militaryBeret"};
+  const std::vector<std::string> kulit_stem = {"businessMaleA",       "businessMaleB",    "casualMaleA",
+                                               "casualMaleB",         "casualFemaleA",    "casualFemaleB",
+                                               "athleteMaleBlue",     "athleteFemaleRed", "athleteMaleGreen",
+                                               "athleteFemaleYellow", "farmerA",          "farmerB",
+                                               "survivorMaleA",       "survivorFemaleA",  "racerBlueMale",
+                                               "racerOrangeFemale",   "astroMaleA",       "robot"};
+  const std::vector<std::string> hiasan_stem = {"",    "hairBobcut", "hairPonytail", "hairPigtail",  "hairTail",
+                                                "cap", "farmerCap",  "strawhat",     "militaryBeret"};
   std::vector<Gambar> kulit;
   for (const auto& s : kulit_stem) kulit.push_back(muat_gambar(dir / "Skins" / (s + ".png")));
   std::vector<tinygltf::Model> hiasan(hiasan_stem.size());
@@ -341,14 +347,23 @@ int main(int argc, char** argv) {
     };
     const std::vector<std::pair<std::string, Pose>> pose = {
         {"duduk", dengan(dengan(duduk_kaki, turun), gabung({{L_FOREARM, RX(-30)}, {R_FOREARM, RX(-30)}}))},
-        {"ketik", dengan(duduk_kaki, gabung({{L_ARM, RX(-35) * RZ(-70)}, {R_ARM, RX(-35) * RZ(70)}, {L_FOREARM, RX(-51)},
-                                             {R_FOREARM, RX(-59)}, {HEAD, RX(8)}}))},
+        {"ketik", dengan(duduk_kaki, gabung({{L_ARM, RX(-35) * RZ(-70)},
+                                             {R_ARM, RX(-35) * RZ(70)},
+                                             {L_FOREARM, RX(-51)},
+                                             {R_FOREARM, RX(-59)},
+                                             {HEAD, RX(8)}}))},
         {"telepon", dengan(turun, gabung({{R_ARM, RX(-20) * RZ(70)}, {R_FOREARM, RX(-150)}, {HEAD, RZ(-8)}}))},
-        {"bawa", dengan(turun, gabung({{L_ARM, RX(-45) * RZ(-70)}, {R_ARM, RX(-45) * RZ(70)}, {L_FOREARM, RX(-40)},
+        {"bawa", dengan(turun, gabung({{L_ARM, RX(-45) * RZ(-70)},
+                                       {R_ARM, RX(-45) * RZ(70)},
+                                       {L_FOREARM, RX(-40)},
                                        {R_FOREARM, RX(-40)}}))},
         {"lambai", dengan(turun, gabung({{R_ARM, RZ(-60)}, {R_FOREARM, RZ(-25)}}))},
         {"diskusi", dengan(turun, gabung({{L_FOREARM, RX(-80)}, {R_FOREARM, RX(-20)}, {HEAD, RY(10)}}))},
-        {"joget", gabung({{SPINE, RZ(12)}, {L_ARM, RZ(-20)}, {R_ARM, RZ(60)}, {L_FOREARM, RX(-70)}, {R_FOREARM, RX(-70)},
+        {"joget", gabung({{SPINE, RZ(12)},
+                          {L_ARM, RZ(-20)},
+                          {R_ARM, RZ(60)},
+                          {L_FOREARM, RX(-70)},
+                          {R_FOREARM, RX(-70)},
                           {HEAD, RZ(-8)}})},
     };
     const int y0 = (baris - 1) * sel;

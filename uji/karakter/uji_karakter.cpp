@@ -27,59 +27,44 @@ namespace {
 
 // The avatar's files, in the order the figure loads them.
 const std::vector<std::string> BERKAS = {
-    "aset/karakter/Models/characterMedium.glb",
-    "aset/karakter/Animations/idle.glb",
-    "aset/karakter/Animations/walk.glb",
-    "aset/karakter/Animations/run.glb",
-    "aset/karakter/Animations/jump.glb",
-    "aset/karakter/Animations/interactStanding.glb",
-    "aset/karakter/Skins/businessMaleA.png",
-    "aset/karakter/Skins/businessMaleB.png",
-    "aset/karakter/Skins/casualMaleA.png",
-    "aset/karakter/Skins/casualMaleB.png",
-    "aset/karakter/Skins/casualFemaleA.png",
-    "aset/karakter/Skins/casualFemaleB.png",
-    "aset/karakter/Skins/athleteMaleBlue.png",
-    "aset/karakter/Skins/athleteFemaleRed.png",
-    "aset/karakter/Skins/athleteMaleGreen.png",
-    "aset/karakter/Skins/athleteFemaleYellow.png",
-    "aset/karakter/Skins/farmerA.png",
-    "aset/karakter/Skins/farmerB.png",
-    "aset/karakter/Skins/survivorMaleA.png",
-    "aset/karakter/Skins/survivorFemaleA.png",
-    "aset/karakter/Skins/racerBlueMale.png",
-    "aset/karakter/Skins/racerOrangeFemale.png",
-    "aset/karakter/Skins/astroMaleA.png",
-    "aset/karakter/Skins/robot.png",
-    "aset/karakter/Accessories/hairBobcut.glb",
-    "aset/karakter/Accessories/hairPonytail.glb",
-    "aset/karakter/Accessories/hairPigtail.glb",
-    "aset/karakter/Accessories/hairTail.glb",
-    "aset/karakter/Accessories/cap.glb",
-    "aset/karakter/Accessories/farmerCap.glb",
-    "aset/karakter/Accessories/strawhat.glb",
-    "aset/karakter/Accessories/militaryBeret.glb",
+    "aset/karakter/Models/characterMedium.glb",  "aset/karakter/Animations/idle.glb",
+    "aset/karakter/Animations/walk.glb",         "aset/karakter/Animations/run.glb",
+    "aset/karakter/Animations/jump.glb",         "aset/karakter/Animations/interactStanding.glb",
+    "aset/karakter/Skins/businessMaleA.png",     "aset/karakter/Skins/businessMaleB.png",
+    "aset/karakter/Skins/casualMaleA.png",       "aset/karakter/Skins/casualMaleB.png",
+    "aset/karakter/Skins/casualFemaleA.png",     "aset/karakter/Skins/casualFemaleB.png",
+    "aset/karakter/Skins/athleteMaleBlue.png",   "aset/karakter/Skins/athleteFemaleRed.png",
+    "aset/karakter/Skins/athleteMaleGreen.png",  "aset/karakter/Skins/athleteFemaleYellow.png",
+    "aset/karakter/Skins/farmerA.png",           "aset/karakter/Skins/farmerB.png",
+    "aset/karakter/Skins/survivorMaleA.png",     "aset/karakter/Skins/survivorFemaleA.png",
+    "aset/karakter/Skins/racerBlueMale.png",     "aset/karakter/Skins/racerOrangeFemale.png",
+    "aset/karakter/Skins/astroMaleA.png",        "aset/karakter/Skins/robot.png",
+    "aset/karakter/Accessories/hairBobcut.glb",  "aset/karakter/Accessories/hairPonytail.glb",
+    "aset/karakter/Accessories/hairPigtail.glb", "aset/karakter/Accessories/hairTail.glb",
+    "aset/karakter/Accessories/cap.glb",         "aset/karakter/Accessories/farmerCap.glb",
+    "aset/karakter/Accessories/strawhat.glb",    "aset/karakter/Accessories/militaryBeret.glb",
     "aset/furnitur/cardboardBoxClosed.glb",
 };
 
 const std::vector<std::string> TEKSTUR = {
-    "aset/tekstur/kayu.jpg", "aset/tekstur/marmer.jpg", "aset/tekstur/karpet.jpg", "aset/tekstur/keramik.jpg",
-    "merek/logo.png", "aset/merek/telvira-logo.png",
+    "aset/tekstur/kayu.jpg",    "aset/tekstur/marmer.jpg", "aset/tekstur/karpet.jpg",
+    "aset/tekstur/keramik.jpg", "merek/logo.png",          "aset/merek/telvira-logo.png",
 };
 
 const std::vector<std::string> TULANG = {
-    "Hips", "Spine", "UpperChest", "Neck", "Head",
-    "LeftShoulder", "LeftArm", "LeftForeArm", "LeftHand",
-    "RightShoulder", "RightArm", "RightForeArm", "RightHand",
-    "LeftUpLeg", "LeftLeg", "LeftFoot", "RightUpLeg", "RightLeg", "RightFoot",
+    "Hips",        "Spine",    "UpperChest",    "Neck",     "Head",         "LeftShoulder", "LeftArm",
+    "LeftForeArm", "LeftHand", "RightShoulder", "RightArm", "RightForeArm", "RightHand",    "LeftUpLeg",
+    "LeftLeg",     "LeftFoot", "RightUpLeg",    "RightLeg", "RightFoot",
 };
 
 // The limb chains the posed clips rely on: each bone with its parent.
 const std::vector<std::pair<std::string, std::string>> INDUK = {
-    {"Spine", "Hips"}, {"Head", "Neck"},
-    {"LeftForeArm", "LeftArm"}, {"RightForeArm", "RightArm"}, {"LeftHand", "LeftForeArm"}, {"RightHand", "RightForeArm"},
-    {"LeftLeg", "LeftUpLeg"}, {"RightLeg", "RightUpLeg"}, {"LeftFoot", "LeftLeg"}, {"RightFoot", "RightLeg"},
-    {"LeftUpLeg", "Hips"}, {"RightUpLeg", "Hips"},
+    {"Spine", "Hips"},           {"Head", "Neck"},
+    {"LeftForeArm", "LeftArm"},  {"RightForeArm", "RightArm"},
+    {"LeftHand", "LeftForeArm"}, {"RightHand", "RightForeArm"},
+    {"LeftLeg", "LeftUpLeg"},    {"RightLeg", "RightUpLeg"},
+    {"LeftFoot", "LeftLeg"},     {"RightFoot", "RightLeg"},
+    {"LeftUpLeg", "Hips"},       {"RightUpLeg", "Hips"},
 };
 
 struct KlipDiharapkan {
@@ -90,12 +75,18 @@ struct KlipDiharapkan {
 
 const std::vector<KlipDiharapkan> KLIP = {
     {"idle", true, {"Spine", "Head", "LeftArm", "RightArm", "LeftForeArm", "RightForeArm"}},
-    {"walk", true, {"Hips", "Spine", "LeftUpLeg", "RightUpLeg", "LeftLeg", "RightLeg", "LeftFoot", "RightFoot",
-                    "LeftArm", "RightArm", "LeftForeArm", "RightForeArm"}},
-    {"run", true, {"Hips", "Spine", "Head", "LeftUpLeg", "RightUpLeg", "LeftLeg", "RightLeg", "LeftFoot", "RightFoot",
-                   "LeftArm", "RightArm", "LeftForeArm", "RightForeArm"}},
-    {"jump", false, {"Spine", "LeftUpLeg", "RightUpLeg", "LeftLeg", "RightLeg", "LeftFoot", "RightFoot", "LeftArm",
-                     "RightArm", "LeftForeArm", "RightForeArm"}},
+    {"walk",
+     true,
+     {"Hips", "Spine", "LeftUpLeg", "RightUpLeg", "LeftLeg", "RightLeg", "LeftFoot", "RightFoot", "LeftArm", "RightArm",
+      "LeftForeArm", "RightForeArm"}},
+    {"run",
+     true,
+     {"Hips", "Spine", "Head", "LeftUpLeg", "RightUpLeg", "LeftLeg", "RightLeg", "LeftFoot", "RightFoot", "LeftArm",
+      "RightArm", "LeftForeArm", "RightForeArm"}},
+    {"jump",
+     false,
+     {"Spine", "LeftUpLeg", "RightUpLeg", "LeftLeg", "RightLeg", "LeftFoot", "RightFoot", "LeftArm", "RightArm",
+      "LeftForeArm", "RightForeArm"}},
     {"interactStanding", true, {"RightArm", "RightForeArm", "LeftArm", "Spine", "Head"}},
 };
 
@@ -374,7 +365,7 @@ TEST_F(Karakter, LogosAreTransparentAroundTheEmblem) {
     unsigned char* px = stbi_load((pohon() / p).c_str(), &w, &h, &n, 4);
     ASSERT_NE(px, nullptr) << p;
     EXPECT_EQ(w, h);
-    EXPECT_EQ(px[3], 0) << p;                                   // corner
+    EXPECT_EQ(px[3], 0) << p;  // corner
     const unsigned char* tengah = px + ((h / 2) * w + w / 2) * 4;
     EXPECT_EQ(tengah[3], 255) << p;
     stbi_image_free(px);

@@ -37,7 +37,7 @@ inline std::filesystem::path folder_sementara(const std::string& awalan) {
 }
 
 class ServerUji {
-public:
+ public:
   explicit ServerUji(server::Pengaturan p = {}) : _p(std::move(p)) {
     if (_p.folder.empty()) _p.folder = folder_sementara("telvira-server-uji");
     _p.port = 0;
@@ -74,9 +74,11 @@ public:
   std::uint16_t port() const { return _p.port; }
   const server::Pengaturan& pengaturan() const { return _p; }
   server::Server& srv() { return *_srv; }
-  std::string rahasia() { return di_server([this] { return _srv->rahasia(); }); }
+  std::string rahasia() {
+    return di_server([this] { return _srv->rahasia(); });
+  }
 
-private:
+ private:
   server::Pengaturan _p;
   asio::io_context _io;
   std::unique_ptr<server::Server> _srv;
@@ -89,8 +91,8 @@ struct JawabanUji {
   std::string mentah;
 };
 
-inline JawabanUji http_uji(std::uint16_t port, http::verb metode, const std::string& target, const std::string& isi = "",
-                           const std::string& token = "") {
+inline JawabanUji http_uji(std::uint16_t port, http::verb metode, const std::string& target,
+                           const std::string& isi = "", const std::string& token = "") {
   JawabanUji j;
   asio::io_context io;
   beast::tcp_stream s(io);
@@ -117,8 +119,8 @@ inline JawabanUji http_uji(std::uint16_t port, http::verb metode, const std::str
 // for an answer between writes (the server may answer and close before everything is sent),
 // then ends its sending side.
 // The answer's status, 0 when the connection closed without one, -1 when it could not connect.
-inline int http_mentah(std::uint16_t port, const std::string& awal, const std::string& potongan = "", std::size_t ulang = 0,
-                       const std::string& akhir = "") {
+inline int http_mentah(std::uint16_t port, const std::string& awal, const std::string& potongan = "",
+                       std::size_t ulang = 0, const std::string& akhir = "") {
   asio::io_context io;
   tcp::socket s(io);
   boost::system::error_code ec;
@@ -157,7 +159,8 @@ struct SesiUji {
   std::string token, id;
 };
 
-inline std::optional<SesiUji> masuk_uji(std::uint16_t port, const std::string& id, const std::string& kunci = KUNCI_UJI) {
+inline std::optional<SesiUji> masuk_uji(std::uint16_t port, const std::string& id,
+                                        const std::string& kunci = KUNCI_UJI) {
   auto j = http_uji(port, http::verb::post, mesin::jaringan::JALUR_MASUK, json{{"kunci", kunci}, {"id", id}}.dump());
   if (j.status != 200) return std::nullopt;
   return SesiUji{j.isi["token"], j.isi["id_pengguna"]};
@@ -172,7 +175,7 @@ struct PesanUji {
 
 // A realtime socket with one read always pending; `pompa` runs it for a while.
 class WsUji {
-public:
+ public:
   // `buffer_terima` > 0 shrinks this end's receive buffer, so that a reader that pauses makes
   // the server's writes wait within a few kilobytes.
   bool buka(std::uint16_t port, const std::string& token, int* status = nullptr, int buffer_terima = 0) {
@@ -231,7 +234,8 @@ public:
         }
       auto kini = std::chrono::steady_clock::now();
       if (kini >= batas || _tutup) return std::nullopt;
-      _io.run_one_for(std::chrono::duration_cast<std::chrono::milliseconds>(batas - kini) + std::chrono::milliseconds(1));
+      _io.run_one_for(std::chrono::duration_cast<std::chrono::milliseconds>(batas - kini) +
+                      std::chrono::milliseconds(1));
     }
   }
   std::optional<PesanUji> tunggu_op(int op, double detik = 3.0) {
@@ -244,8 +248,7 @@ public:
   }
   void pompa(double detik) {
     auto batas = std::chrono::steady_clock::now() + std::chrono::duration<double>(detik);
-    while (std::chrono::steady_clock::now() < batas && !_tutup)
-      _io.run_one_for(std::chrono::milliseconds(5));
+    while (std::chrono::steady_clock::now() < batas && !_tutup) _io.run_one_for(std::chrono::milliseconds(5));
   }
   bool tertutup() const { return _tutup; }
   // Handles what has arrived, without waiting.
@@ -259,7 +262,7 @@ public:
     (void)ec;
   }
 
-private:
+ private:
   void _baca() {
     _ws.async_read(_buf, [this](boost::system::error_code ec, std::size_t) {
       if (ec) {

@@ -32,15 +32,30 @@ std::string acak_bytes(std::mt19937& g, std::size_t n) {
 
 // A frame built from pieces of the real protocol, shuffled, truncated and corrupted.
 std::string frame_acak(std::mt19937& g, const std::string& match) {
-  static const char* kepala[] = {
-      R"({"k":"op","m":"%M","o":%O})", R"({"k":"rpc","n":%O,"id":"dunia_gabung"})", R"({"k":"gabung","n":3,"m":"%M"})",
-      R"({"k":"op","m":"%M","o":"1"})", R"({"k":"op","m":%O,"o":1})", R"({"k":5})", R"([])", "null", "",
-      R"({"k":"rpc","n":1e999,"id":"x"})", R"({"k":"op","m":"%M","o":-2147483649})"};
-  static const char* isi[] = {
-      R"({"p":[1,2,3],"r":0.5,"a":"jalan"})", R"({"p":[1e308,-1e308,0],"r":1e308,"a":"diam"})", R"({"p":[null,{},[]]})",
-      R"({"t":"%S"})", R"({"pakaian":-99999999999,"rambut":1e20,"topi":"9"})", R"({"id":"orang-lain","nama":"X"})",
-      R"([[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]])", "{}", "[]", "\"teks\"", "12", R"({"t":"\u0000\u001f\ud800"})",
-      R"({"a":"%S","r":"NaN"})"};
+  static const char* kepala[] = {R"({"k":"op","m":"%M","o":%O})",
+                                 R"({"k":"rpc","n":%O,"id":"dunia_gabung"})",
+                                 R"({"k":"gabung","n":3,"m":"%M"})",
+                                 R"({"k":"op","m":"%M","o":"1"})",
+                                 R"({"k":"op","m":%O,"o":1})",
+                                 R"({"k":5})",
+                                 R"([])",
+                                 "null",
+                                 "",
+                                 R"({"k":"rpc","n":1e999,"id":"x"})",
+                                 R"({"k":"op","m":"%M","o":-2147483649})"};
+  static const char* isi[] = {R"({"p":[1,2,3],"r":0.5,"a":"jalan"})",
+                              R"({"p":[1e308,-1e308,0],"r":1e308,"a":"diam"})",
+                              R"({"p":[null,{},[]]})",
+                              R"({"t":"%S"})",
+                              R"({"pakaian":-99999999999,"rambut":1e20,"topi":"9"})",
+                              R"({"id":"orang-lain","nama":"X"})",
+                              R"([[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]])",
+                              "{}",
+                              "[]",
+                              "\"teks\"",
+                              "12",
+                              R"({"t":"\u0000\u001f\ud800"})",
+                              R"({"a":"%S","r":"NaN"})"};
   auto ganti = [&](std::string s) {
     for (std::string::size_type i; (i = s.find("%M")) != std::string::npos;) s.replace(i, 2, g() % 4 ? match : "bukan");
     for (std::string::size_type i; (i = s.find("%O")) != std::string::npos;)
@@ -50,13 +65,18 @@ std::string frame_acak(std::mt19937& g, const std::string& match) {
   };
   std::string f;
   switch (g() % 5) {
-    case 0: f = acak_bytes(g, g() % 600); break;  // noise
-    case 1: f = ganti(kepala[g() % std::size(kepala)]); break;  // header without a payload
-    default: f = ganti(kepala[g() % std::size(kepala)]) + "\n" + ganti(isi[g() % std::size(isi)]);
+    case 0:
+      f = acak_bytes(g, g() % 600);
+      break;  // noise
+    case 1:
+      f = ganti(kepala[g() % std::size(kepala)]);
+      break;  // header without a payload
+    default:
+      f = ganti(kepala[g() % std::size(kepala)]) + "\n" + ganti(isi[g() % std::size(isi)]);
   }
-  if (g() % 6 == 0 && !f.empty()) f.resize(g() % f.size());  // truncated
+  if (g() % 6 == 0 && !f.empty()) f.resize(g() % f.size());                    // truncated
   if (g() % 6 == 0 && !f.empty()) f[g() % f.size()] = static_cast<char>(g());  // one byte flipped
-  if (g() % 40 == 0) f += std::string(4100 + g() % 4000, 'x');  // oversized
+  if (g() % 40 == 0) f += std::string(4100 + g() % 4000, 'x');                 // oversized
   return f;
 }
 
@@ -103,7 +123,8 @@ TEST(Fuzz, ServerTetapMelayani) {
     boost::system::error_code ec;
     sock.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), s.port()), ec);
     if (ec) continue;
-    std::string sampah = i % 2 ? acak_bytes(g, g() % 2000) : "POST /v1/masuk/perangkat HTTP/1.1\r\nContent-Length: 99999999\r\n\r\n{";
+    std::string sampah =
+        i % 2 ? acak_bytes(g, g() % 2000) : "POST /v1/masuk/perangkat HTTP/1.1\r\nContent-Length: 99999999\r\n\r\n{";
     asio::write(sock, asio::buffer(sampah), ec);
   }
   EXPECT_GT(terkirim, PENYERANG * PESAN_PER_PENYERANG * 5 / 6);
@@ -147,8 +168,9 @@ struct PermintaanChunked {
 };
 
 PermintaanChunked chunked_acak(std::mt19937& g) {
-  static const char* awal[] = {"GET / HTTP/1.1\r\n", "POST /nope HTTP/1.1\r\n", "POST /v1/masuk/perangkat HTTP/1.1\r\n",
-                               "PUT /v1/akun HTTP/1.1\r\n", "GET /data/acara.json HTTP/1.1\r\n", "GET /v1/soket HTTP/1.0\r\n"};
+  static const char* awal[] = {
+      "GET / HTTP/1.1\r\n",        "POST /nope HTTP/1.1\r\n",           "POST /v1/masuk/perangkat HTTP/1.1\r\n",
+      "PUT /v1/akun HTTP/1.1\r\n", "GET /data/acara.json HTTP/1.1\r\n", "GET /v1/soket HTTP/1.0\r\n"};
   PermintaanChunked p;
   p.awal = std::string(awal[g() % std::size(awal)]) + "Host: x\r\nTransfer-Encoding: chunked\r\n\r\n";
   for (int c = 0, n = static_cast<int>(g() % 4); c < n; ++c) {
@@ -161,10 +183,24 @@ PermintaanChunked chunked_acak(std::mt19937& g) {
   }
   p.awal += "0\r\n";
   switch (g() % 5) {
-    case 0: p.akhir = "\r\n"; break;                                                   // no trailer
-    case 1: p.awal += "X-Ok: 1\r\n"; p.akhir = "\r\n"; break;                       // a small one
-    case 2: p.awal += "X: "; p.potongan = std::string(1000, 'v'); p.ulang = 60 + g() % 20; p.akhir = "\r\n\r\n"; break;
-    case 3: p.potongan = std::string(g() % 2 ? 70000 : 1000, 'N'); p.ulang = 1 + g() % 70; p.akhir = ": v\r\n\r\n"; break;
+    case 0:
+      p.akhir = "\r\n";
+      break;  // no trailer
+    case 1:
+      p.awal += "X-Ok: 1\r\n";
+      p.akhir = "\r\n";
+      break;  // a small one
+    case 2:
+      p.awal += "X: ";
+      p.potongan = std::string(1000, 'v');
+      p.ulang = 60 + g() % 20;
+      p.akhir = "\r\n\r\n";
+      break;
+    case 3:
+      p.potongan = std::string(g() % 2 ? 70000 : 1000, 'N');
+      p.ulang = 1 + g() % 70;
+      p.akhir = ": v\r\n\r\n";
+      break;
     default:  // many long lines: tens of MiB if it were all read
       p.potongan = "X-" + std::to_string(g()) + ": " + std::string(60000, 'v') + "\r\n";
       p.ulang = 200 + g() % 900;
@@ -200,8 +236,8 @@ TEST(Fuzz, ChunkedDanTrailerDenganMemoriTerbatas) {
   // Four peers each sending up to 64 MiB at once: the server holds only a request's limits each.
   const long puncak_kib = memori_kib("VmHWM:");
   const long plafon_kib = (DENGAN_ASAN ? 192 : 48) * 1024;
-  EXPECT_LT(puncak_kib - awal_kib, plafon_kib) << "resident memory grew from " << awal_kib << " KiB to a peak of "
-                                               << puncak_kib << " KiB";
+  EXPECT_LT(puncak_kib - awal_kib, plafon_kib)
+      << "resident memory grew from " << awal_kib << " KiB to a peak of " << puncak_kib << " KiB";
   // Still serving: HTTP and the realtime socket.
   EXPECT_EQ(http_uji(s.port(), http::verb::get, mesin::jaringan::JALUR_ACARA).status, 200);
   saksi.ws.kirim_op(saksi.match, 4, R"({"t":"masih"})");

@@ -46,18 +46,20 @@ TEST(Validasi, TeksDirapikan) {
     std::size_t maks;
   } kasus[] = {
       {"  Budi  ", "Budi", 20},
-      {"Bu\x01" "di\n\t", "Budi", 20},
+      {"Bu\x01"
+       "di\n\t",
+       "Budi", 20},
       {"abcdefghijklmnopqrstuvwxyz", "abcdefghijklmnopqrst", 20},
       {"   ", "", 20},
       {"\xff\xfeok", "ok", 20},
       {"\xc3\xa9\xc3\xa9\xc3\xa9", "\xc3\xa9\xc3\xa9", 2},  // cut by characters, not bytes
-      {"a \xc2\x85 b", "a  b", 20},                          // C1 control removed
+      {"a \xc2\x85 b", "a  b", 20},                         // C1 control removed
       {"A\u202Edi\u202C", "Adi", 20},                       // bidirectional overrides
       {"\u2066B\u2069u\u2067d\u2068i\u202A\u202B\u202D", "Budi", 20},
       {"Bu\u200Bdi\u200C\u200D\uFEFF\u2060\u00AD", "Budi", 20},  // zero-width and invisible
       {"\u200B\u200E\u200F\u2061\u034F", "", 20},
-      {"\u00A0\u3000Sari\u2003", "Sari", 20},                // other spaces trimmed like spaces
-      {"\u3164\u115F\u1160", "", 20},                        // Hangul fillers
+      {"\u00A0\u3000Sari\u2003", "Sari", 20},  // other spaces trimmed like spaces
+      {"\u3164\u115F\u1160", "", 20},          // Hangul fillers
   };
   for (auto& k : kasus) EXPECT_EQ(server::rapikan_teks(k.masuk, k.maks), k.keluar) << k.masuk;
 }
@@ -89,10 +91,10 @@ TEST(Pembatas, JendelaGeser) {
     std::chrono::milliseconds maju;
     bool boleh;
   } langkah[] = {
-      {0ms, true}, {100ms, true}, {100ms, true},   // three within the window
-      {100ms, false}, {600ms, false},              // 900 ms after the first: still full
-      {100ms, true},                               // the first has left the window
-      {0ms, false}, {100ms, true}, {100ms, true},  // then the second and third
+      {0ms, true},    {100ms, true},  {100ms, true},  // three within the window
+      {100ms, false}, {600ms, false},                 // 900 ms after the first: still full
+      {100ms, true},                                  // the first has left the window
+      {0ms, false},   {100ms, true},  {100ms, true},  // then the second and third
       {5000ms, true},
   };
   jam_uji = {};
@@ -115,10 +117,12 @@ TEST(Pembatas, JendelaGeser) {
 
 TEST(Server, MasukPerangkat) {
   ServerUji s;
-  auto a = http_uji(s.port(), http::verb::post, jar::JALUR_MASUK, json{{"kunci", KUNCI_UJI}, {"id", "perangkat-01"}}.dump());
+  auto a =
+      http_uji(s.port(), http::verb::post, jar::JALUR_MASUK, json{{"kunci", KUNCI_UJI}, {"id", "perangkat-01"}}.dump());
   ASSERT_EQ(a.status, 200);
   EXPECT_TRUE(a.isi["baru"].get<bool>());
-  auto b = http_uji(s.port(), http::verb::post, jar::JALUR_MASUK, json{{"kunci", KUNCI_UJI}, {"id", "perangkat-01"}}.dump());
+  auto b =
+      http_uji(s.port(), http::verb::post, jar::JALUR_MASUK, json{{"kunci", KUNCI_UJI}, {"id", "perangkat-01"}}.dump());
   ASSERT_EQ(b.status, 200);
   EXPECT_FALSE(b.isi["baru"].get<bool>());
   EXPECT_EQ(a.isi["id_pengguna"], b.isi["id_pengguna"]);
@@ -130,26 +134,31 @@ TEST(Server, MasukPerangkat) {
   } kasus[] = {
       {json{{"kunci", "0000000000000000000000000000000"}, {"id", "perangkat-02"}}.dump(), 401},
       {json{{"id", "perangkat-02"}}.dump(), 400},
-      {json{{"kunci", KUNCI_UJI}, {"id", "123456789"}}.dump(), 400},                 // 9 characters
-      {json{{"kunci", KUNCI_UJI}, {"id", "1234567890"}}.dump(), 200},                // 10
+      {json{{"kunci", KUNCI_UJI}, {"id", "123456789"}}.dump(), 400},   // 9 characters
+      {json{{"kunci", KUNCI_UJI}, {"id", "1234567890"}}.dump(), 200},  // 10
       {json{{"kunci", KUNCI_UJI}, {"id", std::string(128, 'x')}}.dump(), 200},
       {json{{"kunci", KUNCI_UJI}, {"id", std::string(129, 'x')}}.dump(), 400},
       {json{{"kunci", KUNCI_UJI}, {"id", "perangkat dengan spasi"}}.dump(), 400},
       {"bukan json", 400},
   };
-  for (auto& k : kasus) EXPECT_EQ(http_uji(s.port(), http::verb::post, jar::JALUR_MASUK, k.isi).status, k.status) << k.isi;
+  for (auto& k : kasus)
+    EXPECT_EQ(http_uji(s.port(), http::verb::post, jar::JALUR_MASUK, k.isi).status, k.status) << k.isi;
 }
 
 TEST(Server, NamaDanSesiDitolak) {
   ServerUji s;
   auto sesi = masuk_uji(s.port(), "perangkat-nama");
   ASSERT_TRUE(sesi);
-  auto ok = http_uji(s.port(), http::verb::put, jar::JALUR_AKUN, json{{"nama", "  Sari\x07 Dewi  "}}.dump(), sesi->token);
+  auto ok =
+      http_uji(s.port(), http::verb::put, jar::JALUR_AKUN, json{{"nama", "  Sari\x07 Dewi  "}}.dump(), sesi->token);
   EXPECT_EQ(ok.status, 200);
   EXPECT_EQ(ok.isi["nama"], "Sari Dewi");
-  EXPECT_EQ(http_uji(s.port(), http::verb::put, jar::JALUR_AKUN, json{{"nama", "   "}}.dump(), sesi->token).status, 400);
-  EXPECT_EQ(http_uji(s.port(), http::verb::put, jar::JALUR_AKUN, json{{"nama", "\u200B\u202E\u2066"}}.dump(), sesi->token).status,
+  EXPECT_EQ(http_uji(s.port(), http::verb::put, jar::JALUR_AKUN, json{{"nama", "   "}}.dump(), sesi->token).status,
             400);
+  EXPECT_EQ(
+      http_uji(s.port(), http::verb::put, jar::JALUR_AKUN, json{{"nama", "\u200B\u202E\u2066"}}.dump(), sesi->token)
+          .status,
+      400);
   auto bidi = http_uji(s.port(), http::verb::put, jar::JALUR_AKUN, json{{"nama", "\u202ESari"}}.dump(), sesi->token);
   EXPECT_EQ(bidi.isi["nama"], "Sari");
 
@@ -170,19 +179,13 @@ TEST(Server, BerkasAcara) {
   ServerUji s;
   const auto berkas = s.pengaturan().folder / "acara.json";
   EXPECT_EQ(http_uji(s.port(), http::verb::get, "/data/acara.json?t=1").mentah, "[]");
-  {
-    std::ofstream(berkas) << R"([{"judul":"Expo"}])";
-  }
+  { std::ofstream(berkas) << R"([{"judul":"Expo"}])"; }
   EXPECT_EQ(http_uji(s.port(), http::verb::get, "/data/acara.json?t=2").isi[0]["judul"], "Expo");
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  {
-    std::ofstream(berkas) << R"([{"judul":"Job Fair"},{"judul":"B"}])";
-  }
+  { std::ofstream(berkas) << R"([{"judul":"Job Fair"},{"judul":"B"}])"; }
   EXPECT_EQ(http_uji(s.port(), http::verb::get, "/data/acara.json?t=3").isi.size(), 2u);
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  {
-    std::ofstream(berkas) << "[rusak";
-  }
+  { std::ofstream(berkas) << "[rusak"; }
   EXPECT_EQ(http_uji(s.port(), http::verb::get, "/data/acara.json?t=4").isi.size(), 2u);  // last good document
   EXPECT_EQ(http_uji(s.port(), http::verb::get, "/tidak/ada").status, 404);
 }
@@ -257,7 +260,8 @@ TEST(Server, PesanBesarDanBanjirDibuang) {
   // Chat flood: at most 5 in 10 s (one already used).
   for (int i = 0; i < 20; ++i) a.ws.kirim_op(a.match, 4, json{{"t", "banjir " + std::to_string(i)}}.dump());
   // Movement flood: at most 30 a second are taken.
-  for (int i = 0; i < 300; ++i) a.ws.kirim_op(a.match, 1, json{{"p", {i * 0.01, 0, 0}}, {"r", 0}, {"a", "lari"}}.dump());
+  for (int i = 0; i < 300; ++i)
+    a.ws.kirim_op(a.match, 1, json{{"p", {i * 0.01, 0, 0}}, {"r", 0}, {"a", "lari"}}.dump());
   auto semua = b.ws.kumpulkan(0.6);
   int chat = 0;
   double x_akhir = -1;
@@ -320,12 +324,13 @@ TEST(Server, PermintaanRusakDijawabDenganStatus) {
   } kasus[] = {
       {"trailer value of 65534 bytes", "GET / HTTP/1.1\r\n" + chunked + "0\r\nX: ", "v", 65534, "\r\n\r\n", 431},
       {"trailer name of 70000 bytes", "GET / HTTP/1.1\r\n" + chunked + "0\r\n", "N", 70000, ": v\r\n\r\n", 431},
-      {"64 MiB of trailer lines", "POST /nope HTTP/1.1\r\n" + chunked + "0\r\n", "X: " + std::string(60000, 'v') + "\r\n", 1100,
-       "\r\n", 431},
+      {"64 MiB of trailer lines", "POST /nope HTTP/1.1\r\n" + chunked + "0\r\n",
+       "X: " + std::string(60000, 'v') + "\r\n", 1100, "\r\n", 431},
       {"small trailer", "GET /tidak/ada HTTP/1.1\r\n" + chunked + "0\r\nX: v\r\n\r\n", "", 0, "", 404},
-      {"chunked body over 8 KiB", "POST /v1/masuk/perangkat HTTP/1.1\r\n" + chunked, "400\r\n" + std::string(1024, 'a') + "\r\n",
-       9, "0\r\n\r\n", 413},
-      {"declared body over 8 KiB", "POST /v1/masuk/perangkat HTTP/1.1\r\nContent-Length: 99999999\r\n\r\n{", "", 0, "", 413},
+      {"chunked body over 8 KiB", "POST /v1/masuk/perangkat HTTP/1.1\r\n" + chunked,
+       "400\r\n" + std::string(1024, 'a') + "\r\n", 9, "0\r\n\r\n", 413},
+      {"declared body over 8 KiB", "POST /v1/masuk/perangkat HTTP/1.1\r\nContent-Length: 99999999\r\n\r\n{", "", 0, "",
+       413},
       {"header over 8 KiB", "GET / HTTP/1.1\r\nX: ", "h", 9000, "\r\n\r\n", 431},
       {"not HTTP", "HELLO THERE\r\n\r\n", "", 0, "", 400},
       {"bad chunk size", "POST /v1/akun HTTP/1.1\r\n" + chunked + "zz\r\n\r\n", "", 0, "", 400},
@@ -424,7 +429,7 @@ TEST(Server, BatasMasukDanGabung) {
 // position, and is not cut off.
 TEST(Server, PembacaLambatMendapatKeadaanTerbaru) {
   server::Pengaturan p;
-  p.detak_ms = 10;       // a list every 10 ms: a paused reader falls behind within a second
+  p.detak_ms = 10;        // a list every 10 ms: a paused reader falls behind within a second
   p.buffer_kirim = 8192;  // and the kernel holds only a few of them
   ServerUji s(p);
   constexpr int PENGGERAK = 30;
@@ -478,8 +483,8 @@ TEST(Server, PembacaLambatMendapatKeadaanTerbaru) {
   EXPECT_EQ(s.di_server([&] { return s.srv().jumlah_pemain(); }), PENGGERAK + 2u);
   for (auto& [id, x] : x_terakhir) EXPECT_NEAR(x_dilihat[id], x, 1e-9) << id;
   EXPECT_GT(daftar_cepat, 40);
-  EXPECT_LT(daftar_lambat, daftar_cepat / 2) << "the slow reader got " << daftar_lambat << " lists, the fast one "
-                                            << daftar_cepat;
+  EXPECT_LT(daftar_lambat, daftar_cepat / 2)
+      << "the slow reader got " << daftar_lambat << " lists, the fast one " << daftar_cepat;
   EXPECT_GE(daftar_penuh, 1);  // the full state came in place of lists (it holds even who never moved)
 }
 

@@ -122,15 +122,16 @@ TEST_P(UjiMeet, Tautan) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tabel, UjiMeet,
-    ::testing::Values(
-        KasusMeet{"", "metaverse-kantor-rapat", true, "Uji Meet",
-                  "https://meet.telvira.id/join?room=metaverse-kantor-rapat&name=Uji%20Meet"},
-        KasusMeet{"", "metaverse-kantor-rapat", false, "Uji Meet",
-                  "https://meet.telvira.id/join?room=metaverse-kantor-rapat"},
-        KasusMeet{"", "metaverse-kantor-rapat", true, "", "https://meet.telvira.id/join?room=metaverse-kantor-rapat"},
-        KasusMeet{"", "", true, "A", "https://meet.telvira.id/join?room=metaverse&name=A"},
-        KasusMeet{"https://x.org/r?a=1", "abc", true, "Uji", "https://x.org/r?a=1"},
-        KasusMeet{"", "ruang & co/1", true, "Sür_e.~-", "https://meet.telvira.id/join?room=ruang%20%26%20co%2F1&name=S%C3%BCr_e.~-"}));
+    ::testing::Values(KasusMeet{"", "metaverse-kantor-rapat", true, "Uji Meet",
+                                "https://meet.telvira.id/join?room=metaverse-kantor-rapat&name=Uji%20Meet"},
+                      KasusMeet{"", "metaverse-kantor-rapat", false, "Uji Meet",
+                                "https://meet.telvira.id/join?room=metaverse-kantor-rapat"},
+                      KasusMeet{"", "metaverse-kantor-rapat", true, "",
+                                "https://meet.telvira.id/join?room=metaverse-kantor-rapat"},
+                      KasusMeet{"", "", true, "A", "https://meet.telvira.id/join?room=metaverse&name=A"},
+                      KasusMeet{"https://x.org/r?a=1", "abc", true, "Uji", "https://x.org/r?a=1"},
+                      KasusMeet{"", "ruang & co/1", true, "Sür_e.~-",
+                                "https://meet.telvira.id/join?room=ruang%20%26%20co%2F1&name=S%C3%BCr_e.~-"}));
 
 TEST(UjiHost, BagianHost) {
   EXPECT_EQ(at::host_dari("https://meet.telvira.id/join?room="), "meet.telvira.id");
@@ -141,8 +142,7 @@ TEST(UjiHost, BagianHost) {
 // ---- Texts ----
 
 TEST(UjiTeks, PanelDanPapan) {
-  EXPECT_EQ(at::judul_lift("L5", "PROCUREMENT"),
-            "Telvira Building lift. You are on L5: PROCUREMENT. Choose a floor.");
+  EXPECT_EQ(at::judul_lift("L5", "PROCUREMENT"), "Telvira Building lift. You are on L5: PROCUREMENT. Choose a floor.");
   EXPECT_EQ(at::judul_meet("Meeting Room", "", "metaverse-kantor-rapat", "meet.telvira.id"),
             "Meeting Room is connected to Telvira Meet. In-person attendees join via room metaverse-kantor-rapat on "
             "meet.telvira.id, people here just tap Join.");
@@ -222,9 +222,9 @@ TEST(UjiScan, GerakMengakhiriTahan) {
     bool harap;
   };
   const Baris baris[] = {
-      {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, false},     {{0.31f, 0, 0}, {0, 0, 0}, {0, 0, 0}, true},
-      {{0, -5, 0}, {0, 0, 0}, {0, 0, 0}, false},    {{0.2f, 0, 0.2f}, {0, 0, 0}, {0, 0, 0}, false},
-      {{0, 0, 0}, {1.6f, 0, 0}, {0, 0, 0}, true},   {{0, 0, 0}, {0, 1.4f, 0}, {0, 0, 0}, false},
+      {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, false},       {{0.31f, 0, 0}, {0, 0, 0}, {0, 0, 0}, true},
+      {{0, -5, 0}, {0, 0, 0}, {0, 0, 0}, false},      {{0.2f, 0, 0.2f}, {0, 0, 0}, {0, 0, 0}, false},
+      {{0, 0, 0}, {1.6f, 0, 0}, {0, 0, 0}, true},     {{0, 0, 0}, {0, 1.4f, 0}, {0, 0, 0}, false},
       {{0, 0, 0}, {0, 20.3f, 0}, {0, 0.3f, 0}, true},
   };
   for (const auto& b : baris) EXPECT_EQ(at::bergerak(b.v, b.p, b.lalu), b.harap);

@@ -104,8 +104,8 @@ TEST(UjiMode, LuringDuaKaliSama) {
     EXPECT_EQ(baris, LURING_OK) << semua_baris(h);
     mesin::Setelan s;  // no file: nothing was collected (the wallet writes at its first gain)
     s.muat(f.p / "zema-uji.cfg");
-    hasil.push_back(std::to_string(s.bulat("zema", "saldo")) + " " + mesin::tulis_nilai(s.ambil("zema", "misi")) +
-                    " " + mesin::tulis_nilai(s.ambil("zema", "koin")));
+    hasil.push_back(std::to_string(s.bulat("zema", "saldo")) + " " + mesin::tulis_nilai(s.ambil("zema", "misi")) + " " +
+                    mesin::tulis_nilai(s.ambil("zema", "koin")));
   }
   EXPECT_EQ(hasil[0], hasil[1]);
   std::ifstream z(f.p / "zema.cfg");
@@ -144,15 +144,63 @@ TEST(UjiMode, JaringanGagalSatuBaris) {
   EXPECT_EQ(h.baris[0].rfind("UJI_JARINGAN_x=GAGAL ", 0), 0u) << h.baris[0];
 }
 
-const std::vector<std::string> NAMA_FOTO = {
-    "pembuat-avatar", "alun-alun", "kantor", "avatar", "event-hall", "atrium", "atrium-atas", "lobby-concierge",
-    "toko", "toko-samping", "toko-dalam", "toko-dalam-2", "toko-l1", "mall", "lift", "konsep-l1-layanan",
-    "konsep-l2-kelas", "konsep-l3-ekspo", "konsep-l4-talenta", "konsep-l6-bursa", "konsep-l7-office", "direktori",
-    "rooftop", "rooftop-dek", "kereta", "kota-terhubung", "trotoar", "kota", "koin-zema", "kota-masa-depan",
-    "gedung-depan", "balon-maskot", "air-mancur", "kantor-kreatif", "kantor-lounge", "kantor-rapat", "kantor-resepsi",
-    "kantor-pantry", "pintu-otomatis", "pintu-otomatis-buka", "lift-kapsul", "hud-kerja", "hud-keluar", "gudang",
-    "gudang-dalam", "kardus-merek", "banner-masuk", "arena", "arena-dalam", "care", "akademi", "ai", "kreator",
-    "hunian", "playground", "jogging", "peta"};
+const std::vector<std::string> NAMA_FOTO = {"pembuat-avatar",
+                                            "alun-alun",
+                                            "kantor",
+                                            "avatar",
+                                            "event-hall",
+                                            "atrium",
+                                            "atrium-atas",
+                                            "lobby-concierge",
+                                            "toko",
+                                            "toko-samping",
+                                            "toko-dalam",
+                                            "toko-dalam-2",
+                                            "toko-l1",
+                                            "mall",
+                                            "lift",
+                                            "konsep-l1-layanan",
+                                            "konsep-l2-kelas",
+                                            "konsep-l3-ekspo",
+                                            "konsep-l4-talenta",
+                                            "konsep-l6-bursa",
+                                            "konsep-l7-office",
+                                            "direktori",
+                                            "rooftop",
+                                            "rooftop-dek",
+                                            "kereta",
+                                            "kota-terhubung",
+                                            "trotoar",
+                                            "kota",
+                                            "koin-zema",
+                                            "kota-masa-depan",
+                                            "gedung-depan",
+                                            "balon-maskot",
+                                            "air-mancur",
+                                            "kantor-kreatif",
+                                            "kantor-lounge",
+                                            "kantor-rapat",
+                                            "kantor-resepsi",
+                                            "kantor-pantry",
+                                            "pintu-otomatis",
+                                            "pintu-otomatis-buka",
+                                            "lift-kapsul",
+                                            "hud-kerja",
+                                            "hud-keluar",
+                                            "gudang",
+                                            "gudang-dalam",
+                                            "kardus-merek",
+                                            "banner-masuk",
+                                            "arena",
+                                            "arena-dalam",
+                                            "care",
+                                            "akademi",
+                                            "ai",
+                                            "kreator",
+                                            "hunian",
+                                            "playground",
+                                            "jogging",
+                                            "peta"};
 
 void periksa_foto(bool pose) {
   Folder f;

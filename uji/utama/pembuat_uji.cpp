@@ -22,9 +22,7 @@ class UjiPembuat : public ::testing::Test {
     uji::klien(1280, 720);
     ASSERT_EQ(uji::muat_avatar(), 0);
     p = std::make_unique<PembuatAvatar>(*uji::klien().jendela);
-    p->selesai.sambung(l, [this](const std::string& n, const skrip::CfgAvatar& av) {
-      hasil.emplace_back(n, av);
-    });
+    p->selesai.sambung(l, [this](const std::string& n, const skrip::CfgAvatar& av) { hasil.emplace_back(n, av); });
     p->batal.sambung(l, [this] { ++batal; });
     uji::bingkai(2);
   }

@@ -194,9 +194,8 @@ TEST_F(UjiUtama, DuaPemainBertemu) {
     j.snapshot.sambung(l, [&](const json& d) {
       for (auto& r : d) b_lihat += r.value("id", "") == Jaringan::utama().id_saya;
     });
-    j.chat_masuk.sambung(l, [&](const std::string&, const std::string& n, const std::string& t) {
-      chat_b.push_back(n + ": " + t);
-    });
+    j.chat_masuk.sambung(
+        l, [&](const std::string&, const std::string& n, const std::string& t) { chat_b.push_back(n + ": " + t); });
   });
 
   ASSERT_TRUE(sampai([&] { return u.lain.count(b.id_saya) == 1; }));
@@ -287,7 +286,10 @@ TEST_F(UjiUtama, MasukanBurukDilewati) {
   Utama& u = mulai_klien();
   masuk(u, "Eka");
   const json buruk[] = {
-      json("teks"), json(42), json(nullptr), json::object(),
+      json("teks"),
+      json(42),
+      json(nullptr),
+      json::object(),
       json::array({1, "a", nullptr, json::array()}),
       json::array({json{{"id", ""}, {"nama", "Kosong"}}}),
       json::array({json{{"id", 5}, {"p", "x"}}}),
@@ -369,20 +371,23 @@ TEST_F(UjiUtama, Gambar) {
   u.pembuat->_pilih("pakaian", 6);
   u.pembuat->_tombol_simpan->tekan();
   bool kemajuan = false;
-  ASSERT_TRUE(sampai([&] {
-    if (!kemajuan && skrip::Isi::sedang_memuat() && skrip::Isi::kemajuan() > 0.3f) {
-      kemajuan = true;
-      jendela->tangkap_png(TELVIRA_UJI_KELUAR "/utama-kemajuan.png");
-    }
-    return u.di_dunia;
-  }, 180));
+  ASSERT_TRUE(sampai(
+      [&] {
+        if (!kemajuan && skrip::Isi::sedang_memuat() && skrip::Isi::kemajuan() > 0.3f) {
+          kemajuan = true;
+          jendela->tangkap_png(TELVIRA_UJI_KELUAR "/utama-kemajuan.png");
+        }
+        return u.di_dunia;
+      },
+      180));
   Jaringan& b = pemain_lain("Budi");
   ASSERT_TRUE(sampai([&] { return u.lain.size() == 1; }));
   // Budi stands in front of Ani, on the forecourt, and both say something.
   b.kirim_gerak({-1.2, 0.01, 22.5}, 0.6, "lambai");
   b.kirim_chat("Welcome to Telvira!");
   u.hud->kirim_chat.pancar("Hi Budi, nice city");
-  ASSERT_TRUE(sampai([&] { return u.pemain->avatar->gelembung->terlihat() && log_berisi(u, "Budi: Welcome to Telvira!"); }));
+  ASSERT_TRUE(
+      sampai([&] { return u.pemain->avatar->gelembung->terlihat() && log_berisi(u, "Budi: Welcome to Telvira!"); }));
   bingkai(30);
   EXPECT_TRUE(jendela->tangkap_png(TELVIRA_UJI_KELUAR "/utama-plaza-chat.png"));
 }

@@ -225,13 +225,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         KasusPanel{"lift", lift(0), "lift", "Telvira Building lift. You are on GF: SHOP. Choose a floor."},
         KasusPanel{"kios_kosong", zona("kios"), "", "No active event in the Event Hall."},
-        KasusPanel{"booth", booth("A1\nSponsor", "r-booth-1"), "meet", "A1\nSponsor\n\nVideo call the booth staff via Telvira Meet:"},
+        KasusPanel{"booth", booth("A1\nSponsor", "r-booth-1"), "meet",
+                   "A1\nSponsor\n\nVideo call the booth staff via Telvira Meet:"},
         KasusPanel{"meet", meet("Meeting Room", "metaverse-kantor-rapat"), "meet",
                    "Meeting Room is connected to Telvira Meet. In-person attendees join via room "
                    "metaverse-kantor-rapat on meet.telvira.id, people here just tap Join."},
         KasusPanel{"kursi", zona("kursi"), "kursi", "Work chair: what would you like to do?"},
         KasusPanel{"asisten", zona("asisten"), "asisten", "AI Concierge: Hi "},
-        KasusPanel{"toko", toko("Gadget Hub", 1), "", "Gadget Hub  ·  level L1 SOLUTIONS\nWelcome! Store display for tenants is coming soon."},
+        KasusPanel{"toko", toko("Gadget Hub", 1), "",
+                   "Gadget Hub  ·  level L1 SOLUTIONS\nWelcome! Store display for tenants is coming soon."},
         KasusPanel{"gudang", zona("gudang"), "",
                    "TELVIRA LOGISTICS HUB\nWarehouse, loading docks and Telvira Express delivery for orders from "
                    "telvira.id. Parcel lockers are on the left of the yard."},

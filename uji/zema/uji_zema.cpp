@@ -26,9 +26,8 @@ using skrip::Zema;
 class UjiZema : public ::testing::Test {
  protected:
   void SetUp() override {
-    _folder = fs::temp_directory_path() /
-              ("uji-zema-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    _folder = fs::temp_directory_path() / ("uji-zema-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(_folder);
     fs::create_directories(_folder);
     ::setenv("TELVIRA_DATA_DIR", _folder.c_str(), 1);
@@ -186,7 +185,10 @@ TEST_F(UjiZema, NilaiSalahJenisDianggapTidakAda) {
   const Kasus kasus[] = {
       {"[zema]\nsaldo = \"12\"\ntanggal = \"2026-12-29\"\nkoin = \"k1\"\nmisi = [\"hall\", 3, \"meet\"]\n"
        "toko = {\"A\": 1}\n",
-       0, {}, {"hall", "meet"}, {}},
+       0,
+       {},
+       {"hall", "meet"},
+       {}},
       // A date that is no text is no date: the day check takes today and empties the lists.
       {"[zema]\nsaldo = 7\ntanggal = 20261229\nkoin = [\"k1\"]\nmisi = [\"hall\"]\ntoko = [\"A\"]\n", 7, {}, {}, {}},
       // Keys outside the section are not the wallet's.
