@@ -325,23 +325,6 @@ geometri::Mesh dari_bagian(const mesin::DataPrimitif& p) {
   return m;
 }
 
-void tambahkan(geometri::Mesh& ke, geometri::Mesh&& dari) {
-  if (ke.posisi.empty()) {
-    ke = std::move(dari);
-    return;
-  }
-  const auto awal = static_cast<std::uint32_t>(ke.posisi.size());
-  if (!ke.warna.empty() || !dari.warna.empty()) {
-    ke.warna.resize(ke.posisi.size(), geometri::Vek4{1, 1, 1, 1});
-    if (dari.warna.empty()) dari.warna.assign(dari.posisi.size(), geometri::Vek4{1, 1, 1, 1});
-    ke.warna.insert(ke.warna.end(), dari.warna.begin(), dari.warna.end());
-  }
-  ke.posisi.insert(ke.posisi.end(), dari.posisi.begin(), dari.posisi.end());
-  ke.normal.insert(ke.normal.end(), dari.normal.begin(), dari.normal.end());
-  ke.uv.insert(ke.uv.end(), dari.uv.begin(), dari.uv.end());
-  for (auto i : dari.indeks) ke.indeks.push_back(awal + i);
-}
-
 struct KunciProp {
   int x, y, z;
   const Ogre::Material* bahan;

@@ -85,6 +85,10 @@ Mesh diubah(const Mesh& mesh, const Ubah& ubah);
 // is empty; a missing colour stream is filled with white when the other side has one.
 void gabung(Mesh& ke, const Mesh& dari);
 void gabung(Mesh& ke, const Mesh& dari, const Ubah& ubah);
+// Appends `dari` to `ke` for a batch under construction: the bounds are left for the caller to
+// compute once at the end (recomputing them per piece is quadratic over a city's thousands of
+// pieces), and tangents are dropped once a second piece joins (batches are lit without them).
+void tambahkan(Mesh& ke, Mesh&& dari);
 
 // Sets every vertex colour.
 void warnai(Mesh& mesh, Vek4 warna);

@@ -107,4 +107,22 @@ void hitung_batas(Mesh& m) {
   m.batas = b;
 }
 
+void tambahkan(Mesh& ke, Mesh&& dari) {
+  if (ke.posisi.empty()) {
+    ke = std::move(dari);
+    return;
+  }
+  const auto awal = static_cast<std::uint32_t>(ke.posisi.size());
+  if (!ke.warna.empty() || !dari.warna.empty()) {
+    ke.warna.resize(ke.posisi.size(), Vek4{1, 1, 1, 1});
+    if (dari.warna.empty()) dari.warna.assign(dari.posisi.size(), Vek4{1, 1, 1, 1});
+    ke.warna.insert(ke.warna.end(), dari.warna.begin(), dari.warna.end());
+  }
+  ke.tangen.clear();
+  ke.posisi.insert(ke.posisi.end(), dari.posisi.begin(), dari.posisi.end());
+  ke.normal.insert(ke.normal.end(), dari.normal.begin(), dari.normal.end());
+  ke.uv.insert(ke.uv.end(), dari.uv.begin(), dari.uv.end());
+  for (auto i : dari.indeks) ke.indeks.push_back(awal + i);
+}
+
 }  // namespace mesin::geometri

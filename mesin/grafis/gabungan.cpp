@@ -145,26 +145,6 @@ constexpr std::size_t SEGITIGA_SEL_LEBAR = 3000;
 constexpr int KALI_SEL_LEBAR = 2;
 constexpr std::size_t SEL_MIN_LEBAR = 5;  // only a kind spread over this many cells or more
 
-// Appends one piece to a batch. Bounds are computed once when the batch is complete (appending
-// with geometri::gabung recomputes them each time: quadratic over a city's thousands of pieces).
-void tambahkan(geometri::Mesh& ke, geometri::Mesh&& dari) {
-  if (ke.posisi.empty()) {
-    ke = std::move(dari);
-    return;
-  }
-  const auto awal = static_cast<std::uint32_t>(ke.posisi.size());
-  if (!ke.warna.empty() || !dari.warna.empty()) {
-    ke.warna.resize(ke.posisi.size(), geometri::Vek4{1, 1, 1, 1});
-    if (dari.warna.empty()) dari.warna.assign(dari.posisi.size(), geometri::Vek4{1, 1, 1, 1});
-    ke.warna.insert(ke.warna.end(), dari.warna.begin(), dari.warna.end());
-  }
-  ke.tangen.clear();
-  ke.posisi.insert(ke.posisi.end(), dari.posisi.begin(), dari.posisi.end());
-  ke.normal.insert(ke.normal.end(), dari.normal.begin(), dari.normal.end());
-  ke.uv.insert(ke.uv.end(), dari.uv.begin(), dari.uv.end());
-  for (auto i : dari.indeks) ke.indeks.push_back(awal + i);
-}
-
 }  // namespace
 
 HasilGabung Gabungan::gabung(Simpul& akar, float sel) {
