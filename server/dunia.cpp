@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -147,7 +148,12 @@ std::string Dunia::_rekaman_penuh(const std::string& id, const Anggota& a) const
 void Dunia::_siarkan(Op op, const std::string& payload, const Penyalur* kecuali) {
   auto d = std::make_shared<const std::string>(_kepala(op) + payload);
   for (auto& [id, a] : _anggota)
-    if (a.soket.get() != kecuali) a.soket->kirim(Keluaran::utuh(d));
+    if (a.soket.get() != kecuali) _antar(a, Keluaran::utuh(d));
+}
+
+void Dunia::_antar(Anggota& a, Keluaran k) {
+  if (_dalam_detak) a.keluar.push_back(std::move(k));
+  else a.soket->kirim(std::move(k));
 }
 
 void Dunia::gabung(const std::shared_ptr<Penyalur>& s, const std::string& id, const std::string& nama) {
@@ -160,7 +166,7 @@ void Dunia::gabung(const std::shared_ptr<Penyalur>& s, const std::string& id, co
     _anggota.erase(lama);
     std::erase(_berubah, id);
     std::erase(_baru, id);
-    if (diketahui) _siarkan(Op::keluar, tulis(json{{"id", id}}), nullptr);
+    if (diketahui) _tertunda.push_back(std::make_shared<const std::string>(_kepala(Op::keluar) + tulis(json{{"id", id}})));
     s_lama->putuskan();
   }
   Anggota baru;
@@ -178,7 +184,7 @@ void Dunia::tinggalkan(const Penyalur* s, const std::string& id) {
   _anggota.erase(it);
   std::erase(_berubah, id);
   std::erase(_baru, id);
-  if (diketahui) _siarkan(Op::keluar, tulis(json{{"id", id}}), nullptr);
+  if (diketahui) _tertunda.push_back(std::make_shared<const std::string>(_kepala(Op::keluar) + tulis(json{{"id", id}})));
   catat("keluar " + id + " (" + std::to_string(_anggota.size()) + " di dunia)");
 }
 
@@ -213,7 +219,10 @@ void Dunia::terima(const Penyalur* s, const std::string& id, Op op, std::string_
                    ? rapikan_teks(d["t"].get<std::string>(), CHAT_MAKS)
                    : std::string();
       if (t.empty()) return catat_tolak("chat tidak sah", id);
-      return _siarkan(Op::chat, tulis(json{{"id", id}, {"nama", a.nama}, {"t", t}}), nullptr);
+      // Passed on with the next period, in order with the other lines and leaves.
+      _tertunda.push_back(
+          std::make_shared<const std::string>(_kepala(Op::chat) + tulis(json{{"id", id}, {"nama", a.nama}, {"t", t}})));
+      return;
     }
     default:
       return catat_tolak("op code tidak dikenal", id);
@@ -233,6 +242,7 @@ void Dunia::hentikan() {
   _anggota.clear();
   _berubah.clear();
   _baru.clear();
+  _tertunda.clear();
 }
 
 void Dunia::_jadwal() {
@@ -252,9 +262,27 @@ void Dunia::_jadwal() {
   });
 }
 
-// One period: announce the joiners, the changed wardrobes, then one list of what moved. Each
-// buffer is written once; receivers get slices of it without their own record.
+// One period: what each member gets in it is handed to its socket in one call, so it can leave
+// in one send.
 void Dunia::_detak() {
+  _dalam_detak = true;
+  for (const auto& d : _tertunda)
+    for (auto& [id, a] : _anggota) a.keluar.push_back(Keluaran::utuh(d));
+  _tertunda.clear();
+  try {
+    _detak_isi();
+  } catch (...) {
+    _dalam_detak = false;
+    throw;
+  }
+  _dalam_detak = false;
+  for (auto& [id, a] : _anggota)
+    if (!a.keluar.empty()) a.soket->kirim_semua(std::exchange(a.keluar, {}));
+}
+
+// The period's content: announce the joiners, the changed wardrobes, then one list of what
+// moved. Each buffer is written once; receivers get slices of it without their own record.
+void Dunia::_detak_isi() {
   std::vector<std::pair<const std::string*, Anggota*>> baru;
   for (const auto& id : _baru)
     if (auto it = _anggota.find(id); it != _anggota.end() && !it->second.diumumkan)
@@ -290,12 +318,12 @@ void Dunia::_detak() {
       k.data = penuh.bersama;
       k.potong[0] = {0, sebelum[i]};
       k.potong[1] = {penuh.bersama->size() - 1, penuh.bersama->size()};
-      a->soket->kirim(std::move(k));
+      _antar(*a, std::move(k));
     }
     if (satu_per_satu) {
       auto d = std::make_shared<const std::string>(_kepala(Op::masuk) + _rekaman_penuh(*id, *a));
       for (auto& [id_lain, lain] : _anggota)
-        if (lain.diumumkan) lain.soket->kirim(Keluaran::utuh(d));
+        if (lain.diumumkan) _antar(lain, Keluaran::utuh(d));
       a->diumumkan = true;
     } else {
       rombongan.tambah(a->soket.get(), _rekaman_penuh(*id, *a));
@@ -305,7 +333,7 @@ void Dunia::_detak() {
     rombongan.tutup();
     for (auto& [id, a] : _anggota) {
       Keluaran k;
-      if (rombongan.untuk(a.soket.get(), Keluaran::Jenis::biasa, k)) a.soket->kirim(std::move(k));
+      if (rombongan.untuk(a.soket.get(), Keluaran::Jenis::biasa, k)) _antar(a, std::move(k));
     }
   }
   for (auto [id, a] : baru) {
@@ -408,13 +436,13 @@ void Dunia::_detak() {
     for (auto& [id, a] : _anggota) {
       Keluaran k;
       if (ada_tertinggal && a.soket->tertinggal()) {
-        if (posisi.untuk(a.soket.get(), Keluaran::Jenis::pengganti, k)) a.soket->kirim(std::move(k));
+        if (posisi.untuk(a.soket.get(), Keluaran::Jenis::pengganti, k)) _antar(a, std::move(k));
         continue;
       }
       auto [cx, cz] = sel(a.p);
       auto d = per_sel.find(kunci(cx, cz));
       if (d != per_sel.end() && d->second.untuk(a.soket.get(), Keluaran::Jenis::daftar, k))
-        a.soket->kirim(std::move(k));
+        _antar(a, std::move(k));
     }
     return;
   }
@@ -424,9 +452,9 @@ void Dunia::_detak() {
   for (auto& [id, a] : _anggota) {
     Keluaran k;
     if (ada_tertinggal && a.soket->tertinggal()) {
-      if (posisi.untuk(a.soket.get(), Keluaran::Jenis::pengganti, k)) a.soket->kirim(std::move(k));
+      if (posisi.untuk(a.soket.get(), Keluaran::Jenis::pengganti, k)) _antar(a, std::move(k));
     } else if (!daftar.kosong() && daftar.untuk(a.soket.get(), Keluaran::Jenis::daftar, k)) {
-      a.soket->kirim(std::move(k));
+      _antar(a, std::move(k));
     }
   }
 }

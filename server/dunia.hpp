@@ -1,7 +1,8 @@
 #pragma once
 // The one shared world match: members' states, validation of their messages and the relay.
 //
-// Everything goes out in the relay's rhythm: each period, joins are announced (op 5 for a lone
+// Everything goes out in the relay's rhythm: each period, the chat lines and leaves received
+// since the last one are passed on in their order, joins are announced (op 5 for a lone
 // joiner, full records inside the list for a burst), changed wardrobes (op 3, the latest only),
 // then one list of what moved. Each list is written once and shared by every receiver. A socket
 // that has not yet sent its previous list gets the full state instead, which replaces it: a slow
@@ -48,6 +49,11 @@ class Penyalur {
  public:
   virtual ~Penyalur() = default;
   virtual void kirim(Keluaran k) = 0;
+  // Several messages at once, in order (a relay period's for this socket): one send where the
+  // socket can.
+  virtual void kirim_semua(std::vector<Keluaran> semua) {
+    for (auto& k : semua) kirim(std::move(k));
+  }
   virtual void putuskan() = 0;
   // True while a movement list given to it has not gone out yet.
   virtual bool tertinggal() const = 0;
@@ -102,6 +108,7 @@ class Dunia {
     bool jauh_p = false, jauh_r = false, jauh_a = false;  // changed since the last list to everyone
     JendelaGeser gerak{mesin::jaringan::GERAK_PER_DETIK, std::chrono::seconds(1)};
     JendelaGeser chat{mesin::jaringan::CHAT_PER_10_DETIK, std::chrono::seconds(10)};
+    std::vector<Keluaran> keluar;  // this period's messages, handed over together at its end
   };
   // A list of records in one buffer; each receiver gets it without its own record.
   struct Daftar {
@@ -120,7 +127,10 @@ class Dunia {
   std::string _rekaman_penuh(const std::string& id, const Anggota& a) const;
   std::string _kepala(mesin::jaringan::Op op) const;
   void _siarkan(mesin::jaringan::Op op, const std::string& payload, const Penyalur* kecuali);
+  // To one member: collected during a period, sent at once otherwise.
+  void _antar(Anggota& a, Keluaran k);
   void _detak();
+  void _detak_isi();
   void _jadwal();
 
   boost::asio::io_context& _io;
@@ -132,8 +142,9 @@ class Dunia {
   std::vector<std::string> _berubah;       // members with changes since the last period, in order of change
   std::vector<std::string> _baru;          // joined, not yet announced
   std::vector<std::string> _berubah_jauh;  // with changes since the last list to everyone
+  std::vector<std::shared_ptr<const std::string>> _tertunda;  // chat lines and leaves for everyone, in order
   std::uint64_t _nomor_detak = 0;
-  bool _jalan = false;
+  bool _jalan = false, _dalam_detak = false;
 };
 
 }  // namespace server
