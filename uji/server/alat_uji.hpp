@@ -193,9 +193,19 @@ class WsUji {
     if (status) *status = res.result_int();
     if (ec) return false;
     _ws.text(true);
+    _ws.control_callback([this](websocket::frame_type jenis, beast::string_view isi) {
+      if (jenis == websocket::frame_type::pong) _pong.emplace_back(std::string(isi), _jumlah_masuk);
+    });
     _baca();
     return true;
   }
+  bool ping(const std::string& isi) {
+    boost::system::error_code ec;
+    _ws.ping(websocket::ping_data(isi.c_str()), ec);
+    return !ec;
+  }
+  // Pongs received: their text, and how many messages had come before each.
+  const std::vector<std::pair<std::string, std::size_t>>& pong() const { return _pong; }
   bool kirim_mentah(const std::string& m) {
     boost::system::error_code ec;
     _ws.write(asio::buffer(m), ec);
@@ -277,6 +287,7 @@ class WsUji {
       p.kepala = json::parse(s.substr(0, nl), nullptr, false);
       p.isi = nl == std::string::npos ? "" : s.substr(nl + 1);
       _masuk.push_back(std::move(p));
+      ++_jumlah_masuk;
       _baca();
     });
   }
@@ -286,6 +297,8 @@ class WsUji {
   std::deque<PesanUji> _masuk;
   bool _tutup = false;
   std::string _alasan;
+  std::size_t _jumlah_masuk = 0;
+  std::vector<std::pair<std::string, std::size_t>> _pong;
 };
 
 // A signed-in, joined player.
