@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "server/catatan.hpp"
+#include "server/padat.hpp"
 #include "server/token.hpp"
 #include "server/validasi.hpp"
 
@@ -91,16 +92,18 @@ void Dunia::Daftar::tambah(const Penyalur* pemilik, const std::string& rekaman) 
   if (pemilik) milik[pemilik] = letak.size() - 1;
 }
 
-void Dunia::Daftar::tutup() {
+void Dunia::Daftar::tutup(bool kempis) {
   buf.push_back(']');
   bersama = std::make_shared<const std::string>(std::move(buf));
   buf.clear();
+  padat = kempis ? kempis_pesan(*bersama) : nullptr;
 }
 
 bool Dunia::Daftar::untuk(const Penyalur* penerima, Keluaran::Jenis jenis, Keluaran& k) const {
   const std::size_t n = bersama->size();
   k = Keluaran{};
   k.data = bersama;
+  k.padat = padat;
   k.jenis = jenis;
   auto m = milik.find(penerima);
   if (m == milik.end()) {
@@ -166,7 +169,7 @@ void Dunia::gabung(const std::shared_ptr<Penyalur>& s, const std::string& id, co
     _anggota.erase(lama);
     std::erase(_berubah, id);
     std::erase(_baru, id);
-    if (diketahui) _tertunda.push_back(std::make_shared<const std::string>(_kepala(Op::keluar) + tulis(json{{"id", id}})));
+    if (diketahui) _tertunda.push_back({std::make_shared<const std::string>(_kepala(Op::keluar) + tulis(json{{"id", id}})), id});
     s_lama->putuskan();
   }
   Anggota baru;
@@ -184,7 +187,7 @@ void Dunia::tinggalkan(const Penyalur* s, const std::string& id) {
   _anggota.erase(it);
   std::erase(_berubah, id);
   std::erase(_baru, id);
-  if (diketahui) _tertunda.push_back(std::make_shared<const std::string>(_kepala(Op::keluar) + tulis(json{{"id", id}})));
+  if (diketahui) _tertunda.push_back({std::make_shared<const std::string>(_kepala(Op::keluar) + tulis(json{{"id", id}})), id});
   catat("keluar " + id + " (" + std::to_string(_anggota.size()) + " di dunia)");
 }
 
@@ -221,7 +224,7 @@ void Dunia::terima(const Penyalur* s, const std::string& id, Op op, std::string_
       if (t.empty()) return catat_tolak("chat tidak sah", id);
       // Passed on with the next period, in order with the other lines and leaves.
       _tertunda.push_back(
-          std::make_shared<const std::string>(_kepala(Op::chat) + tulis(json{{"id", id}, {"nama", a.nama}, {"t", t}})));
+          {std::make_shared<const std::string>(_kepala(Op::chat) + tulis(json{{"id", id}, {"nama", a.nama}, {"t", t}})), {}});
       return;
     }
     default:
@@ -266,8 +269,9 @@ void Dunia::_jadwal() {
 // in one send.
 void Dunia::_detak() {
   _dalam_detak = true;
-  for (const auto& d : _tertunda)
-    for (auto& [id, a] : _anggota) a.keluar.push_back(Keluaran::utuh(d));
+  for (const auto& t : _tertunda)
+    for (auto& [id, a] : _anggota)
+      if (id != t.kecuali) a.keluar.push_back(Keluaran::utuh(t.data));
   _tertunda.clear();
   try {
     _detak_isi();
@@ -288,9 +292,11 @@ void Dunia::_detak_isi() {
     if (auto it = _anggota.find(id); it != _anggota.end() && !it->second.diumumkan)
       baru.emplace_back(&it->first, &it->second);
   _baru.clear();
-  bool ada_tertinggal = false;
-  for (auto& [id, a] : _anggota)
+  bool ada_tertinggal = false, kempis = false;
+  for (auto& [id, a] : _anggota) {
     if (a.diumumkan && a.soket->tertinggal()) ada_tertinggal = true;
+    kempis |= a.soket->terima_padat();
+  }
 
   // The full records in one buffer: the members known so far, then the joiners in order of
   // joining. A joiner gets the part before its own record, as if it had joined alone.
@@ -330,7 +336,7 @@ void Dunia::_detak_isi() {
     }
   }
   if (!rombongan.kosong()) {
-    rombongan.tutup();
+    rombongan.tutup(kempis);
     for (auto& [id, a] : _anggota) {
       Keluaran k;
       if (rombongan.untuk(a.soket.get(), Keluaran::Jenis::biasa, k)) _antar(a, std::move(k));
@@ -361,7 +367,7 @@ void Dunia::_detak_isi() {
       s.push_back('}');
       posisi.tambah(a.soket.get(), s);
     }
-    posisi.tutup();
+    posisi.tutup(kempis);
   }
 
   const bool minat = _p.radius_minat > 0;
@@ -432,7 +438,7 @@ void Dunia::_detak_isi() {
           d.tambah(a->soket.get(), s);
         }
     }
-    for (auto& [k, d] : per_sel) d.tutup();
+    for (auto& [k, d] : per_sel) d.tutup(kempis);
     for (auto& [id, a] : _anggota) {
       Keluaran k;
       if (ada_tertinggal && a.soket->tertinggal()) {
@@ -447,7 +453,7 @@ void Dunia::_detak_isi() {
     return;
   }
   if (daftar.kosong() && !ada_tertinggal) return;
-  daftar.tutup();
+  daftar.tutup(kempis);
 
   for (auto& [id, a] : _anggota) {
     Keluaran k;

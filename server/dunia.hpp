@@ -34,6 +34,9 @@ struct Keluaran {
   std::array<std::pair<std::size_t, std::size_t>, 2> potong{};  // [begin, end) ranges of `data`
   Jenis jenis = Jenis::biasa;
   std::uint64_t nomor = 0;  // set by the receiving socket for lists
+  // The whole of `data` compressed (permessage-deflate), when the relay made it: what a socket
+  // that negotiated compression sends instead, its own record included.
+  std::shared_ptr<const std::string> padat;
   std::size_t ukuran() const { return potong[0].second - potong[0].first + potong[1].second - potong[1].first; }
   static Keluaran utuh(std::shared_ptr<const std::string> d, Jenis j = Jenis::biasa) {
     Keluaran k;
@@ -57,6 +60,8 @@ class Penyalur {
   virtual void putuskan() = 0;
   // True while a movement list given to it has not gone out yet.
   virtual bool tertinggal() const = 0;
+  // True when it takes compressed lists (`Keluaran::padat`).
+  virtual bool terima_padat() const { return false; }
 };
 
 struct PengaturanDunia {
@@ -115,10 +120,10 @@ class Dunia {
     std::string buf;
     std::vector<std::pair<std::size_t, std::size_t>> letak;  // each record's [begin, end)
     std::unordered_map<const Penyalur*, std::size_t> milik;
-    std::shared_ptr<const std::string> bersama;
+    std::shared_ptr<const std::string> bersama, padat;
     void mulai(const std::string& kepala);
     void tambah(const Penyalur* pemilik, const std::string& rekaman);
-    void tutup();
+    void tutup(bool kempis = false);
     bool kosong() const { return letak.empty(); }
     // The list as `penerima` gets it; false when nothing is left for it.
     bool untuk(const Penyalur* penerima, Keluaran::Jenis jenis, Keluaran& k) const;
@@ -142,7 +147,13 @@ class Dunia {
   std::vector<std::string> _berubah;       // members with changes since the last period, in order of change
   std::vector<std::string> _baru;          // joined, not yet announced
   std::vector<std::string> _berubah_jauh;  // with changes since the last list to everyone
-  std::vector<std::shared_ptr<const std::string>> _tertunda;  // chat lines and leaves for everyone, in order
+  // Chat lines and leaves for everyone, in order; a leave skips the member of that id (the user
+  // back on a new socket has not left).
+  struct Tertunda {
+    std::shared_ptr<const std::string> data;
+    std::string kecuali;
+  };
+  std::vector<Tertunda> _tertunda;
   std::uint64_t _nomor_detak = 0;
   bool _jalan = false, _dalam_detak = false;
 };

@@ -57,13 +57,14 @@ class Penyangga {
 
   // One unmasked text frame (server to client frames carry no mask) whose payload is the
   // ranges `potong` of `data`, kept alive until written.
+  // `kempis`: the payload is compressed (permessage-deflate's bit in the header).
   void tambah_teks(const std::shared_ptr<const std::string>& data,
-                   std::initializer_list<std::pair<std::size_t, std::size_t>> potong) {
+                   std::initializer_list<std::pair<std::size_t, std::size_t>> potong, bool kempis = false) {
     std::size_t n = 0;
     for (auto [awal, akhir] : potong) n += akhir - awal;
     char k[10];
     std::size_t m = 0;
-    k[m++] = static_cast<char>(0x81);  // FIN, text
+    k[m++] = static_cast<char>(kempis ? 0xC1 : 0x81);  // FIN, (RSV1,) text
     if (n < 126) {
       k[m++] = static_cast<char>(n);
     } else if (n < 65536) {

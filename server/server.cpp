@@ -20,6 +20,7 @@
 #include "server/catatan.hpp"
 #include "server/dunia.hpp"
 #include "server/gudang.hpp"
+#include "server/padat.hpp"
 #include "server/pembatas.hpp"
 #include "server/penyangga.hpp"
 #include "server/token.hpp"
@@ -362,6 +363,15 @@ class SesiWs : public Penyalur, public std::enable_shared_from_this<SesiWs<S>> {
     _ws.text(true);
     _ws.auto_fragment(false);
     _ws.read_message_max(0);   // we bound messages ourselves, so an oversized one is dropped, not fatal
+    // Compression where the client offers it: the relay compresses each list once for all such
+    // sockets, so each message must stand alone (no context takeover); nothing else is compressed.
+    if (_inti.p.kempis && tawaran_kempis_cocok(req[http::field::sec_websocket_extensions])) {
+      websocket::permessage_deflate pmd;
+      pmd.server_enable = true;
+      pmd.server_no_context_takeover = true;
+      _ws.set_option(pmd);
+      _padat = true;
+    }
     boost::system::error_code ec;
     co_await _ws.async_accept(req, asio::redirect_error(asio::use_awaitable, ec));
     if (ec) co_return;
@@ -424,6 +434,7 @@ class SesiWs : public Penyalur, public std::enable_shared_from_this<SesiWs<S>> {
     asio::post(_ws.get_executor(), [diri = this->shared_from_this()] { diri->_putuskan_di_sini(); });
   }
   bool tertinggal() const override { return _ada_tunggu.load(std::memory_order_relaxed); }
+  bool terima_padat() const override { return _padat; }
 
  private:
   static bool daftar(const Keluaran& k) { return k.jenis != Keluaran::Jenis::biasa; }
@@ -547,7 +558,8 @@ class SesiWs : public Penyalur, public std::enable_shared_from_this<SesiWs<S>> {
       while (!_antre.empty() && daftar(_antre.front()) && _antre.front().nomor < _batal_sebelum) _buang_depan();
       if (_antre.empty()) break;
       const Keluaran& k = _antre.front();
-      lapis.tambah_teks(k.data, {k.potong[0], k.potong[1]});
+      if (_padat && k.padat) lapis.tambah_teks(k.padat, {{0, k.padat->size()}}, true);
+      else lapis.tambah_teks(k.data, {k.potong[0], k.potong[1]});
       _buang_depan();
     }
     lapis.siram();
@@ -573,6 +585,7 @@ class SesiWs : public Penyalur, public std::enable_shared_from_this<SesiWs<S>> {
   std::optional<std::uint64_t> _tunggu;
   std::atomic<bool> _ada_tunggu{false};
   bool _tutup = false, _putus = false;
+  bool _padat = false;  // set before the socket joins, read by the relay's thread after
 };
 
 // ---------------------------------------------------------------------------------------------

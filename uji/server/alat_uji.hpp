@@ -178,8 +178,14 @@ class WsUji {
  public:
   // `buffer_terima` > 0 shrinks this end's receive buffer, so that a reader that pauses makes
   // the server's writes wait within a few kilobytes.
-  bool buka(std::uint16_t port, const std::string& token, int* status = nullptr, int buffer_terima = 0) {
+  bool buka(std::uint16_t port, const std::string& token, int* status = nullptr, int buffer_terima = 0,
+            bool kempis = false) {
     boost::system::error_code ec;
+    if (kempis) {
+      websocket::permessage_deflate pmd;
+      pmd.client_enable = true;
+      _ws.set_option(pmd);
+    }
     auto& sok = beast::get_lowest_layer(_ws).socket();
     sok.open(tcp::v4(), ec);
     if (buffer_terima > 0) sok.set_option(asio::socket_base::receive_buffer_size(buffer_terima), ec);
@@ -306,13 +312,14 @@ struct PemainUji {
   SesiUji sesi;
   WsUji ws;
   std::string match;
-  bool siap(std::uint16_t port, const std::string& id_perangkat, const std::string& nama = "", int buffer_terima = 0) {
+  bool siap(std::uint16_t port, const std::string& id_perangkat, const std::string& nama = "", int buffer_terima = 0,
+            bool kempis = false) {
     auto s = masuk_uji(port, id_perangkat);
     if (!s) return false;
     sesi = *s;
     if (!nama.empty())
       http_uji(port, http::verb::put, mesin::jaringan::JALUR_AKUN, json{{"nama", nama}}.dump(), sesi.token);
-    if (!ws.buka(port, sesi.token, nullptr, buffer_terima)) return false;
+    if (!ws.buka(port, sesi.token, nullptr, buffer_terima, kempis)) return false;
     match = ws.gabung_dunia();
     return !match.empty();
   }

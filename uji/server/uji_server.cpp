@@ -282,6 +282,36 @@ TEST(Server, PesanBeruntunUtuhDanUrutDenganPing) {
   EXPECT_FALSE(a.ws.tertutup());
 }
 
+// Compression is the client's choice: with the server's compression on or off, a client that
+// offers it and one that does not read the same movement lists (the compressed copy may hold
+// the reader's own record too, which the client skips).
+TEST(Server, DaftarTerkempisSamaIsinya) {
+  for (bool kempis_server : {true, false}) {
+    server::Pengaturan p;
+    p.kempis = kempis_server;
+    ServerUji s(p);
+    PemainUji penggerak, polos, kempis;
+    ASSERT_TRUE(penggerak.siap(s.port(), "perangkat-kempis-gerak", "Gerak"));
+    ASSERT_TRUE(polos.siap(s.port(), "perangkat-kempis-polos", "Polos"));
+    ASSERT_TRUE(kempis.siap(s.port(), "perangkat-kempis-ya", "Kempis", 0, true));
+    for (auto* w : {&penggerak.ws, &polos.ws, &kempis.ws}) w->kumpulkan(0.3);
+    penggerak.ws.kirim_op(penggerak.match, 1, R"({"p":[1.25,0,-2],"r":0.5,"a":"lari"})");
+    auto lain = [&](PemainUji& penerima) {
+      auto m = penerima.ws.tunggu_op(2);
+      json hasil = json::array();
+      if (!m) return hasil;
+      for (auto& r : m->data())
+        if (r.value("id", "") != penerima.sesi.id) hasil.push_back(r);
+      return hasil;
+    };
+    const json dilihat_polos = lain(polos), dilihat_kempis = lain(kempis);
+    ASSERT_EQ(dilihat_polos.size(), 1u) << kempis_server;
+    EXPECT_EQ(dilihat_polos[0]["id"], penggerak.sesi.id);
+    EXPECT_EQ(dilihat_polos[0]["a"], "lari");
+    EXPECT_EQ(dilihat_kempis, dilihat_polos) << kempis_server;
+  }
+}
+
 TEST(Server, PesanBesarDanBanjirDibuang) {
   ServerUji s;
   PemainUji a, b;
