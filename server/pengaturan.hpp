@@ -38,6 +38,13 @@ struct Pengaturan {
   int thread = 0;                               // threads serving sockets; 0 = one per core the process may use
   bool senyap = false;
   BatasLaju batas;
+  // Several processes serving one world: the exchange (Redis "host:port"; "" = one process
+  // alone), the cluster's name, this process's name ("" = random) and the shared account store
+  // (a libpq connection string; "" = SQLite in the data folder).
+  std::string redis;
+  std::string gugus = "telvira";
+  std::string id_proses;
+  std::string postgres;
 };
 
 std::filesystem::path folder_bawaan();

@@ -20,7 +20,9 @@
 #include "server/catatan.hpp"
 #include "server/dunia.hpp"
 #include "server/gudang.hpp"
+#include "server/gugus.hpp"
 #include "server/pembatas.hpp"
+#include "server/resp.hpp"
 #include "server/token.hpp"
 #include "server/validasi.hpp"
 
@@ -214,6 +216,7 @@ struct Server::Inti : std::enable_shared_from_this<Server::Inti> {
   std::optional<std::string> balasan_gabung_uji;
   std::atomic<bool> berhenti = false;
   PembatasPerKunci masuk_per_alamat, masuk_per_perangkat, gabung_per_alamat, gabung_per_pengguna;
+  std::unique_ptr<Gugus> gugus;  // with --redis: the other processes serving this world
 
   Inti(asio::io_context& io_, Pengaturan p_)
       : io(io_),
@@ -723,7 +726,8 @@ bool Server::mulai() {
   std::filesystem::create_directories(i.p.folder, fe);
   if (fe) return catat("tidak bisa membuat folder data " + i.p.folder.string()), false;
   std::filesystem::permissions(i.p.folder, std::filesystem::perms::owner_all, fe);
-  if (!i.gudang.buka(i.p.folder / "telvira.db")) return false;
+  if (!(i.p.postgres.empty() ? i.gudang.buka(i.p.folder / "telvira.db") : i.gudang.buka_pg(i.p.postgres)))
+    return false;
   if (!siapkan_rahasia(i.p.berkas_rahasia.empty() ? i.p.folder / "rahasia.key" : i.p.berkas_rahasia, i.rahasia))
     return false;
   i.acara.emplace(i.p.berkas_acara.empty() ? i.p.folder / "acara.json" : i.p.berkas_acara);
@@ -753,6 +757,16 @@ bool Server::mulai() {
     return catat("tidak bisa mendengar di " + i.p.alamat + ":" + std::to_string(i.p.port) + ": " + ec.message()), false;
   {
     std::lock_guard g(i.kunci);
+    if (!i.p.redis.empty()) {
+      PengaturanGugus pg;
+      resp::urai_alamat(i.p.redis, pg.host, pg.port);
+      pg.nama = i.p.gugus;
+      pg.id_proses = i.p.id_proses;
+      pg.detak = std::chrono::milliseconds(i.p.detak_ms);
+      i.gugus = std::make_unique<Gugus>(i.io_relay, i.kunci, i.dunia, pg);
+      i.dunia.atur_id(i.gugus->id_match());
+      i.gugus->mulai();
+    }
     i.dunia.mulai();
   }
   i.kerja_relay.emplace(i.io_relay.get_executor());
@@ -781,6 +795,7 @@ void Server::hentikan() {
     i.dunia.hentikan();
     for (auto& tutup : i.penutup) tutup();  // each posts its close
   }
+  if (i.gugus) i.gugus->hentikan();
   i.kerja_relay.reset();
   if (i.benang_relay.joinable()) i.benang_relay.join();
   catat("telvira-server berhenti");
