@@ -269,7 +269,15 @@ void Dunia::hentikan() {
 }
 
 void Dunia::_jadwal() {
-  _jam.expires_after(_p.detak);
+  if (_p.fase) {
+    const auto d = _p.detak.count();
+    const auto kini = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          std::chrono::system_clock::now().time_since_epoch() - *_p.fase)
+                          .count();
+    _jam.expires_after(std::chrono::milliseconds(d - kini % d));
+  } else {
+    _jam.expires_after(_p.detak);
+  }
   _jam.async_wait([this](boost::system::error_code ec) {
     if (ec) return;
     std::lock_guard g(_kunci);

@@ -62,6 +62,10 @@ struct PengaturanDunia {
   // stay complete either way.
   double radius_minat = 0;
   int kelipatan_jauh = 5;
+  // With several processes (server/gugus.hpp): periods fall at this offset into each period of
+  // the wall clock, the same instant everywhere, just after the others' batches (sent at offset
+  // 0) have arrived, so a movement across processes waits for one period, not two.
+  std::optional<std::chrono::milliseconds> fase;
 };
 
 // What the local members do, told to an exchange with the other processes serving this world

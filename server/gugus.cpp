@@ -316,7 +316,6 @@ struct Gugus::Inti : std::enable_shared_from_this<Gugus::Inti> {
         perlu_halo = true;  // what we published while away may be lost
       }
       catat("gugus: tersambung ke redis " + p.host + ":" + std::to_string(p.port) + " sebagai " + asal);
-      auto berikut = Jam::now();
       auto periksa_berikut = Jam::now(), senyap_sejak = Jam::now();
       bool ok = true;
       while (ok && !berhenti) {
@@ -341,9 +340,9 @@ struct Gugus::Inti : std::enable_shared_from_this<Gugus::Inti> {
           senyap_sejak = Jam::now();
         }
         if (!ok) break;
-        berikut += p.detak;
-        if (berikut < Jam::now()) berikut = Jam::now();
-        jam.expires_at(berikut);
+        // On the wall clock's period boundaries, as every process: the relays run just after.
+        const auto d = p.detak.count();
+        jam.expires_after(std::chrono::milliseconds(d - kini_ms() % d));
         boost::system::error_code ec;
         co_await jam.async_wait(asio::redirect_error(asio::use_awaitable, ec));
       }

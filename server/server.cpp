@@ -195,6 +195,9 @@ std::string_view bearer(std::string_view h) {
 
 }  // namespace
 
+// In a cluster the relay runs this far behind the moment every process publishes its batch.
+static std::chrono::milliseconds fase_gugus(int detak_ms) { return std::chrono::milliseconds(std::max(2, detak_ms / 10)); }
+
 struct Server::Inti : std::enable_shared_from_this<Server::Inti> {
   asio::io_context& io;
   Pengaturan p;
@@ -222,7 +225,8 @@ struct Server::Inti : std::enable_shared_from_this<Server::Inti> {
       : io(io_),
         p(std::move(p_)),
         dunia(io_relay, kunci,
-              PengaturanDunia{std::chrono::milliseconds(p.detak_ms), p.radius_minat, p.kelipatan_jauh}),
+              PengaturanDunia{std::chrono::milliseconds(p.detak_ms), p.radius_minat, p.kelipatan_jauh,
+                              p.redis.empty() ? std::nullopt : std::optional(fase_gugus(p.detak_ms))}),
         acceptor(asio::make_strand(io_)),
         masuk_per_alamat(p.batas.masuk_per_alamat, 60s),
         masuk_per_perangkat(p.batas.masuk_per_perangkat, 60s),

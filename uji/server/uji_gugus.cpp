@@ -366,4 +366,30 @@ TEST(Resp, PerintahDitulisSebagaiBulk) {
   EXPECT_EQ(resp::tulis_perintah({"PUBLISH", "k", "a\r\nb"}), "*3\r\n$7\r\nPUBLISH\r\n$1\r\nk\r\n$4\r\na\r\nb\r\n");
 }
 
+// The cluster's settings: checked where they enter, the single-process defaults untouched.
+TEST(PengaturanGugus, OpsiDiperiksa) {
+  struct Baris {
+    std::string opsi;
+    bool sah;
+  };
+  const Baris baris[] = {
+      {"--redis=127.0.0.1:6379", true}, {"--redis=[::1]:6380", true},     {"--redis=localhost", false},
+      {"--redis=h:0", false},           {"--redis=h:70000", false},       {"--gugus=kota-1", true},
+      {"--gugus=", false},              {"--gugus=a;b", false},           {"--id-proses=s0", true},
+      {"--id-proses=" + std::string(33, 'x'), false},                     {"--postgres=host=/tmp dbname=t", true},
+  };
+  for (const auto& [opsi, sah] : baris) {
+    server::Pengaturan p;
+    std::string galat;
+    EXPECT_EQ(server::baca_pengaturan({opsi}, p, galat), sah) << opsi;
+  }
+  server::Pengaturan p;
+  std::string galat;
+  ASSERT_TRUE(server::baca_pengaturan({"--postgres=host=/tmp/x port=5 dbname=t"}, p, galat));
+  EXPECT_EQ(p.postgres, "host=/tmp/x port=5 dbname=t") << "the value keeps its own '='";
+  server::Pengaturan bawaan;
+  ASSERT_TRUE(server::baca_pengaturan({}, bawaan, galat));
+  EXPECT_TRUE(bawaan.redis.empty() && bawaan.postgres.empty()) << "one process alone unless asked";
+}
+
 }  // namespace
