@@ -1,6 +1,7 @@
 #include "server/gugus.hpp"
 
 #include <algorithm>
+#include <fstream>
 
 #include "server/catatan.hpp"
 #include "server/resp.hpp"
@@ -292,6 +293,17 @@ struct Gugus::Inti : std::enable_shared_from_this<Gugus::Inti> {
 
   // ---- the connections ------------------------------------------------------------------------
 
+  asio::awaitable<bool> sambung(resp::Sambungan& s) {
+    if (!co_await s.sambung(p.host, p.port)) co_return false;
+    if (p.sandi.empty()) co_return true;
+    const std::vector<std::string_view> c{"AUTH"sv, p.sandi};
+    auto r = co_await s.perintah(c);
+    if (r && !r->galat()) co_return true;
+    catat_tolak("gugus: redis menolak sandi");
+    s.tutup();
+    co_return false;
+  }
+
   asio::awaitable<bool> tunggu(asio::steady_timer& j, std::chrono::milliseconds t) {
     j.expires_after(t);
     boost::system::error_code ec;
@@ -305,7 +317,7 @@ struct Gugus::Inti : std::enable_shared_from_this<Gugus::Inti> {
     auto hidup = shared_from_this();
     auto jeda = std::chrono::milliseconds(TUNGGU_MIN);
     while (!berhenti) {
-      if (!co_await perintah.sambung(p.host, p.port)) {
+      if (!co_await sambung(perintah)) {
         if (!co_await tunggu(jam, jeda)) break;
         jeda = std::min<std::chrono::milliseconds>(jeda * 2, TUNGGU_MAKS);
         continue;
@@ -351,7 +363,7 @@ struct Gugus::Inti : std::enable_shared_from_this<Gugus::Inti> {
     }
     // Goodbye, on a connection of its own, briefly: the others drop our members at once.
     resp::Sambungan akhir(io.get_executor());
-    if (co_await akhir.sambung(p.host, p.port)) {
+    if (co_await sambung(akhir)) {
       const std::string pamit = json{{"dari", asal}, {"j", J_PAMIT}}.dump();
       const std::string k = kunci_hidup + asal;
       const std::vector<std::string_view> c1{"PUBLISH"sv, kanal, pamit}, c2{"DEL"sv, k};
@@ -388,7 +400,7 @@ struct Gugus::Inti : std::enable_shared_from_this<Gugus::Inti> {
     auto hidup = shared_from_this();
     auto jeda = std::chrono::milliseconds(TUNGGU_MIN);
     while (!berhenti) {
-      bool ok = co_await langganan.sambung(p.host, p.port);
+      bool ok = co_await sambung(langganan);
       if (ok) {
         const std::vector<std::string_view> c{"SUBSCRIBE"sv, kanal};
         auto r = co_await langganan.perintah(c);
@@ -434,7 +446,23 @@ Gugus::Gugus(asio::io_context& io, std::mutex& kunci, Dunia& dunia, PengaturanGu
 
 Gugus::~Gugus() { hentikan(); }
 
+std::unique_ptr<Gugus> Gugus::buat(asio::io_context& io, std::mutex& kunci, Dunia& dunia, const Pengaturan& p) {
+  PengaturanGugus g;
+  if (!resp::urai_alamat(p.redis, g.host, g.port)) return catat("alamat redis tidak sah: " + p.redis), nullptr;
+  g.nama = p.gugus;
+  g.id_proses = p.id_proses;
+  g.detak = std::chrono::milliseconds(p.detak_ms);
+  if (!p.berkas_sandi_redis.empty()) {
+    std::ifstream f(p.berkas_sandi_redis);
+    std::getline(f, g.sandi);
+    while (!g.sandi.empty() && (g.sandi.back() == '\r' || g.sandi.back() == ' ')) g.sandi.pop_back();
+    if (g.sandi.empty()) return catat("sandi redis tidak bisa dibaca dari " + p.berkas_sandi_redis.string()), nullptr;
+  }
+  return std::make_unique<Gugus>(io, kunci, dunia, std::move(g));
+}
+
 void Gugus::mulai() {
+  _inti->dunia.atur_id(id_match());
   _inti->dunia.atur_pengamat(this);
   asio::co_spawn(_inti->io, _inti->jalan_perintah(), asio::detached);
   asio::co_spawn(_inti->io, _inti->jalan_langganan(), asio::detached);

@@ -13,8 +13,9 @@
 // own; while Redis is unreachable a process keeps serving its own players and retries with backoff.
 //
 // Typical use (the world's lock is the one the relay holds):
-//   Gugus g(io_relay, kunci, dunia, {.host = "127.0.0.1", .port = 6379});
-//   dunia.atur_id(g.id_match()); g.mulai();  ...  g.hentikan();
+//   auto g = Gugus::buat(io_relay, kunci, dunia, pengaturan);   // before listening
+//   g->mulai(); dunia.mulai();  ...  g->hentikan();              // before the relay's io ends
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -28,6 +29,7 @@
 
 #include "mesin/inti/asio.hpp"
 #include "server/dunia.hpp"
+#include "server/pengaturan.hpp"
 
 namespace server {
 
@@ -38,6 +40,7 @@ struct PengaturanGugus {
   std::string id_proses;         // a readable name for this process ("" = random); made unique per run
   std::chrono::milliseconds detak{100};
   std::chrono::milliseconds umur_kunci{3000};  // the liveness key's lifetime; refreshed every third of it
+  std::string sandi;                           // Redis AUTH password; "" = none
 };
 
 class Gugus final : public PengamatDunia {
@@ -45,13 +48,21 @@ class Gugus final : public PengamatDunia {
   // Runs on `io` (one thread: the relay's); every touch of `dunia` holds `kunci`.
   Gugus(boost::asio::io_context& io, std::mutex& kunci, Dunia& dunia, PengaturanGugus p);
   ~Gugus() override;
+  // From the server's settings (--redis and the rest); nullptr, logged, when they are unusable.
+  static std::unique_ptr<Gugus> buat(boost::asio::io_context& io, std::mutex& kunci, Dunia& dunia,
+                                     const Pengaturan& p);
+  // Where the relay's periods fall behind the moment every process publishes its batch.
+  static std::chrono::milliseconds fase_relay(int detak_ms) {
+    return std::chrono::milliseconds(std::max(2, detak_ms / 10));
+  }
   Gugus(const Gugus&) = delete;
   Gugus& operator=(const Gugus&) = delete;
 
   // The match id every process of the cluster gives its clients.
   std::string id_match() const { return "dunia-" + _p.nama; }
   const std::string& asal() const { return _asal; }
-  // Registers with the world and starts the exchange (call with `kunci` held, as for Dunia).
+  // Registers with the world, gives it the shared match id and starts the exchange (before
+  // `Dunia::mulai`, with `kunci` held).
   void mulai();
   // From any thread: says goodbye (the others drop this process's members at once) and closes
   // the connections; the io_context then runs out of this object's work.

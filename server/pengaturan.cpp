@@ -87,6 +87,7 @@ bool terapkan(Pengaturan& p, const std::string& nama, const std::string& nilai, 
       return galat = nama + " harus 1-32 karakter [A-Za-z0-9_-]", false;
     (nama == "gugus" ? p.gugus : p.id_proses) = nilai;
   } else if (nama == "postgres") p.postgres = nilai;
+  else if (nama == "redis-sandi") p.berkas_sandi_redis = nilai;
   else return galat = "opsi tidak dikenal: " + nama, false;
   return true;
 }
@@ -153,6 +154,7 @@ std::string bantuan() {
          "  --tanpa-tls         allow plain HTTP on a non-loopback address (behind a TLS proxy)\n"
          "  --senyap            log refusals and errors only\n"
          "  --redis=HOST:PORT   serve one world with the other processes on this Redis (players, chat)\n"
+         "  --redis-sandi=FILE  a file holding Redis's AUTH password (never on the command line)\n"
          "  --gugus=NAME        the cluster's name: key prefix and match id; default telvira\n"
          "  --id-proses=NAME    this process's name in the cluster; default random\n"
          "  --postgres=CONNINFO accounts in this PostgreSQL database (libpq string; put the password in\n"

@@ -42,6 +42,7 @@ struct Pengaturan {
   // alone), the cluster's name, this process's name ("" = random) and the shared account store
   // (a libpq connection string; "" = SQLite in the data folder).
   std::string redis;
+  std::filesystem::path berkas_sandi_redis;  // a file holding Redis's AUTH password; "" = none
   std::string gugus = "telvira";
   std::string id_proses;
   std::string postgres;

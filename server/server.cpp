@@ -22,7 +22,6 @@
 #include "server/gudang.hpp"
 #include "server/gugus.hpp"
 #include "server/pembatas.hpp"
-#include "server/resp.hpp"
 #include "server/token.hpp"
 #include "server/validasi.hpp"
 
@@ -195,9 +194,6 @@ std::string_view bearer(std::string_view h) {
 
 }  // namespace
 
-// In a cluster the relay runs this far behind the moment every process publishes its batch.
-static std::chrono::milliseconds fase_gugus(int detak_ms) { return std::chrono::milliseconds(std::max(2, detak_ms / 10)); }
-
 struct Server::Inti : std::enable_shared_from_this<Server::Inti> {
   asio::io_context& io;
   Pengaturan p;
@@ -226,7 +222,7 @@ struct Server::Inti : std::enable_shared_from_this<Server::Inti> {
         p(std::move(p_)),
         dunia(io_relay, kunci,
               PengaturanDunia{std::chrono::milliseconds(p.detak_ms), p.radius_minat, p.kelipatan_jauh,
-                              p.redis.empty() ? std::nullopt : std::optional(fase_gugus(p.detak_ms))}),
+                              p.redis.empty() ? std::nullopt : std::optional(Gugus::fase_relay(p.detak_ms))}),
         acceptor(asio::make_strand(io_)),
         masuk_per_alamat(p.batas.masuk_per_alamat, 60s),
         masuk_per_perangkat(p.batas.masuk_per_perangkat, 60s),
@@ -734,6 +730,7 @@ bool Server::mulai() {
     return false;
   if (!siapkan_rahasia(i.p.berkas_rahasia.empty() ? i.p.folder / "rahasia.key" : i.p.berkas_rahasia, i.rahasia))
     return false;
+  if (!i.p.redis.empty() && !(i.gugus = Gugus::buat(i.io_relay, i.kunci, i.dunia, i.p))) return false;
   i.acara.emplace(i.p.berkas_acara.empty() ? i.p.folder / "acara.json" : i.p.berkas_acara);
   if (!i.p.sertifikat.empty()) {
     i.tls.emplace(ssl::context::tls_server);
@@ -761,16 +758,7 @@ bool Server::mulai() {
     return catat("tidak bisa mendengar di " + i.p.alamat + ":" + std::to_string(i.p.port) + ": " + ec.message()), false;
   {
     std::lock_guard g(i.kunci);
-    if (!i.p.redis.empty()) {
-      PengaturanGugus pg;
-      resp::urai_alamat(i.p.redis, pg.host, pg.port);
-      pg.nama = i.p.gugus;
-      pg.id_proses = i.p.id_proses;
-      pg.detak = std::chrono::milliseconds(i.p.detak_ms);
-      i.gugus = std::make_unique<Gugus>(i.io_relay, i.kunci, i.dunia, pg);
-      i.dunia.atur_id(i.gugus->id_match());
-      i.gugus->mulai();
-    }
+    if (i.gugus) i.gugus->mulai();
     i.dunia.mulai();
   }
   i.kerja_relay.emplace(i.io_relay.get_executor());

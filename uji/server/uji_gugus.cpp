@@ -34,6 +34,7 @@ class Anak {
  public:
   // Starts `argv`; with `baca_port`, waits for its "PORT n" line on stdout.
   bool mulai(std::vector<std::string> argv, bool baca_port = false) {
+    if (_keluaran >= 0) ::close(_keluaran), _keluaran = -1;
     int pipa[2];
     if (::pipe(pipa) != 0) return false;
     posix_spawn_file_actions_t fa;
@@ -146,9 +147,15 @@ class Gugus : public ::testing::Test {
   void SetUp() override {
     _folder = folder_sementara("telvira-gugus-uji");
     _port_redis = port_bebas();
-    ASSERT_TRUE(_redis.mulai({"redis-server", "--bind", "127.0.0.1", "--port", std::to_string(_port_redis), "--save",
-                              "", "--appendonly", "no", "--loglevel", "warning"}))
-        << "redis-server is missing: run scripts/setup";
+    std::vector<std::string> argv{"redis-server", "--bind",       "127.0.0.1", "--port",     std::to_string(_port_redis),
+                                  "--save",       "",             "--appendonly", "no",      "--loglevel",
+                                  "warning"};
+    if (!_sandi.empty()) {
+      argv.insert(argv.end(), {"--requirepass", _sandi});
+      std::ofstream(_folder / "sandi-redis") << _sandi << "\n";
+    }
+    _argv_redis = argv;
+    ASSERT_TRUE(_redis.mulai(argv)) << "redis-server is missing: run scripts/setup";
     ASSERT_TRUE(tunggu_port(_port_redis));
     ASSERT_TRUE(_pg.siap()) << "PostgreSQL could not start: run scripts/setup";
     _rahasia = _folder / "rahasia.key";
@@ -168,6 +175,7 @@ class Gugus : public ::testing::Test {
     p.postgres = _pg.info();
     p.berkas_rahasia = _rahasia;
     p.id_proses = nama;
+    if (!_sandi.empty()) p.berkas_sandi_redis = _folder / "sandi-redis";
     return p;
   }
   // The server in this process.
@@ -180,7 +188,8 @@ class Gugus : public ::testing::Test {
     auto p = pengaturan(nama);
     auto& a = *_anak.emplace_back(std::make_unique<Anak>());
     EXPECT_TRUE(a.mulai({TELVIRA_SERVER, "--port=0", "--senyap", "--data=" + p.folder.string(), "--redis=" + p.redis,
-                         "--postgres=" + p.postgres, "--rahasia=" + p.berkas_rahasia.string(), "--id-proses=" + nama},
+                         "--postgres=" + p.postgres, "--rahasia=" + p.berkas_rahasia.string(), "--id-proses=" + nama,
+                         "--redis-sandi=" + p.berkas_sandi_redis.string()},
                         true));
     return a;
   }
@@ -197,6 +206,8 @@ class Gugus : public ::testing::Test {
     return false;
   }
 
+  std::string _sandi;  // Redis's password, when the test sets one
+  std::vector<std::string> _argv_redis;
   std::filesystem::path _folder, _rahasia;
   std::uint16_t _port_redis = 0;
   Anak _redis;
@@ -301,6 +312,37 @@ TEST_F(Gugus, ProsesMatiPemainnyaKeluarYangLainTetap) {
   EXPECT_TRUE(a2.ws.tunggu([&](const PesanUji& m) { return tentang(m, a1.sesi.id, 2); }, 3));
 }
 
+TEST_F(Gugus, RedisMulaiUlangDuniaTersusunLagi) {
+  auto& b_srv = anak("b");
+  PemainUji a, b;
+  ASSERT_TRUE(a.siap(lokal().port(), "perangkat-ulang-a"));
+  ASSERT_TRUE(b.siap(b_srv.port, "perangkat-ulang-b"));
+  ASSERT_TRUE(tunggu_jumlah(2, a.ws));
+
+  // Redis goes away (and comes back empty): each process keeps its own players meanwhile and
+  // both find each other again once it is back.
+  _redis.bunuh(SIGKILL);
+  a.ws.pompa(1.0);
+  b.ws.pompa(0.2);
+  ASSERT_TRUE(_redis.mulai(_argv_redis));
+  ASSERT_TRUE(tunggu_port(_port_redis));
+  a.ws.masuk().clear();
+  b.ws.masuk().clear();
+  auto batas = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+  bool lihat = false;
+  while (!lihat && std::chrono::steady_clock::now() < batas) {
+    b.ws.kirim_op(b.match, 1, R"({"p":[4,0,4],"r":0,"a":"jalan"})");
+    b.ws.kirim_op(b.match, 1, R"({"p":[4,0,5],"r":0,"a":"jalan"})");
+    lihat = a.ws.tunggu([&](const PesanUji& m) { return tentang(m, b.sesi.id, 2) || tentang(m, b.sesi.id, 5); }, 0.3)
+                .has_value();
+    b.ws.poll();
+  }
+  EXPECT_TRUE(lihat) << "the other process's player is back in the world";
+  EXPECT_TRUE(tunggu_jumlah(2, a.ws));
+  EXPECT_FALSE(a.ws.tertutup());
+  EXPECT_FALSE(b.ws.tertutup());
+}
+
 TEST_F(Gugus, PenggunaPindahProsesSoketBaruMenang) {
   auto& b_srv = anak("b");
   PemainUji saksi, pindah;
@@ -318,6 +360,24 @@ TEST_F(Gugus, PenggunaPindahProsesSoketBaruMenang) {
   saksi.ws.masuk().clear();
   lagi.ws.kirim_op(lagi.match, 1, R"({"p":[2,0,2],"r":0,"a":"diam"})");
   EXPECT_TRUE(saksi.ws.tunggu([&](const PesanUji& m) { return tentang(m, lagi.sesi.id, 2); }, 3));
+}
+
+// A Redis that asks for a password: both processes sign in to it and still share the world.
+class GugusSandi : public Gugus {
+ protected:
+  void SetUp() override {
+    _sandi = "sandi-uji-0123456789";
+    Gugus::SetUp();
+  }
+};
+
+TEST_F(GugusSandi, ProsesMasukKeRedisDenganSandi) {
+  auto& b_srv = anak("b");
+  PemainUji a, b;
+  ASSERT_TRUE(a.siap(lokal().port(), "perangkat-sandi-a"));
+  ASSERT_TRUE(b.siap(b_srv.port, "perangkat-sandi-b"));
+  EXPECT_TRUE(a.ws.tunggu([&](const PesanUji& m) { return kabar_masuk(m, b.sesi.id); }, 5));
+  EXPECT_TRUE(tunggu_jumlah(2, a.ws));
 }
 
 // The wire format, fed whole and in pieces.
