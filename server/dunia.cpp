@@ -160,8 +160,35 @@ void Dunia::_antar(Anggota& a, Keluaran k) {
 }
 
 void Dunia::gabung(const std::shared_ptr<Penyalur>& s, const std::string& id, const std::string& nama) {
+  if (_gabung(s, id, nama, false) && _pengamat) _pengamat->masuk(id, nama);
+}
+
+void Dunia::gabung_luar(const std::shared_ptr<Penyalur>& s, const std::string& id, const std::string& nama,
+                        const KeadaanLuar& k) {
+  if (!_gabung(s, id, nama, true)) return ubah_luar(s.get(), id, k);
+  // The full record that announces it carries the state, the wardrobe included.
+  Anggota& a = _anggota.at(id);
+  if (k.p) a.p = *k.p;
+  if (k.r) a.r = *k.r;
+  if (k.a) a.a = *k.a;
+  if (k.av) a.av = *k.av, a.ada_av = true;
+}
+
+void Dunia::ubah_luar(const Penyalur* s, const std::string& id, const KeadaanLuar& k) {
+  auto it = _anggota.find(id);
+  if (it == _anggota.end() || it->second.soket.get() != s) return;
+  Anggota& a = it->second;
+  const bool sudah = a.ubah_p || a.ubah_r || a.ubah_a || a.ubah_av;
+  if (k.p && *k.p != a.p) a.p = *k.p, a.ubah_p = true;
+  if (k.r && *k.r != a.r) a.r = *k.r, a.ubah_r = true;
+  if (k.a && *k.a != a.a) a.a = *k.a, a.ubah_a = true;
+  if (k.av && (!a.ada_av || *k.av != a.av)) a.av = *k.av, a.ada_av = true, a.ubah_av = true;
+  if (!sudah && (a.ubah_p || a.ubah_r || a.ubah_a || a.ubah_av)) _berubah.push_back(id);
+}
+
+bool Dunia::_gabung(const std::shared_ptr<Penyalur>& s, const std::string& id, const std::string& nama, bool luar) {
   auto lama = _anggota.find(id);
-  if (lama != _anggota.end() && lama->second.soket == s) return;  // already in through this socket
+  if (lama != _anggota.end() && lama->second.soket == s) return false;  // already in through this socket
   if (lama != _anggota.end()) {
     // The same user again (a reconnect before the old socket noticed): the new socket wins.
     auto s_lama = std::move(lama->second.soket);
@@ -175,19 +202,22 @@ void Dunia::gabung(const std::shared_ptr<Penyalur>& s, const std::string& id, co
   Anggota baru;
   baru.soket = s;
   baru.nama = nama;
+  baru.luar = luar;
   _anggota.emplace(id, std::move(baru));
   _baru.push_back(id);
   catat("gabung " + id + " (" + std::to_string(_anggota.size()) + " di dunia)");
+  return true;
 }
 
 void Dunia::tinggalkan(const Penyalur* s, const std::string& id) {
   auto it = _anggota.find(id);
   if (it == _anggota.end() || it->second.soket.get() != s) return;
-  const bool diketahui = it->second.diumumkan;
+  const bool diketahui = it->second.diumumkan, luar = it->second.luar;
   _anggota.erase(it);
   std::erase(_berubah, id);
   std::erase(_baru, id);
   if (diketahui) _tertunda.push_back({std::make_shared<const std::string>(_kepala(Op::keluar) + tulis(json{{"id", id}})), id});
+  if (_pengamat && !luar) _pengamat->keluar(id);
   catat("keluar " + id + " (" + std::to_string(_anggota.size()) + " di dunia)");
 }
 
@@ -207,6 +237,7 @@ void Dunia::terima(const Penyalur* s, const std::string& id, Op op, std::string_
       if (g.p && *g.p != a.p) a.p = *g.p, a.ubah_p = true;
       if (g.r && *g.r != a.r) a.r = *g.r, a.ubah_r = true;
       if (g.a && *g.a != a.a) a.a = *g.a, a.ubah_a = true;
+      if (_pengamat && !a.luar && (a.ubah_p || a.ubah_r || a.ubah_a)) _pengamat->gerak(id, a.p, a.r, a.a);
       break;
     }
     case Op::avatar: {
@@ -215,6 +246,7 @@ void Dunia::terima(const Penyalur* s, const std::string& id, Op op, std::string_
       a.av = *av;
       a.ada_av = true;
       a.ubah_av = true;  // goes out with the next period, the latest only
+      if (_pengamat && !a.luar) _pengamat->avatar(id, a.av);
       break;
     }
     case Op::chat: {
@@ -222,6 +254,7 @@ void Dunia::terima(const Penyalur* s, const std::string& id, Op op, std::string_
                    ? rapikan_teks(d["t"].get<std::string>(), CHAT_MAKS)
                    : std::string();
       if (t.empty()) return catat_tolak("chat tidak sah", id);
+      if (_pengamat && !a.luar) _pengamat->chat(id, a.nama, t);
       // Passed on with the next period, in order with the other lines and leaves.
       _tertunda.push_back(
           {std::make_shared<const std::string>(_kepala(Op::chat) + tulis(json{{"id", id}, {"nama", a.nama}, {"t", t}})), {}});
@@ -249,7 +282,15 @@ void Dunia::hentikan() {
 }
 
 void Dunia::_jadwal() {
-  _jam.expires_after(_p.detak);
+  if (_p.fase) {
+    const auto d = _p.detak.count();
+    const auto kini = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          std::chrono::system_clock::now().time_since_epoch() - *_p.fase)
+                          .count();
+    _jam.expires_after(std::chrono::milliseconds(d - kini % d));
+  } else {
+    _jam.expires_after(_p.detak);
+  }
   _jam.async_wait([this](boost::system::error_code ec) {
     if (ec) return;
     std::lock_guard g(_kunci);

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -72,6 +73,30 @@ struct PengaturanDunia {
   // stay complete either way.
   double radius_minat = 0;
   int kelipatan_jauh = 5;
+  // With several processes (server/gugus.hpp): periods fall at this offset into each period of
+  // the wall clock, the same instant everywhere, just after the others' batches (sent at offset
+  // 0) have arrived, so a movement across processes waits for one period, not two.
+  std::optional<std::chrono::milliseconds> fase;
+};
+
+// What the local members do, told to an exchange with the other processes serving this world
+// (server/gugus.hpp). Called with the world's lock held; members added by `gabung_luar` are never told.
+class PengamatDunia {
+ public:
+  virtual ~PengamatDunia() = default;
+  virtual void masuk(const std::string& id, const std::string& nama) = 0;
+  virtual void keluar(const std::string& id) = 0;
+  virtual void gerak(const std::string& id, const std::array<double, 3>& p, double r, const std::string& a) = 0;
+  virtual void avatar(const std::string& id, const std::array<int, 6>& av) = 0;
+  virtual void chat(const std::string& id, const std::string& nama, const std::string& t) = 0;
+};
+
+// A member's state as another process reports it; what is absent is left as it was.
+struct KeadaanLuar {
+  std::optional<std::array<double, 3>> p;
+  std::optional<double> r;
+  std::optional<std::string> a;
+  std::optional<std::array<int, 6>> av;
 };
 
 class Dunia {
@@ -82,6 +107,21 @@ class Dunia {
 
   // Adds (or replaces: one socket per user) the member; it is announced at the next period.
   void gabung(const std::shared_ptr<Penyalur>& s, const std::string& id_pengguna, const std::string& nama);
+
+  // Members served by other processes: `s` stands for them (it sends nothing); they are in the
+  // lists, the roster and the count like the others, and are never told to the observer.
+  void atur_pengamat(PengamatDunia* p) { _pengamat = p; }
+  // The match id shared by every process of a cluster (before `mulai`).
+  void atur_id(std::string id) { _id = std::move(id); }
+  void gabung_luar(const std::shared_ptr<Penyalur>& s, const std::string& id_pengguna, const std::string& nama,
+                   const KeadaanLuar& k);
+  void ubah_luar(const Penyalur* s, const std::string& id_pengguna, const KeadaanLuar& k);
+  // Every local member's name and state, for a process that asks for it.
+  template <class F>
+  void untuk_setiap_lokal(F f) const {
+    for (const auto& [id, a] : _anggota)
+      if (!a.luar) f(id, a.nama, KeadaanLuar{a.p, a.r, a.a, a.ada_av ? std::optional(a.av) : std::nullopt});
+  }
   // True when `s` is the member's current socket.
   bool anggota_lewat(const Penyalur* s, const std::string& id_pengguna) const {
     auto it = _anggota.find(id_pengguna);
@@ -109,6 +149,7 @@ class Dunia {
     std::array<int, 6> av{};
     bool ada_av = false;
     bool diumumkan = false;  // the others know of it
+    bool luar = false;       // served by another process
     bool ubah_p = false, ubah_r = false, ubah_a = false, ubah_av = false;
     bool jauh_p = false, jauh_r = false, jauh_a = false;  // changed since the last list to everyone
     JendelaGeser gerak{mesin::jaringan::GERAK_PER_DETIK, std::chrono::seconds(1)};
@@ -129,6 +170,8 @@ class Dunia {
     bool untuk(const Penyalur* penerima, Keluaran::Jenis jenis, Keluaran& k) const;
   };
 
+  // False when the member is already in through `s`.
+  bool _gabung(const std::shared_ptr<Penyalur>& s, const std::string& id, const std::string& nama, bool luar);
   std::string _rekaman_penuh(const std::string& id, const Anggota& a) const;
   std::string _kepala(mesin::jaringan::Op op) const;
   void _siarkan(mesin::jaringan::Op op, const std::string& payload, const Penyalur* kecuali);
@@ -156,6 +199,7 @@ class Dunia {
   std::vector<Tertunda> _tertunda;
   std::uint64_t _nomor_detak = 0;
   bool _jalan = false, _dalam_detak = false;
+  PengamatDunia* _pengamat = nullptr;
 };
 
 }  // namespace server

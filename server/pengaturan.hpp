@@ -39,6 +39,14 @@ struct Pengaturan {
   bool kempis = true;                           // compressed lists to clients that offer permessage-deflate
   bool senyap = false;
   BatasLaju batas;
+  // Several processes serving one world: the exchange (Redis "host:port"; "" = one process
+  // alone), the cluster's name, this process's name ("" = random) and the shared account store
+  // (a libpq connection string; "" = SQLite in the data folder).
+  std::string redis;
+  std::filesystem::path berkas_sandi_redis;  // a file holding Redis's AUTH password; "" = none
+  std::string gugus = "telvira";
+  std::string id_proses;
+  std::string postgres;
 };
 
 std::filesystem::path folder_bawaan();

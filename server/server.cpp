@@ -20,6 +20,7 @@
 #include "server/catatan.hpp"
 #include "server/dunia.hpp"
 #include "server/gudang.hpp"
+#include "server/gugus.hpp"
 #include "server/padat.hpp"
 #include "server/pembatas.hpp"
 #include "server/penyangga.hpp"
@@ -218,12 +219,14 @@ struct Server::Inti : std::enable_shared_from_this<Server::Inti> {
   std::optional<std::string> balasan_gabung_uji;
   std::atomic<bool> berhenti = false;
   PembatasPerKunci masuk_per_alamat, masuk_per_perangkat, gabung_per_alamat, gabung_per_pengguna;
+  std::unique_ptr<Gugus> gugus;  // with --redis: the other processes serving this world
 
   Inti(asio::io_context& io_, Pengaturan p_)
       : io(io_),
         p(std::move(p_)),
         dunia(io_relay, kunci,
-              PengaturanDunia{std::chrono::milliseconds(p.detak_ms), p.radius_minat, p.kelipatan_jauh}),
+              PengaturanDunia{std::chrono::milliseconds(p.detak_ms), p.radius_minat, p.kelipatan_jauh,
+                              p.redis.empty() ? std::nullopt : std::optional(Gugus::fase_relay(p.detak_ms))}),
         acceptor(asio::make_strand(io_)),
         masuk_per_alamat(p.batas.masuk_per_alamat, 60s),
         masuk_per_perangkat(p.batas.masuk_per_perangkat, 60s),
@@ -750,9 +753,11 @@ bool Server::mulai() {
   std::filesystem::create_directories(i.p.folder, fe);
   if (fe) return catat("tidak bisa membuat folder data " + i.p.folder.string()), false;
   std::filesystem::permissions(i.p.folder, std::filesystem::perms::owner_all, fe);
-  if (!i.gudang.buka(i.p.folder / "telvira.db")) return false;
+  if (!(i.p.postgres.empty() ? i.gudang.buka(i.p.folder / "telvira.db") : i.gudang.buka_pg(i.p.postgres)))
+    return false;
   if (!siapkan_rahasia(i.p.berkas_rahasia.empty() ? i.p.folder / "rahasia.key" : i.p.berkas_rahasia, i.rahasia))
     return false;
+  if (!i.p.redis.empty() && !(i.gugus = Gugus::buat(i.io_relay, i.kunci, i.dunia, i.p))) return false;
   i.acara.emplace(i.p.berkas_acara.empty() ? i.p.folder / "acara.json" : i.p.berkas_acara);
   if (!i.p.sertifikat.empty()) {
     i.tls.emplace(ssl::context::tls_server);
@@ -780,6 +785,7 @@ bool Server::mulai() {
     return catat("tidak bisa mendengar di " + i.p.alamat + ":" + std::to_string(i.p.port) + ": " + ec.message()), false;
   {
     std::lock_guard g(i.kunci);
+    if (i.gugus) i.gugus->mulai();
     i.dunia.mulai();
   }
   i.kerja_relay.emplace(i.io_relay.get_executor());
@@ -808,6 +814,7 @@ void Server::hentikan() {
     i.dunia.hentikan();
     for (auto& tutup : i.penutup) tutup();  // each posts its close
   }
+  if (i.gugus) i.gugus->hentikan();
   i.kerja_relay.reset();
   if (i.benang_relay.joinable()) i.benang_relay.join();
   catat("telvira-server berhenti");

@@ -42,7 +42,8 @@ namespace {
 
 struct Opsi {
   std::string host = "127.0.0.1";
-  std::string port = "8765";
+  std::string port = "8765";  // "P1,P2,...": bot i uses the (i mod k)-th, one process each of a cluster
+  std::vector<std::string> port_semua;
   std::string kunci = jar::KUNCI_SERVER_BAWAAN;
   int n = 50;
   double detik = 15;
@@ -75,18 +76,21 @@ struct Bersama {
   std::atomic<bool> mengukur{false};
   Statistik stat;
   std::vector<std::vector<std::uint64_t>> histogram;  // per thread
+  std::vector<std::vector<std::uint64_t>> histogram_lintas;  // per thread: sender on another process
 };
+
+const std::string& port_bot(const Opsi& o, int i) { return o.port_semua[static_cast<std::size_t>(i) % o.port_semua.size()]; }
 
 struct SesiBot {
   std::string token, id;
 };
 
-bool masuk(const Opsi& o, const std::string& id_perangkat, SesiBot& keluar) {
+bool masuk(const Opsi& o, const std::string& port, const std::string& id_perangkat, SesiBot& keluar) {
   asio::io_context io;
   beast::tcp_stream s(io);
   boost::system::error_code ec;
   tcp::resolver r(io);
-  auto hasil = r.resolve(o.host, o.port, ec);
+  auto hasil = r.resolve(o.host, port, ec);
   if (ec) return false;
   s.connect(hasil, ec);
   if (ec) return false;
@@ -127,7 +131,7 @@ class Bot : public std::enable_shared_from_this<Bot> {
   bool sambung() {
     tcp::resolver r(_io);
     boost::system::error_code ec;
-    auto hasil = r.resolve(_b.o.host, _b.o.port, ec);
+    auto hasil = r.resolve(_b.o.host, port_bot(_b.o, _nomor), ec);
     beast::get_lowest_layer(_ws).connect(hasil, ec);
     if (ec) return false;
     beast::get_lowest_layer(_ws).socket().set_option(tcp::no_delay(true), ec);
@@ -245,7 +249,7 @@ class Bot : public std::enable_shared_from_this<Bot> {
   // Movement records: {"a":..,"id":"<id>","p":[x,y,z],...}; keys come sorted.
   void _ukur(std::string_view s) {
     const std::int64_t kini = ns_kini();
-    auto& h = _b.histogram[_thread];
+    const std::size_t k = _b.o.port_semua.size();
     std::size_t i = 0;
     while ((i = s.find(R"("id":")", i)) != std::string_view::npos) {
       i += 6;
@@ -267,6 +271,7 @@ class Bot : public std::enable_shared_from_this<Bot> {
       std::int64_t t = _b.waktu_kirim[it->second][seq].load(std::memory_order_relaxed);
       if (t <= 0) continue;
       std::int64_t b = (kini - t) * BUCKET_PER_MS / 1000000;
+      auto& h = it->second % k == _nomor % k ? _b.histogram[_thread] : _b.histogram_lintas[_thread];
       h[std::clamp<std::int64_t>(b, 0, BUCKET)]++;
     }
   }
@@ -374,10 +379,14 @@ bool baca_opsi(int argc, char** argv, Opsi& o) {
 int main(int argc, char** argv) {
   Bersama b;
   if (!baca_opsi(argc, argv, b.o)) return 2;
+  for (std::size_t a = 0, z; a <= b.o.port.size(); a = z + 1) {
+    z = std::min(b.o.port.find(',', a), b.o.port.size());
+    b.o.port_semua.push_back(b.o.port.substr(a, z - a));
+  }
   const Opsi& o = b.o;
   std::vector<SesiBot> sesi(o.n);
   for (int i = 0; i < o.n; ++i) {
-    if (!masuk(o, o.awalan + "-perangkat-" + std::to_string(i), sesi[i])) {
+    if (!masuk(o, port_bot(o, i), o.awalan + "-perangkat-" + std::to_string(i), sesi[i])) {
       std::fprintf(stderr, "sign-in of bot %d failed\n", i);
       return 1;
     }
@@ -385,6 +394,7 @@ int main(int argc, char** argv) {
     b.waktu_kirim.emplace_back(new std::atomic<std::int64_t>[SEQ_MOD]());
   }
   b.histogram.assign(o.thread, std::vector<std::uint64_t>(BUCKET + 1, 0));
+  b.histogram_lintas = b.histogram;
   std::vector<std::unique_ptr<asio::io_context>> io;
   for (int t = 0; t < o.thread; ++t) io.push_back(std::make_unique<asio::io_context>(1));
   std::atomic<int> siap{0};
@@ -424,11 +434,16 @@ int main(int argc, char** argv) {
   for (auto& c : io) c->stop();
   for (auto& t : pekerja) t.join();
 
-  std::vector<std::uint64_t> h(BUCKET + 1, 0);
-  for (auto& th : b.histogram)
-    for (std::size_t i = 0; i < h.size(); ++i) h[i] += th[i];
-  std::uint64_t sampel = 0;
-  for (auto v : h) sampel += v;
+  auto gabung = [](const std::vector<std::vector<std::uint64_t>>& per_thread, std::uint64_t& sampel) {
+    std::vector<std::uint64_t> h(BUCKET + 1, 0);
+    for (auto& th : per_thread)
+      for (std::size_t i = 0; i < h.size(); ++i) h[i] += th[i];
+    sampel = 0;
+    for (auto v : h) sampel += v;
+    return h;
+  };
+  std::uint64_t sampel = 0, sampel_lintas = 0;
+  const auto h = gabung(b.histogram, sampel), h_lintas = gabung(b.histogram_lintas, sampel_lintas);
   std::printf("bots=%d joined=%d window=%.1fs disconnected=%llu\n", o.n, siap.load(), lama,
               static_cast<unsigned long long>(b.stat.putus.load()));
   // What comes in: messages as the measuring bots see them (scaled to all), bytes as they arrive
@@ -441,6 +456,9 @@ int main(int argc, char** argv) {
               mentah ? b.stat.byte_mentah / lama / (o.n - pengamat) : b.stat.byte_masuk / lama / o.n);
   std::printf("movement latency ms: p50 %.1f p99 %.1f (samples %llu)\n", persentil(h, 0.50), persentil(h, 0.99),
               static_cast<unsigned long long>(sampel));
+  if (o.port_semua.size() > 1)
+    std::printf("movement latency ms across processes: p50 %.1f p99 %.1f (samples %llu)\n", persentil(h_lintas, 0.50),
+                persentil(h_lintas, 0.99), static_cast<unsigned long long>(sampel_lintas));
   if (o.pid)
     std::printf("server: cpu %.1f%% of one core, rss %.1f MiB (peak %.1f MiB)\n",
                 100.0 * (akhir.cpu_detik - awal.cpu_detik) / lama, akhir.rss_kb / 1024.0, rss_puncak / 1024.0);
