@@ -134,6 +134,7 @@ void Dunia::perbarui(double dt) {
   if (_kiri_menunggu) {
     _kiri_menunggu = false;
     _rata_kiri_sekarang();
+    _gabung_label();
   }
   for (auto& fn : _gerak) fn(dt);
 }
@@ -210,6 +211,14 @@ void Dunia::_rata_kiri_sekarang() {
   }
   _kiri.clear();
   _sudah_rata = true;
+}
+
+// Once the labels stand where they stay: the static ones merge into a few draws, their ranges and
+// sides then kept by the vertex program (single-sided ones are shown for it to judge).
+void Dunia::_gabung_label() {
+  for (auto& l : _label_satu_sisi)
+    if (!l.nyawa.expired()) l.label->atur_terlihat(true);
+  _hasil_gabung_label = mesin::gabung_label(*this);
 }
 
 mesin::IdBadan Dunia::_badan_kotak(mesin::Simpul& simpul, const Ogre::Vector3& ukuran) {
