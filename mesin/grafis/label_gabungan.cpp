@@ -3,6 +3,7 @@
 #include <Ogre.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <tuple>
@@ -32,31 +33,36 @@ Ogre::Vector3 skala_dari(const Ogre::Affine3& m) { return {m.linear().GetColumn(
 }  // namespace
 
 HasilGabungLabel gabung_label(Simpul& akar, float sel) {
+  const auto mulai = std::chrono::steady_clock::now();
   HasilGabungLabel h;
   std::vector<Label*> label;
   kumpulkan(akar, label);
-  std::map<std::tuple<int, int, int>, KelompokLabel*> sel_ke;
+  std::map<std::tuple<bool, int, int, int>, std::vector<Label*>> sel_ke;
   const Ogre::Affine3 ke_akar = akar.transform_dunia().inverse();
   for (Label* l : label) {
     const Ogre::Vector3 p = ke_akar * l->posisi_dunia();
-    auto kunci = sel > 0 ? std::make_tuple(static_cast<int>(std::floor(p.x / sel)),
-                                           static_cast<int>(std::floor(p.y / sel)),
-                                           static_cast<int>(std::floor(p.z / sel)))
-                         : std::make_tuple(0, 0, 0);
-    auto& k = sel_ke[kunci];
-    if (!k) k = akar.tambah<KelompokLabel>(akar);
-    k->tambah_label(*l);
-    ++h.label;
+    const bool dekat = l->punya_jarak() && l->jarak_akhir() + l->jarak_margin() <= JARAK_LABEL_DEKAT;
+    const float s = sel <= 0 ? 0 : (dekat ? std::min(sel, SEL_LABEL_DEKAT) : sel);
+    auto indeks = [s](float v) { return s > 0 ? static_cast<int>(std::floor(v / s)) : 0; };
+    sel_ke[std::make_tuple(dekat, indeks(p.x), indeks(p.y), indeks(p.z))].push_back(l);
   }
-  for (auto& [kunci, k] : sel_ke) {
+  for (auto& [kunci, isi] : sel_ke) {
+    // Transparent draws are sorted by their node: a batch stands amid its labels.
+    Ogre::Vector3 tengah = Ogre::Vector3::ZERO;
+    for (Label* l : isi) tengah += ke_akar * l->posisi_dunia();
+    auto* k = akar.tambah<KelompokLabel>(tengah / static_cast<float>(isi.size()));
+    for (Label* l : isi) k->tambah_label(*l);
+    h.label += isi.size();
     k->bangun_mesh();
     ++h.kelompok;
     h.draw += k->jumlah_draw();
   }
+  h.detik = std::chrono::duration<double>(std::chrono::steady_clock::now() - mulai).count();
   return h;
 }
 
-KelompokLabel::KelompokLabel(Ruang& ruang, Simpul& akar) : Simpul(ruang, "label_gabungan"), _akar(&akar) {
+KelompokLabel::KelompokLabel(Ruang& ruang, const Ogre::Vector3& pos) : Simpul(ruang, "label_gabungan") {
+  atur_posisi(pos);
   atur_proses([this](double) {
     if (_kotor) bangun_mesh();
   });
@@ -96,19 +102,23 @@ void KelompokLabel::bangun_mesh() {
   int halaman_maks = 0;
   for (const auto& i : _label)
     for (const auto& q : i.label->quad()) halaman_maks = std::max(halaman_maks, q.halaman);
-  // The batch hangs at the root's origin: its space is the root's.
-  const Affine3 ke_akar = _akar->transform_dunia().inverse();
+  const Affine3 ke_sini = transform_dunia().inverse();
+  float jarak_maks = 0;  // drawn out to the farthest range among its labels; 0: always
+  bool tanpa_jarak = false;
   std::vector<atlas::Penempatan> tempat;
   tempat.reserve(_label.size());
   for (const auto& i : _label) {
     const Label& l = *i.label;
     const SpesLabel& s = l.spes();
     atlas::Penempatan p;
-    p.ke_mesh = ke_akar * l.transform_dunia();
+    p.ke_mesh = ke_sini * l.transform_dunia();
     p.skala = skala_dari(p.ke_mesh).x;
     p.hadap = s.hadap;
     p.satu_sisi = s.hadap == Hadap::tetap && !s.dua_sisi;
-    p.jarak = l.punya_jarak() ? l.jarak_akhir() : 0;
+    // Hidden where a range of its own would hide it coming from near: past its end and margin.
+    p.jarak = l.punya_jarak() ? l.jarak_akhir() + l.jarak_margin() : 0;
+    jarak_maks = std::max(jarak_maks, p.jarak);
+    tanpa_jarak = tanpa_jarak || p.jarak <= 0;
     p.isi = s.warna;
     p.garis = s.warna_garis;
     tempat.push_back(p);
@@ -133,6 +143,8 @@ void KelompokLabel::bangun_mesh() {
     }
   }
   if (!kotak.isNull()) _mesh->setBoundingBox(kotak);
+  // OGRE adds the mesh's radius: a cell is drawn while any of its labels may be in range.
+  if (!tanpa_jarak) _mesh->setRenderingDistance(jarak_maks);
   pasang(_mesh);
 }
 

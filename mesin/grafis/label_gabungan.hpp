@@ -19,20 +19,27 @@ struct HasilGabungLabel {
   std::size_t label = 0;     // labels merged
   std::size_t kelompok = 0;  // cells they went into
   std::size_t draw = 0;      // sections (draws) of those cells
+  double detik = 0;          // time the merging took
 };
 
-inline constexpr float SEL_LABEL = 30.0f;  // cell size in metres, along all three axes
+// Cell size in metres, along all three axes. Labels shown only near (the small print, the labels
+// inside stores) go into small cells drawn only within their range, so the glyphs of a cell
+// out of reach are not sent at all.
+inline constexpr float SEL_LABEL = 30.0f;
+inline constexpr float SEL_LABEL_DEKAT = 10.0f;
+inline constexpr float JARAK_LABEL_DEKAT = 18.0f;  // ranges (with their margin) up to this are near
 
 // Merges every label under `akar` that stays put: visible, not drawn over everything, with no
 // dynamic or hidden node between it and `akar` (its own range is kept). Labels made later and
-// labels whose look or text changes afterwards draw themselves.
+// labels whose look or text changes afterwards draw themselves. `sel` 0 makes one cell.
 HasilGabungLabel gabung_label(Simpul& akar, float sel = SEL_LABEL);
 
 // One cell's merged labels, a child of the node they were merged under. It rebuilds its mesh (no
 // rasterising, quads only) in the frame after one of its labels left or was freed.
 class KelompokLabel : public Simpul {
  public:
-  KelompokLabel(Ruang& ruang, Simpul& akar);
+  // A batch at `pos` in its parent's space (its mesh is placed around it).
+  KelompokLabel(Ruang& ruang, const Ogre::Vector3& pos);
   ~KelompokLabel() override;
   void tambah_label(Label& l);
   void bangun_mesh();
@@ -45,7 +52,6 @@ class KelompokLabel : public Simpul {
     Label* label;
     std::weak_ptr<char> nyawa;
   };
-  Simpul* _akar;
   std::vector<Isi> _label;
   Ogre::ManualObject* _mesh = nullptr;
   std::size_t _draw = 0;
