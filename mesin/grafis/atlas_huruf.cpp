@@ -76,6 +76,7 @@ struct Halaman {
 
 struct Pengunggah : Ogre::FrameListener {
   bool frameStarted(const Ogre::FrameEvent&) override {
+    Label::segarkan_tertunda();
     unggah();
     return true;
   }
@@ -83,6 +84,7 @@ struct Pengunggah : Ogre::FrameListener {
 
 struct Atlas {
   std::map<std::tuple<unsigned, int, int>, Glif> glif;
+  std::map<std::pair<unsigned, int>, float> maju;
   std::vector<Halaman> halaman;
   std::size_t raster = 0;
   Pengunggah pengunggah;
@@ -218,6 +220,20 @@ const Glif& glif(unsigned indeks, int px, int garis64) {
   if (it != a.glif.end()) return it->second;
   ++a.raster;
   return a.glif.emplace(kunci, rasterkan(indeks, px, garis64)).first->second;
+}
+
+float maju(unsigned indeks, int px) {
+  auto& a = atlas();
+  const auto kunci = std::make_pair(indeks, px);
+  if (auto it = a.maju.find(kunci); it != a.maju.end()) return it->second;
+  auto& h = huruf();
+  float m = 0;
+  if (h.siap) {
+    h.atur_ukuran(px);
+    if (!FT_Load_Glyph(h.face, indeks, FT_LOAD_DEFAULT)) m = h.face->glyph->advance.x / 64.0f;
+  }
+  a.maju.emplace(kunci, m);
+  return m;
 }
 
 Ogre::MaterialPtr bahan(int halaman, bool di_atas) {

@@ -48,6 +48,10 @@ struct Glif {
 // wide (1/64 pixel), with 0 its fill. Rasterised on first use only.
 const Glif& glif(unsigned indeks, int px, int garis64);
 
+// The advance of glyph `indeks` at `px` pixels per em, in pixels (0 when it cannot be loaded);
+// measured once.
+float maju(unsigned indeks, int px);
+
 // The material for quads of one page; `di_atas` draws over all geometry.
 Ogre::MaterialPtr bahan(int halaman, bool di_atas);
 

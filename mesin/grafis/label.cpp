@@ -41,8 +41,7 @@ float lebar_teks(const std::vector<char32_t>& t) {
   FT_UInt sebelum = 0;
   for (char32_t c : t) {
     FT_UInt g = FT_Get_Char_Index(h.face, c);
-    x += kerning(h.face, sebelum, g);
-    if (!FT_Load_Glyph(h.face, g, FT_LOAD_DEFAULT)) x += h.face->glyph->advance.x / 64.0f;
+    x += kerning(h.face, sebelum, g) + atlas::maju(g, h.ukuran);
     sebelum = g;
   }
   return x;
@@ -177,12 +176,10 @@ std::vector<QuadGlif> susun_quad(const Raster& r, const SpesLabel& s) {
     const float garis_dasar = 1 + g + r.tata.tinggi_baris * i + naik;
     FT_UInt sebelum = 0;
     for (char32_t c : r.baris[i]) {
-      h.atur_ukuran(px);
       FT_UInt gi = FT_Get_Char_Index(h.face, c);  // 0, the font's missing-glyph box, when it has none
       x += kerning(h.face, sebelum, gi);
       sebelum = gi;
-      if (FT_Load_Glyph(h.face, gi, FT_LOAD_DEFAULT)) continue;
-      const float maju = h.face->glyph->advance.x / 64.0f;
+      const float maju = atlas::maju(gi, px);
       const int pena_x = static_cast<int>(std::lround(x)), pena_y = static_cast<int>(std::lround(garis_dasar));
       if (g64 > 0) {
         const atlas::Glif& t = atlas::glif(gi, px, g64);
@@ -238,7 +235,31 @@ void Label::_bangun() {
   const Raster r = susun(_spes.teks, _spes.ukuran_font, _spes.lebar_bungkus, _spes.garis);
   _tata = ke_label(r);
   _quad = susun_quad(r, _spes);
-  _bangun_mesh();
+  _lepas_mesh();
+  _minta_mesh();
+}
+
+namespace {
+std::vector<std::pair<Label*, std::weak_ptr<char>>>& antrian_mesh() {
+  static auto* a = new std::vector<std::pair<Label*, std::weak_ptr<char>>>();
+  return *a;
+}
+}  // namespace
+
+void Label::_minta_mesh() {
+  if (_tertunda) return;
+  _tertunda = true;
+  antrian_mesh().emplace_back(this, nyawa());
+}
+
+void Label::segarkan_tertunda() {
+  auto antre = std::move(antrian_mesh());
+  antrian_mesh().clear();
+  for (auto& [l, hidup] : antre) {
+    if (hidup.expired() || !l->_tertunda) continue;
+    l->_tertunda = false;
+    if (!l->_kelompok) l->_bangun_mesh();
+  }
 }
 
 void Label::_bangun_mesh() {

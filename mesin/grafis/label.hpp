@@ -85,6 +85,9 @@ class Label : public Simpul {
   const std::vector<QuadGlif>& quad() const { return _quad; }
   // Drawn by a merged batch instead of a mesh of its own; any change takes it out again.
   bool digabung() const { return _kelompok != nullptr; }
+  // Labels made or changed build their meshes once, just before the next frame is drawn: a label
+  // changed several times in a frame, or merged in its first frame, builds none in between.
+  static void segarkan_tertunda();
 
  private:
   friend class KelompokLabel;
@@ -92,11 +95,13 @@ class Label : public Simpul {
   void _bangun_mesh();
   void _lepas_mesh();
   void _keluar_kelompok();
+  void _minta_mesh();
   SpesLabel _spes;
   TataLetak _tata;
   std::vector<QuadGlif> _quad;
   Ogre::ManualObject* _mesh = nullptr;
   KelompokLabel* _kelompok = nullptr;
+  bool _tertunda = false;
   std::weak_ptr<char> _nyawa_kelompok;
 };
 

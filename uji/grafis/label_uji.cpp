@@ -264,9 +264,9 @@ TEST(LabelAtlas, GabunganDisaringJarakDanSisi) {
   }
   satu_sisi->atur_teks("███");
   EXPECT_FALSE(satu_sisi->digabung());
-  EXPECT_FALSE(satu_sisi->objek().empty());
   EXPECT_TRUE(hadap_kamera->digabung());
   EXPECT_GT(terang_tengah({0, 0, -17}, {0, 0, -20}), 300);  // drawn by itself now
+  EXPECT_FALSE(satu_sisi->objek().empty());
   EXPECT_GT(terang_tengah({0, 0, 17}, {0, 0, 20}), 300);    // the batch keeps the other
   akar->hapus();
   uji::bingkai();
