@@ -271,3 +271,36 @@ TEST(LabelAtlas, GabunganDisaringJarakDanSisi) {
   akar->hapus();
   uji::bingkai();
 }
+
+// Glyphs rasterised after the atlas went to the GPU reach it before the frame, in every mipmap
+// level: a new label shows near and far.
+TEST(LabelAtlas, GlifBaruSampaiKeGpu) {
+  auto& j = uji::jendela();
+  auto& r = j.ruang();
+  r.lingkungan().atur_latar(Ogre::ColourValue::Black);
+  uji::bingkai();  // the atlas is on the GPU already
+  const char* kasus[] = {"▓▓", "▒▒"};
+  const float jarak[] = {3.0f, 40.0f};
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(jarak[i]);
+    const auto sebelum = statistik_atlas();
+    SpesLabel s;
+    s.teks = kasus[i];
+    s.ukuran_font = 173 + i;  // a size no other test uses: new glyphs
+    s.ukuran_piksel = 0.01f;  // from 40 m a 64-pixel glyph covers a dozen: a lower mipmap level
+    s.warna = Ogre::ColourValue(0, 1, 0);
+    s.hadap = Hadap::kamera;
+    auto* l = r.akar().tambah<Label>(s);
+    EXPECT_GT(statistik_atlas().raster, sebelum.raster);
+    l->atur_posisi({0, 0, -jarak[i]});
+    r.kamera().atur_posisi({0, 0, 0});
+    r.kamera().lihat_ke({0, 0, -jarak[i]});
+    uji::bingkai(2);
+    std::vector<std::uint8_t> px;
+    int w = 0, h = 0;
+    ASSERT_TRUE(j.tangkap_rgb(px, w, h));
+    EXPECT_GT(px[(static_cast<std::size_t>(h / 2) * w + w / 2) * 3 + 1], 60);
+    l->hapus();
+  }
+  uji::bingkai();
+}
