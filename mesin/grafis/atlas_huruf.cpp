@@ -72,6 +72,7 @@ struct Halaman {
   Ogre::MaterialPtr bahan[2];
   int x = JARAK_GLIF, y = JARAK_GLIF, tinggi_rak = 0;  // shelf packing: the current shelf
   bool kotor = true;
+  int kotor_dari = 0, kotor_sampai = SISI_HALAMAN;  // rows changed since the last upload
 };
 
 struct Pengunggah : Ogre::FrameListener {
@@ -159,7 +160,13 @@ Glif simpan(const FT_Bitmap& bm, int kiri, int atas) {
   for (int r = 0; r < g.tinggi; ++r)
     for (int c = 0; c < g.lebar; ++c)
       p.rgba[(static_cast<std::size_t>(y + r) * SISI_HALAMAN + x + c) * 4 + 3] = bm.buffer[r * bm.pitch + c];
+  if (!p.kotor) {
+    p.kotor_dari = y;
+    p.kotor_sampai = y + g.tinggi;
+  }
   p.kotor = true;
+  p.kotor_dari = std::min(p.kotor_dari, y);
+  p.kotor_sampai = std::max(p.kotor_sampai, y + g.tinggi);
   g.halaman = hal;
   // One empty pixel around the bitmap: filtering fades its edge as a texture of its own did.
   constexpr float S = SISI_HALAMAN;
@@ -278,9 +285,9 @@ void unggah() {
       h.tekstur =
           TextureManager::getSingleton().loadImage(nama_halaman(static_cast<int>(i)), RGN_INTERNAL, img, TEX_TYPE_2D);
     } else {
-      // The materials hold this texture: it is filled again in place.
-      h.tekstur->unload();
-      h.tekstur->loadImage(img);
+      // Only the rows that changed; the mipmaps are made again from the top level.
+      const Box rows(0, h.kotor_dari, SISI_HALAMAN, h.kotor_sampai);
+      h.tekstur->getBuffer()->blitFromMemory(img.getPixelBox().getSubVolume(rows), rows);
     }
   }
 }

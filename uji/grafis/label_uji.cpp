@@ -280,14 +280,14 @@ TEST(LabelAtlas, GlifBaruSampaiKeGpu) {
   r.lingkungan().atur_latar(Ogre::ColourValue::Black);
   uji::bingkai();  // the atlas is on the GPU already
   const char* kasus[] = {"▓▓", "▒▒"};
-  const float jarak[] = {3.0f, 40.0f};
+  const float jarak[] = {3.0f, 80.0f};
   for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE(jarak[i]);
     const auto sebelum = statistik_atlas();
     SpesLabel s;
     s.teks = kasus[i];
     s.ukuran_font = 173 + i;  // a size no other test uses: new glyphs
-    s.ukuran_piksel = 0.01f;  // from 40 m a 64-pixel glyph covers a dozen: a lower mipmap level
+    s.ukuran_piksel = 0.01f;  // from 80 m a 64-pixel glyph covers a few pixels: a low mipmap level
     s.warna = Ogre::ColourValue(0, 1, 0);
     s.hadap = Hadap::kamera;
     auto* l = r.akar().tambah<Label>(s);
