@@ -303,8 +303,8 @@ void tulis(Ogre::ManualObject& mo, const std::vector<QuadGlif>& quad, int halama
   for (const QuadGlif& q : quad) {
     if (q.halaman != halaman) continue;
     const Ogre::ColourValue& c = q.garis ? p.garis : p.isi;
-    const float sudut[4][4] = {{q.x0, q.y1, q.u0, q.v0}, {q.x0, q.y0, q.u0, q.v1}, {q.x1, q.y0, q.u1, q.v1},
-                               {q.x1, q.y1, q.u1, q.v0}};
+    const float sudut[4][4] = {
+        {q.x0, q.y1, q.u0, q.v0}, {q.x0, q.y0, q.u0, q.v1}, {q.x1, q.y0, q.u1, q.v1}, {q.x1, q.y1, q.u1, q.v0}};
     const auto dasar = static_cast<Ogre::uint32>(mo.getCurrentVertexCount());
     for (const auto& s : sudut) {
       Vector3 pos = jangkar;

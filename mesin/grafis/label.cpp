@@ -274,8 +274,7 @@ void Label::_bangun_mesh() {
   AxisAlignedBox kotak;
   for (int h = 0; h <= halaman_maks; ++h) {
     auto bahan = atlas::bahan(h, _spes.di_atas);
-    if (!bahan || std::none_of(_quad.begin(), _quad.end(), [h](const QuadGlif& q) { return q.halaman == h; }))
-      continue;
+    if (!bahan || std::none_of(_quad.begin(), _quad.end(), [h](const QuadGlif& q) { return q.halaman == h; })) continue;
     _mesh->begin(bahan->getName(), RenderOperation::OT_TRIANGLE_LIST, bahan->getGroup());
     atlas::tulis(*_mesh, _quad, h, p, kotak);
     _mesh->end();

@@ -227,8 +227,8 @@ void Dunia::_gabung_label() {
     if (!l.nyawa.expired()) l.label->atur_terlihat(true);
   _hasil_gabung_label = mesin::gabung_label(*this);
   for (const auto& a : anak())
-    if (a->dinamis() && std::find(GRUP_LABEL_SENDIRI.begin(), GRUP_LABEL_SENDIRI.end(), a->nama()) !=
-                            GRUP_LABEL_SENDIRI.end()) {
+    if (a->dinamis() &&
+        std::find(GRUP_LABEL_SENDIRI.begin(), GRUP_LABEL_SENDIRI.end(), a->nama()) != GRUP_LABEL_SENDIRI.end()) {
       const mesin::HasilGabungLabel h = mesin::gabung_label(*a, 0);
       _hasil_gabung_label.label += h.label;
       _hasil_gabung_label.kelompok += h.kelompok;

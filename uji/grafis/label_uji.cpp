@@ -267,7 +267,7 @@ TEST(LabelAtlas, GabunganDisaringJarakDanSisi) {
   EXPECT_TRUE(hadap_kamera->digabung());
   EXPECT_GT(terang_tengah({0, 0, -17}, {0, 0, -20}), 300);  // drawn by itself now
   EXPECT_FALSE(satu_sisi->objek().empty());
-  EXPECT_GT(terang_tengah({0, 0, 17}, {0, 0, 20}), 300);    // the batch keeps the other
+  EXPECT_GT(terang_tengah({0, 0, 17}, {0, 0, 20}), 300);  // the batch keeps the other
   akar->hapus();
   uji::bingkai();
 }
