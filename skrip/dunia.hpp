@@ -31,6 +31,7 @@
 #include "mesin/grafis/gabungan.hpp"
 #include "mesin/grafis/jala.hpp"
 #include "mesin/grafis/label.hpp"
+#include "mesin/grafis/label_gabungan.hpp"
 #include "mesin/grafis/semprot.hpp"
 #include "mesin/grafis/simpul.hpp"
 #include "skrip/acara.hpp"
@@ -141,6 +142,7 @@ class Dunia : public mesin::Simpul {
   // Seconds each step took in the last `bangun` (same order as LANGKAH), and the batching.
   const std::vector<std::pair<std::string, double>>& waktu_langkah() const { return _waktu_langkah; }
   mesin::HasilGabung hasil_gabung() const { return _hasil_gabung; }
+  mesin::HasilGabungLabel hasil_gabung_label() const { return _hasil_gabung_label; }
 
   mesin::DuniaFisika& fisika() { return *_fisika; }
 
@@ -259,6 +261,8 @@ class Dunia : public mesin::Simpul {
   std::vector<LabelSatuSisi> _label_satu_sisi;
   void _daftar_label_satu_sisi();
   void _sisi_label();
+  void _gabung_label();
+  mesin::HasilGabungLabel _hasil_gabung_label;
 
   // ---- Lifts and escalators (skrip/dunia/lift.cpp) --------------------------------------------
   void _lift(int n, float y, const Ogre::Vector3& c);

@@ -362,6 +362,10 @@ int main(int argc, char** argv) {
               h.jala, h.label, fisika.jumlah_badan_statis(), dunia->jumlah_bahan(), mesin::Bahan::jumlah_cache());
   std::printf("batching: %zu pieces into %zu batches; zones %zu, coins %zu\n", gabung.potongan, gabung.kelompok,
               dunia->zona.size(), dunia->koin.size());
+  const auto gl = dunia->hasil_gabung_label();
+  std::printf(
+      "labels: %zu merged into %zu cells, %zu draws, in %.1f ms (the first frame); atlas %d pages, %zu glyphs\n",
+      gl.label, gl.kelompok, gl.draw, gl.detik * 1000, mesin::statistik_atlas().halaman, mesin::statistik_atlas().glif);
   {
     // The per-frame update of the pieces that move round the tower: traffic and the hub.
     constexpr int N = 2000;

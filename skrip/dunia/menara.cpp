@@ -272,7 +272,7 @@ void Dunia::_daftar_label_satu_sisi() {
 void Dunia::_sisi_label() {
   const Ogre::Vector3 mata = ruang().kamera().posisi_dunia();
   for (auto& l : _label_satu_sisi) {
-    if (l.nyawa.expired()) continue;
+    if (l.nyawa.expired() || l.label->digabung()) continue;  // merged: the vertex program judges
     const bool depan = (mata - l.pos).dotProduct(l.normal) > -0.05f;
     if (l.label->terlihat() != depan) l.label->atur_terlihat(depan);
   }
