@@ -8,15 +8,20 @@
 // LP_NUM_THREADS=2) and prints one table of all viewpoints; without it, one run in the current
 // setting (TELVIRA_RENDER=gles2, LP_NUM_THREADS=2 in front choose it).
 // Options: --foto=DIR writes DIR/<shot>.png per viewpoint (the first run only, with --semua);
-// --saring=TEXT keeps the viewpoints whose name contains TEXT; --bingkai=N measures N frames per
-// viewpoint (default 15).
+// --saring=TEXT[,TEXT...] keeps the viewpoints whose name contains one of the texts; --bingkai=N measures N frames per
+// viewpoint (default 15); --daftar=1 lists the batches, --daftar=2 every draw of each viewpoint by
+// the node path it comes from (--daftar=3: and its material).
 #include <OgreCamera.h>
 #include <OgreEntity.h>
 #include <OgreHardwarePixelBuffer.h>
 #include <OgreRenderTexture.h>
 #include <OgreSceneManager.h>
 #include <OgreMath.h>
+#include <OgrePass.h>
+#include <OgreTechnique.h>
+#include <OgreRenderObjectListener.h>
 #include <OgreSceneNode.h>
+#include <OgreSubEntity.h>
 
 #include <algorithm>
 #include <chrono>
@@ -30,6 +35,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <unistd.h>
@@ -205,6 +211,76 @@ std::vector<const mesin::Simpul*> kelompok(const Dunia& d) {
   return v;
 }
 
+// --daftar=2: every draw of a frame by where it comes from (the world's node path, numbers
+// folded), the shadow pass apart, to find which groups of pieces cost the most draws.
+class DaftarDraw : public Ogre::RenderObjectListener {
+ public:
+  DaftarDraw(Ogre::SceneManager* sm, bool bahan) : _sm(sm), _dengan_bahan(bahan) { _sm->addRenderObjectListener(this); }
+  ~DaftarDraw() override { _sm->removeRenderObjectListener(this); }
+  // Starts counting one frame, knowing the nodes under `akar` as they are now.
+  void mulai(const mesin::Simpul& akar) {
+    _simpul.clear();
+    petakan(akar);
+    utama.clear();
+    bayangan.clear();
+    _aktif = true;
+  }
+  void henti() { _aktif = false; }
+  void notifyRenderSingleObject(Ogre::Renderable* r, const Ogre::Pass* pass, const Ogre::AutoParamDataSource*,
+                                const Ogre::LightList*, bool) override {
+    if (!_aktif) return;
+    auto& peta = _sm->_getCurrentRenderStage() == Ogre::SceneManager::IRS_RENDER_TO_TEXTURE ? bayangan : utama;
+    std::string k = sumber(r);
+    if (_dengan_bahan && pass && pass->getParent()) k += "  " + pass->getParent()->getParent()->getName();
+    ++peta[k];
+  }
+  std::map<std::string, int> utama, bayangan;
+
+ private:
+  void petakan(const mesin::Simpul& s) {
+    _simpul[s.ogre()] = &s;
+    for (const auto& a : s.anak()) petakan(*a);
+  }
+  static std::string lipat(const std::string& t) {
+    std::string o;
+    for (char c : t)
+      if (!(c >= '0' && c <= '9')) o += c;
+      else if (o.empty() || o.back() != '#') o += '#';
+    return o;
+  }
+  std::string sumber(Ogre::Renderable* r) const {
+    Ogre::MovableObject* mo = nullptr;
+    if (auto* se = dynamic_cast<Ogre::SubEntity*>(r)) mo = se->getParent();
+    else mo = dynamic_cast<Ogre::MovableObject*>(r);
+    if (!mo) return "(renderable)";
+    const Ogre::Node* n = mo->getParentNode();
+    for (; n; n = n->getParent())
+      if (auto it = _simpul.find(n); it != _simpul.end()) {
+        std::string jalur;
+        for (const mesin::Simpul* s = it->second; s && s->induk(); s = s->induk())
+          jalur = "/" + lipat(s->nama().empty() ? "?" : s->nama()) + jalur;
+        return jalur + "  [" + mo->getMovableType() + "]";
+      }
+    return "(" + mo->getMovableType() + " " + lipat(mo->getName()) + ")";
+  }
+  Ogre::SceneManager* _sm;
+  std::unordered_map<const Ogre::Node*, const mesin::Simpul*> _simpul;
+  bool _dengan_bahan;
+  bool _aktif = false;
+};
+
+void cetak_daftar(const char* judul, const std::map<std::string, int>& peta) {
+  std::vector<std::pair<int, std::string>> urut;
+  int n = 0;
+  for (const auto& [k, v] : peta) {
+    urut.push_back({v, k});
+    n += v;
+  }
+  std::sort(urut.rbegin(), urut.rend());
+  std::printf("  %s: %d draws\n", judul, n);
+  for (const auto& [v, k] : urut) std::printf("  %5d  %s\n", v, k.c_str());
+}
+
 double rss_mb() {
   std::ifstream f("/proc/self/status");
   std::string baris;
@@ -225,6 +301,15 @@ std::string opsi(int argc, char** argv, const std::string& nama) {
     if (a.rfind(nama + "=", 0) == 0) return a.substr(nama.size() + 1);
   }
   return {};
+}
+
+// --saring=a,b,c keeps the viewpoints whose name contains any of the comma-separated texts.
+bool cocok(const std::string& saring, const std::string& nama) {
+  if (saring.empty()) return true;
+  std::istringstream in(saring);
+  for (std::string t; std::getline(in, t, ',');)
+    if (!t.empty() && nama.find(t) != std::string::npos) return true;
+  return false;
 }
 
 }  // namespace
@@ -386,9 +471,10 @@ int main(int argc, char** argv) {
   if (!folder.empty()) std::filesystem::create_directories(folder);
   std::printf("%-22s %6s %10s %7s %6s %10s\n", "viewpoint", "draws", "triangles", "batches", "labels", "frame ms");
   const auto batch = kelompok(*dunia);
-  // --daftar: the shapes that carry the most triangles, then every batch with its material's
+  const bool daftar_batch = opsi(argc, argv, "--daftar") == "1";
+  // --daftar=1: the shapes that carry the most triangles, then every batch with its material's
   // description, to see what splits them.
-  if (!opsi(argc, argv, "--daftar").empty()) {
+  if (daftar_batch) {
     std::map<std::string, std::pair<long, long>> bentuk;  // shape key -> pieces, triangles
     std::function<void(const mesin::Simpul&)> jalan = [&](const mesin::Simpul& s) {
       if (auto* j = dynamic_cast<const mesin::Jala*>(&s); j && j->bentuk() && s.sudah_digabung()) {
@@ -405,8 +491,8 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < urut.size() && i < 30; ++i)
       std::printf("shape %8ld tris  %s\n", urut[i].first, urut[i].second.c_str());
   }
-  // --daftar: every batch with its material's description, to see what splits them.
-  if (!opsi(argc, argv, "--daftar").empty())
+  // --daftar=1: every batch with its material's description, to see what splits them.
+  if (daftar_batch)
     for (const auto* b : batch)
       if (auto* j = dynamic_cast<const mesin::Jala*>(b)) {
         const auto* sb = mesin::Bahan::spes(j->bahan());
@@ -419,7 +505,7 @@ int main(int argc, char** argv) {
   int nomor = 0;
   for (const Pandang& v : pandangan(*dunia)) {
     ++nomor;
-    if (!saring.empty() && v.nama.find(saring) == std::string::npos) continue;
+    if (!cocok(saring, v.nama)) continue;
     arahkan(kamera, v);
     if (dunia->_udara) {
       // As photo mode does: the train posed at 80 degrees for the three shots of the pod train.
@@ -439,6 +525,15 @@ int main(int argc, char** argv) {
       waktu.push_back(std::chrono::duration<double>(Jam::now() - a).count() * 1000);
       draw = jendela().jumlah_draw();
       segitiga = jendela().jumlah_segitiga();
+    }
+    if (const std::string d = opsi(argc, argv, "--daftar"); d == "2" || d == "3") {
+      DaftarDraw daftar(jendela().ruang().sm(), d == "3");
+      daftar.mulai(jendela().ruang().akar());
+      bingkai();
+      daftar.henti();
+      std::printf("draws at %s\n", v.nama.c_str());
+      cetak_daftar("main pass", daftar.utama);
+      cetak_daftar("shadow pass", daftar.bayangan);
     }
     const Ogre::Camera& k = *kamera.ogre_kamera();
     int n_batch = 0, n_label = 0;
