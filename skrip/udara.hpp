@@ -64,8 +64,8 @@ class Udara : public mesin::Simpul {
   void _salin(mesin::Simpul& node);
   void _segarkan_salinan();
   std::vector<Salinan> _salinan;
-  std::map<const void*, mesin::Instans*> _instans;          // by material
-  std::map<std::string, mesin::InstansPalet*> _palet;        // by colour family
+  std::map<const void*, mesin::Instans*> _instans;     // by material
+  std::map<std::string, mesin::InstansPalet*> _palet;  // by colour family
 };
 
 }  // namespace skrip
