@@ -96,8 +96,7 @@ void Dunia::_gerak_gudang(double dt) {
     g.truk->atur_posisi(g.truk_awal + V(0, 0, _z_truk(g.t)));
     if (g.truk_badan) _fisika->selaraskan(g.truk_badan);
   }
-  const float dx = _x_forklift(g.t);
-  for (auto& [f, awal] : g.forklift) f->atur_posisi(awal + V(dx, 0, 0));
+  if (g.pembawa) g.pembawa->atur_posisi({_x_forklift(g.t), 0, 0});
   for (auto& [p, x0] : g.paket)
     p->atur_posisi({g.pusat_belt.x + _x_paket(x0, g.setengah_belt, g.t), p->posisi().y, g.pusat_belt.z});
 }
@@ -160,15 +159,18 @@ void Dunia::_gudang(const Ogre::Vector3& O) {
   g.truk_badan = _truk_badan_baru;
   g.truk_awal = O + V(-4, 0, 8.6f);
   g.truk->atur_posisi(g.truk_awal);
+  // The two forklifts run in step: they stand on one carrier that moves, and are drawn as one.
+  g.pembawa = _grup_gerak("forklift");
   for (int i = 0; i < 2; ++i) {
     auto* f = _forklift();
     const V mulai = W + V(-9.0f + 16 * i, 1.1f, 6.0f);
     f->atur_posisi(mulai);
+    f->pindah_ke(*g.pembawa);
     g.forklift.emplace_back(f, mulai);
   }
   _nyala_tanpa_bayangan(awal);
   // The moving pieces are merged into a few draws each, then kept out of the world's static batches.
-  for (mesin::Simpul* s : {g.truk, g.forklift[0].first, g.forklift[1].first}) {
+  for (mesin::Simpul* s : {g.truk, g.pembawa}) {
     mesin::Gabungan::gabung(*s, 0);
     s->atur_dinamis(true);
   }

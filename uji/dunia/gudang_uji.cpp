@@ -72,7 +72,7 @@ TEST(Gudang, BendaBergerakDiKotaTetapDiJalurnya) {
     ASSERT_GE(t.z, O.z + 4.3f - 1e-3f);
     ASSERT_LE(t.z, O.z + 8.6f + 1e-3f);
     for (auto& [n, awal] : g.forklift) {
-      const Vector3 p = n->posisi();
+      const Vector3 p = n->posisi_dunia();
       ASSERT_GE(p.x, awal.x - 1e-3f);
       ASSERT_LE(p.x, awal.x + 6 + 1e-3f);
       ASSERT_NEAR(p.z, awal.z, 1e-4f);
