@@ -10,7 +10,8 @@
 // Options: --foto=DIR writes DIR/<shot>.png per viewpoint (the first run only, with --semua);
 // --saring=TEXT[,TEXT...] keeps the viewpoints whose name contains one of the texts; --bingkai=N measures N frames per
 // viewpoint (default 15); --daftar=1 lists the batches, --daftar=2 every draw of each viewpoint by
-// the node path it comes from (--daftar=3: and its material).
+// the node path it comes from (--daftar=3: and its material); --pemeran=0 leaves out the cast
+// staged on the forecourt as photo mode stages it.
 #include <OgreCamera.h>
 #include <OgreEntity.h>
 #include <OgreHardwarePixelBuffer.h>
@@ -51,6 +52,7 @@
 #include "mesin/grafis/ruang.hpp"
 #include "mesin/inti/putaran.hpp"
 #include "mesin/inti/tugas.hpp"
+#include "skrip/avatar.hpp"
 #include "skrip/dunia.hpp"
 #include "skrip/isi.hpp"
 #include "skrip/lalu_lintas.hpp"
@@ -169,7 +171,43 @@ void bingkai(double dt = 1.0 / 60) {
   mesin::Putaran::utama().bingkai_sekali(dt, &jendela());
 }
 
-mesin::Tugas<> muat(int* hasil) { *hasil = co_await skrip::Isi::muat_semua(); }
+mesin::Tugas<> muat(int* hasil) {
+  const int katalog = co_await skrip::Isi::muat_semua();
+  auto berkas = skrip::Isi::muat_jalur(skrip::Avatar::berkas());
+  *hasil = katalog + co_await berkas;  // set last: the caller waits for it
+}
+
+// The forecourt's cast as photo mode stages it for its first shots (name, wardrobe: outfit, hair,
+// hat; place, yaw, animation), and the player's own figure where its camera looks.
+struct Pemeran {
+  const char* nama;
+  int pakaian, rambut, topi;
+  Vector3 p;
+  float yaw;
+  const char* anim;
+  const char* chat = nullptr;
+};
+const Pemeran PEMERAN[] = {
+    {"Rina", 4, 2, 0, {-1.8f, 0, 24.2f}, 2.6f, "lambai", "Good morning, everyone!"},
+    {"Budi", 0, 0, 0, {3.8f, 0, 23.4f}, -2.4f, "joget"},
+    {"Dimas", 2, 0, 1, {-4.5f, 0, 21.5f}, 0.8f, "jalan"},
+    {"Lia", 7, 3, 0, {6.0f, 0.45f, 27.0f}, 3.14159f, "duduk", "See you at the Event Hall"},
+    {"Yosua", 1, 0, 0, {-6.0f, 0, 26.5f}, -0.6f, "lari"},
+    {"Tamu", 5, 1, 0, {1.5f, 0, 25.5f}, 0, "diam"},
+};
+
+void panggungkan(mesin::Simpul& induk) {
+  for (const Pemeran& p : PEMERAN) {
+    auto* a = induk.tambah<skrip::Avatar>();
+    a->terapkan(nlohmann::json{
+        {"pakaian", p.pakaian}, {"rambut", p.rambut}, {"kacamata", 0}, {"topi", p.topi}, {"tas", 0}, {"jenggot", 0}});
+    if (a->label_nama) a->label_nama->atur_teks(p.nama);
+    a->atur_posisi(p.p);
+    a->atur_yaw(p.yaw);
+    a->anim = p.anim;
+    if (p.chat) a->tampilkan_chat(p.chat);
+  }
+}
 
 void arahkan(mesin::Kamera& k, const Pandang& v) {
   k.atur_fov(rad(v.fov));
@@ -434,6 +472,8 @@ int main(int argc, char** argv) {
   auto* dunia = jendela().ruang().akar().tambah<Dunia>(fisika);
   dunia->bangun();
   const double t_bangun = std::chrono::duration<double>(Jam::now() - t0).count();
+  // --pemeran=0 leaves the cast out.
+  if (opsi(argc, argv, "--pemeran") != "0") panggungkan(jendela().ruang().akar());
   bingkai();
 
   Hitungan h;
