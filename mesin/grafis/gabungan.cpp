@@ -415,8 +415,14 @@ void Instans::segarkan() {
   if (!_bahan_sendiri) _bahan_sendiri = Bahan::salin(_bahan);
   _bahan_sendiri->getTechnique(0)->getPass(0)->setAmbient(rata);
   e->setMaterial(_bahan_sendiri);
+  e->setCastShadows(_bayangan);
   pasang(e);
   _entitas = e;
+}
+
+void Instans::atur_bayangan(bool ya) {
+  _bayangan = ya;
+  if (_entitas) _entitas->setCastShadows(ya);
 }
 
 void Instans::_proses(double) { segarkan(); }

@@ -63,6 +63,8 @@ class Instans : public Simpul {
   void atur_warna(int i, const Ogre::ColourValue& warna);
   void kosongkan();
   int jumlah() const { return static_cast<int>(_isi.size()); }
+  // Whether the copies cast shadows (kept when the mesh is made again).
+  void atur_bayangan(bool ya);
   // Rebuilds the mesh now if anything changed (also done before every frame is drawn).
   void segarkan();
 
@@ -84,6 +86,7 @@ class Instans : public Simpul {
   BentukPtr _gabungan;
   Ogre::MovableObject* _entitas = nullptr;
   bool _kotor = true;
+  bool _bayangan = true;
 };
 
 // Moving pieces whose materials differ only in their colour (the family of the static batches) in

@@ -99,6 +99,9 @@ void Dunia::_gerak_gudang(double dt) {
   if (g.pembawa) g.pembawa->atur_posisi({_x_forklift(g.t), 0, 0});
   for (auto& [p, x0] : g.paket)
     p->atur_posisi({g.pusat_belt.x + _x_paket(x0, g.setengah_belt, g.t), p->posisi().y, g.pusat_belt.z});
+  for (std::size_t i = 0; i < g.salinan_paket.size() && i < g.paket.size(); ++i)
+    g.salinan_paket[i].first->atur(g.salinan_paket[i].second, g.paket[i].first->posisi(), Ogre::Quaternion::IDENTITY,
+                                   Ogre::Vector3::UNIT_SCALE);
 }
 
 void Dunia::_langkah_gudang() { _gudang(ASAL_GUDANG); }
@@ -205,7 +208,7 @@ void Dunia::_rak_gudang(const Ogre::Vector3& W, float, float) {
     ins->atur_nama(std::string("kardus ") + MEREK_KARDUS[m]);
     for (std::size_t n = m; n < kardus.size(); n += MEREK_KARDUS.size()) ins->tambah(kardus[n]);
     ins->segarkan();
-    for (auto* o : ins->objek()) o->setCastShadows(false);  // under the roof, in its shade
+    ins->atur_bayangan(false);  // under the roof, in its shade
   }
 }
 
@@ -227,6 +230,14 @@ void Dunia::_konveyor(const Ogre::Vector3& K, float panjang) {
     p->atur_posisi({K.x + x0, K.y + 1.28f, K.z});
     p->atur_bayangan(false);  // under the roof, in its shade
     g.paket.emplace_back(p, x0);
+    // Drawn as one more copy in the racks' draw of its print (made just before, as children of
+    // this world at its origin, like the belt's group).
+    for (const auto& a : anak())
+      if (auto* ins = dynamic_cast<mesin::Instans*>(a.get());
+          ins && ins->nama() == std::string("kardus ") + MEREK_KARDUS[i]) {
+        g.salinan_paket.push_back({ins, ins->tambah_bentuk(bentuk, p->posisi())});
+        p->atur_terlihat(false);
+      }
   }
 }
 
