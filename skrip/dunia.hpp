@@ -460,8 +460,10 @@ class Dunia : public mesin::Simpul {
     mesin::Simpul* truk = nullptr;
     Ogre::Vector3 truk_awal = Ogre::Vector3::ZERO;
     mesin::IdBadan truk_badan = 0;
-    std::vector<std::pair<mesin::Simpul*, Ogre::Vector3>> forklift;  // node, start
+    std::vector<std::pair<mesin::Simpul*, Ogre::Vector3>> forklift;  // node, start (in the world)
+    mesin::Simpul* pembawa = nullptr;                                // moves both forklifts
     std::vector<std::pair<mesin::Simpul*, float>> paket;             // node, start x (belt frame)
+    std::vector<std::pair<mesin::Instans*, int>> salinan_paket;      // each parcel's drawn copy
     Ogre::Vector3 pusat_belt = Ogre::Vector3::ZERO;
     float setengah_belt = 14;
   } _gudang_gerak;

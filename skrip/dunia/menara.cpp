@@ -236,6 +236,7 @@ void Dunia::_pintu_otomatis() {
     _kaca({1.78f, 3.3f, 0.06f}, {0, 2.0f, 0}, false, daun);
     _kotak({0.05f, 3.3f, 0.08f}, {-0.87f * s, 2.0f, 0}, "#c3c9d6", false, 0, daun);
     _kotak({0.04f, 0.6f, 0.08f}, {-0.7f * s, 1.3f, 0.05f}, "#c3c9d6", false, 0, daun);
+    mesin::Gabungan::gabung(*daun, 0);  // a leaf slides as one: its frame is one draw
     _daun_pintu.push_back(daun);
   }
 
