@@ -53,6 +53,7 @@ struct Opsi {
   int pid = 0;
   int jeda_ms = 10;  // between two joins
   bool kempis = true;  // offer permessage-deflate, as the game client does
+  double dekat = 0;    // > 0: latency also of senders within this many metres of the receiver
 };
 
 constexpr int SEQ_MOD = 1000;
@@ -74,7 +75,7 @@ struct Bersama {
   std::vector<std::unique_ptr<std::atomic<std::int64_t>[]>> waktu_kirim;  // per bot, per seq
   std::atomic<bool> mengukur{false};
   Statistik stat;
-  std::vector<std::vector<std::uint64_t>> histogram;  // per thread
+  std::vector<std::vector<std::uint64_t>> histogram, histogram_dekat;  // per thread
 };
 
 struct SesiBot {
@@ -258,9 +259,11 @@ class Bot : public std::enable_shared_from_this<Bot> {
       if (pp == std::string_view::npos || pp > tutup) continue;
       auto koma = s.find(',', pp);
       if (koma == std::string_view::npos) return;
-      double y = 0;
+      double x = 0, y = 0, z = 0;
+      std::from_chars(s.data() + pp + 5, s.data() + s.size(), x);
       auto awal = s.data() + koma + 1;
-      std::from_chars(awal, s.data() + s.size(), y);
+      auto [ujung_y, ec_y] = std::from_chars(awal, s.data() + s.size(), y);
+      if (ujung_y < s.data() + s.size() && *ujung_y == ',') std::from_chars(ujung_y + 1, s.data() + s.size(), z);
       auto it = _b.indeks.find(id);
       if (it == _b.indeks.end() || it->second == _nomor) continue;  // a list may hold the bot's own record
       int seq = static_cast<int>(std::lround(y * 100)) % SEQ_MOD;
@@ -268,6 +271,8 @@ class Bot : public std::enable_shared_from_this<Bot> {
       if (t <= 0) continue;
       std::int64_t b = (kini - t) * BUCKET_PER_MS / 1000000;
       h[std::clamp<std::int64_t>(b, 0, BUCKET)]++;
+      if (_b.o.dekat > 0 && std::hypot(x - _x, z - _z) < _b.o.dekat)
+        _b.histogram_dekat[_thread][std::clamp<std::int64_t>(b, 0, BUCKET)]++;
     }
   }
 
@@ -278,6 +283,8 @@ class Bot : public std::enable_shared_from_this<Bot> {
     const double r = 5 + (_nomor % 40);
     const int seq = _seq % SEQ_MOD;
     _b.waktu_kirim[_nomor][seq].store(ns_kini(), std::memory_order_relaxed);
+    _x = std::round(r * std::cos(sudut) * 100) / 100;
+    _z = std::round(r * std::sin(sudut) * 100) / 100;
     char buf[160];
     std::snprintf(buf, sizeof buf, R"({"p":[%.2f,%.2f,%.2f],"r":%.2f,"a":"jalan"})",
                   std::round(r * std::cos(sudut) * 100) / 100, seq / 100.0, std::round(r * std::sin(sudut) * 100) / 100,
@@ -305,6 +312,7 @@ class Bot : public std::enable_shared_from_this<Bot> {
   bool _menulis = false, _mati = false, _bergabung = false;
   std::string _match, _kepala_op, _kepala_chat;
   int _seq = 1;
+  double _x = 0, _z = 0;  // where this bot last said it was
   std::atomic<int>* _siap = nullptr;
 };
 
@@ -359,10 +367,11 @@ bool baca_opsi(int argc, char** argv, Opsi& o) {
     else if (k == "--pid") o.pid = std::stoi(v);
     else if (k == "--jeda-ms") o.jeda_ms = std::max(0, std::stoi(v));
     else if (k == "--kempis") o.kempis = v != "0";
+    else if (k == "--dekat") o.dekat = std::stod(v);
     else {
       std::fprintf(stderr,
                    "telvira-bot [--host=127.0.0.1] [--port=8765] [--kunci=KEY] [--n=50] [--detik=15] [--pemanasan=3]\n"
-                   "            [--thread=4] [--pengamat=50] [--awalan=bot] [--pid=SERVER_PID] [--jeda-ms=10] [--kempis=1]\n");
+                   "            [--thread=4] [--pengamat=50] [--awalan=bot] [--pid=SERVER_PID] [--jeda-ms=10] [--kempis=1] [--dekat=M]\n");
       return false;
     }
   }
@@ -385,6 +394,7 @@ int main(int argc, char** argv) {
     b.waktu_kirim.emplace_back(new std::atomic<std::int64_t>[SEQ_MOD]());
   }
   b.histogram.assign(o.thread, std::vector<std::uint64_t>(BUCKET + 1, 0));
+  b.histogram_dekat.assign(o.thread, std::vector<std::uint64_t>(BUCKET + 1, 0));
   std::vector<std::unique_ptr<asio::io_context>> io;
   for (int t = 0; t < o.thread; ++t) io.push_back(std::make_unique<asio::io_context>(1));
   std::atomic<int> siap{0};
@@ -441,6 +451,15 @@ int main(int argc, char** argv) {
               mentah ? b.stat.byte_mentah / lama / (o.n - pengamat) : b.stat.byte_masuk / lama / o.n);
   std::printf("movement latency ms: p50 %.1f p99 %.1f (samples %llu)\n", persentil(h, 0.50), persentil(h, 0.99),
               static_cast<unsigned long long>(sampel));
+  if (o.dekat > 0) {
+    std::vector<std::uint64_t> hd(BUCKET + 1, 0);
+    for (auto& th : b.histogram_dekat)
+      for (std::size_t i = 0; i < hd.size(); ++i) hd[i] += th[i];
+    std::uint64_t n = 0;
+    for (auto v : hd) n += v;
+    std::printf("near latency ms (within %.0f m): p50 %.1f p99 %.1f (samples %llu)\n", o.dekat, persentil(hd, 0.50),
+                persentil(hd, 0.99), static_cast<unsigned long long>(n));
+  }
   if (o.pid)
     std::printf("server: cpu %.1f%% of one core, rss %.1f MiB (peak %.1f MiB)\n",
                 100.0 * (akhir.cpu_detik - awal.cpu_detik) / lama, akhir.rss_kb / 1024.0, rss_puncak / 1024.0);
