@@ -456,10 +456,10 @@ class SesiWs : public Penyalur, public std::enable_shared_from_this<SesiWs<S>> {
         lama = std::move(k);
         return;
       }
-      if (!_tunggu) {
-        _tunggu = _dipop + _antre.size();
-        _ada_tunggu.store(true, std::memory_order_relaxed);
-      }
+      // Behind only when a list still waits as the next one comes: a whole period late, not
+      // just not yet picked up by this socket's thread.
+      if (_tunggu) _ada_tunggu.store(true, std::memory_order_relaxed);
+      else _tunggu = _dipop + _antre.size();
     }
     _antre_byte += k.ukuran();
     _antre.push_back(std::move(k));

@@ -3,6 +3,9 @@
 // and bytes per second in and out, and the latency from a movement sent to its arrival at the
 // other bots (p50, p99). With --pid the server's CPU and memory over the same window too.
 //
+// Bytes in are counted on the wire by the bots that do not measure (they neither decompress nor
+// decode), so the tool stays cheap next to the server it loads.
+//
 // The movement carries its sequence number in the height (y = (seq mod 1000) / 100, rounded like
 // the client rounds), so a receiver can find when that movement was sent.
 #include <unistd.h>
