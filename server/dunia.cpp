@@ -42,6 +42,9 @@ void tulis_angka(std::string& s, double v) {
 // more (a join storm) go out inside the period's list, one message for all of them.
 constexpr std::size_t GABUNG_SATU_PER_SATU = 8;
 
+// Lists shorter than this go out as they are.
+constexpr std::size_t KEMPIS_MIN = 512;
+
 void tulis_teks(std::string& s, const std::string& t) {
   // Ids and animation ids are plain ASCII; anything else goes through the JSON writer.
   bool polos = std::all_of(t.begin(), t.end(), [](char c) { return c >= 0x20 && c != '"' && c != '\\' && c < 0x7F; });
@@ -96,7 +99,8 @@ void Dunia::Daftar::tutup(bool kempis) {
   buf.push_back(']');
   bersama = std::make_shared<const std::string>(std::move(buf));
   buf.clear();
-  padat = kempis ? kempis_pesan(*bersama) : nullptr;
+  // A short list gains nothing from compression.
+  padat = kempis && bersama->size() >= KEMPIS_MIN ? kempis_pesan(*bersama) : nullptr;
 }
 
 bool Dunia::Daftar::untuk(const Penyalur* penerima, Keluaran::Jenis jenis, Keluaran& k) const {

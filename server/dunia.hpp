@@ -59,7 +59,7 @@ class Penyalur {
     for (auto& k : semua) kirim(std::move(k));
   }
   virtual void putuskan() = 0;
-  // True while a movement list given to it has not gone out yet.
+  // True when a movement list given to it still waited as the next one came (a period behind).
   virtual bool tertinggal() const = 0;
   // True when it takes compressed lists (`Keluaran::padat`).
   virtual bool terima_padat() const { return false; }

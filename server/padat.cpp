@@ -9,10 +9,10 @@ namespace server {
 namespace zlib = boost::beast::zlib;
 
 std::shared_ptr<const std::string> kempis_pesan(std::string_view isi) {
-  // Level 6: the list is compressed once and read by every socket, so bytes matter more here
-  // than the compressor's time.
+  // Level 1: the relay compresses every list of a period on its one thread, under the world's
+  // lock; level 6 saved a few percent more bytes and stalled the relay at 3000 players.
   zlib::deflate_stream z;
-  z.reset(6, 15, 8, zlib::Strategy::normal);
+  z.reset(1, 15, 8, zlib::Strategy::normal);
   std::string keluar(z.upper_bound(isi.size()) + 16, '\0');
   zlib::z_params zs;
   zs.next_in = isi.data();

@@ -459,10 +459,10 @@ class SesiWs : public Penyalur, public std::enable_shared_from_this<SesiWs<S>> {
         lama = std::move(k);
         return;
       }
-      if (!_tunggu) {
-        _tunggu = _dipop + _antre.size();
-        _ada_tunggu.store(true, std::memory_order_relaxed);
-      }
+      // Behind only when a list still waits as the next one comes: a whole period late, not
+      // just not yet picked up by this socket's thread.
+      if (_tunggu) _ada_tunggu.store(true, std::memory_order_relaxed);
+      else _tunggu = _dipop + _antre.size();
     }
     _antre_byte += k.ukuran();
     _antre.push_back(std::move(k));
@@ -508,6 +508,13 @@ class SesiWs : public Penyalur, public std::enable_shared_from_this<SesiWs<S>> {
   }
 
   void _olah(std::string_view pesan) {
+    // A movement whose header is byte for byte the one the protocol writes (all our clients'):
+    // nine in ten messages, taken without reading the header as JSON.
+    if (_kepala_gerak.empty()) _kepala_gerak = jar::tulis_kepala_op(_inti.dunia.id(), jar::Op::gerak);
+    if (pesan.starts_with(_kepala_gerak)) {
+      std::lock_guard g(_inti.kunci);
+      return _inti.dunia.terima(this, _id, jar::Op::gerak, pesan.substr(_kepala_gerak.size()));
+    }
     auto p = jar::urai_pesan(pesan);
     if (!p) return catat_tolak("kepala pesan rusak", _id);
     const jar::Kepala& k = p->kepala;
@@ -576,7 +583,7 @@ class SesiWs : public Penyalur, public std::enable_shared_from_this<SesiWs<S>> {
 
   Server::Inti& _inti;
   websocket::stream<Penyangga<S>> _ws;
-  std::string _id, _dari;
+  std::string _id, _dari, _kepala_gerak;
   std::int64_t _kedaluwarsa;
   asio::steady_timer _jam_sesi;
   JendelaGeser _pesan;

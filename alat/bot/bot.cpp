@@ -3,6 +3,9 @@
 // and bytes per second in and out, and the latency from a movement sent to its arrival at the
 // other bots (p50, p99). With --pid the server's CPU and memory over the same window too.
 //
+// Bytes in are counted on the wire by the bots that do not measure (they neither decompress nor
+// decode), so the tool stays cheap next to the server it loads.
+//
 // The movement carries its sequence number in the height (y = (seq mod 1000) / 100, rounded like
 // the client rounds), so a receiver can find when that movement was sent.
 #include <unistd.h>
@@ -54,6 +57,7 @@ struct Opsi {
   int pid = 0;
   int jeda_ms = 10;  // between two joins
   bool kempis = true;  // offer permessage-deflate, as the game client does
+  double dekat = 0;    // > 0: latency also of senders within this many metres of the receiver
 };
 
 constexpr int SEQ_MOD = 1000;
@@ -75,8 +79,8 @@ struct Bersama {
   std::vector<std::unique_ptr<std::atomic<std::int64_t>[]>> waktu_kirim;  // per bot, per seq
   std::atomic<bool> mengukur{false};
   Statistik stat;
-  std::vector<std::vector<std::uint64_t>> histogram;  // per thread
-  std::vector<std::vector<std::uint64_t>> histogram_lintas;  // per thread: sender on another process
+  std::vector<std::vector<std::uint64_t>> histogram, histogram_dekat;  // per thread
+  std::vector<std::vector<std::uint64_t>> histogram_lintas;           // per thread: sender on another process
 };
 
 const std::string& port_bot(const Opsi& o, int i) { return o.port_semua[static_cast<std::size_t>(i) % o.port_semua.size()]; }
@@ -262,9 +266,11 @@ class Bot : public std::enable_shared_from_this<Bot> {
       if (pp == std::string_view::npos || pp > tutup) continue;
       auto koma = s.find(',', pp);
       if (koma == std::string_view::npos) return;
-      double y = 0;
+      double x = 0, y = 0, z = 0;
+      std::from_chars(s.data() + pp + 5, s.data() + s.size(), x);
       auto awal = s.data() + koma + 1;
-      std::from_chars(awal, s.data() + s.size(), y);
+      auto [ujung_y, ec_y] = std::from_chars(awal, s.data() + s.size(), y);
+      if (ujung_y < s.data() + s.size() && *ujung_y == ',') std::from_chars(ujung_y + 1, s.data() + s.size(), z);
       auto it = _b.indeks.find(id);
       if (it == _b.indeks.end() || it->second == _nomor) continue;  // a list may hold the bot's own record
       int seq = static_cast<int>(std::lround(y * 100)) % SEQ_MOD;
@@ -273,6 +279,8 @@ class Bot : public std::enable_shared_from_this<Bot> {
       std::int64_t b = (kini - t) * BUCKET_PER_MS / 1000000;
       auto& h = it->second % k == _nomor % k ? _b.histogram[_thread] : _b.histogram_lintas[_thread];
       h[std::clamp<std::int64_t>(b, 0, BUCKET)]++;
+      if (_b.o.dekat > 0 && std::hypot(x - _x, z - _z) < _b.o.dekat)
+        _b.histogram_dekat[_thread][std::clamp<std::int64_t>(b, 0, BUCKET)]++;
     }
   }
 
@@ -283,6 +291,8 @@ class Bot : public std::enable_shared_from_this<Bot> {
     const double r = 5 + (_nomor % 40);
     const int seq = _seq % SEQ_MOD;
     _b.waktu_kirim[_nomor][seq].store(ns_kini(), std::memory_order_relaxed);
+    _x = std::round(r * std::cos(sudut) * 100) / 100;
+    _z = std::round(r * std::sin(sudut) * 100) / 100;
     char buf[160];
     std::snprintf(buf, sizeof buf, R"({"p":[%.2f,%.2f,%.2f],"r":%.2f,"a":"jalan"})",
                   std::round(r * std::cos(sudut) * 100) / 100, seq / 100.0, std::round(r * std::sin(sudut) * 100) / 100,
@@ -310,6 +320,7 @@ class Bot : public std::enable_shared_from_this<Bot> {
   bool _menulis = false, _mati = false, _bergabung = false;
   std::string _match, _kepala_op, _kepala_chat;
   int _seq = 1;
+  double _x = 0, _z = 0;  // where this bot last said it was
   std::atomic<int>* _siap = nullptr;
 };
 
@@ -364,10 +375,11 @@ bool baca_opsi(int argc, char** argv, Opsi& o) {
     else if (k == "--pid") o.pid = std::stoi(v);
     else if (k == "--jeda-ms") o.jeda_ms = std::max(0, std::stoi(v));
     else if (k == "--kempis") o.kempis = v != "0";
+    else if (k == "--dekat") o.dekat = std::stod(v);
     else {
       std::fprintf(stderr,
                    "telvira-bot [--host=127.0.0.1] [--port=8765] [--kunci=KEY] [--n=50] [--detik=15] [--pemanasan=3]\n"
-                   "            [--thread=4] [--pengamat=50] [--awalan=bot] [--pid=SERVER_PID] [--jeda-ms=10] [--kempis=1]\n");
+                   "            [--thread=4] [--pengamat=50] [--awalan=bot] [--pid=SERVER_PID] [--jeda-ms=10] [--kempis=1] [--dekat=M]\n");
       return false;
     }
   }
@@ -395,6 +407,7 @@ int main(int argc, char** argv) {
   }
   b.histogram.assign(o.thread, std::vector<std::uint64_t>(BUCKET + 1, 0));
   b.histogram_lintas = b.histogram;
+  b.histogram_dekat.assign(o.thread, std::vector<std::uint64_t>(BUCKET + 1, 0));
   std::vector<std::unique_ptr<asio::io_context>> io;
   for (int t = 0; t < o.thread; ++t) io.push_back(std::make_unique<asio::io_context>(1));
   std::atomic<int> siap{0};
@@ -459,6 +472,15 @@ int main(int argc, char** argv) {
   if (o.port_semua.size() > 1)
     std::printf("movement latency ms across processes: p50 %.1f p99 %.1f (samples %llu)\n", persentil(h_lintas, 0.50),
                 persentil(h_lintas, 0.99), static_cast<unsigned long long>(sampel_lintas));
+  if (o.dekat > 0) {
+    std::vector<std::uint64_t> hd(BUCKET + 1, 0);
+    for (auto& th : b.histogram_dekat)
+      for (std::size_t i = 0; i < hd.size(); ++i) hd[i] += th[i];
+    std::uint64_t n = 0;
+    for (auto v : hd) n += v;
+    std::printf("near latency ms (within %.0f m): p50 %.1f p99 %.1f (samples %llu)\n", o.dekat, persentil(hd, 0.50),
+                persentil(hd, 0.99), static_cast<unsigned long long>(n));
+  }
   if (o.pid)
     std::printf("server: cpu %.1f%% of one core, rss %.1f MiB (peak %.1f MiB)\n",
                 100.0 * (akhir.cpu_detik - awal.cpu_detik) / lama, akhir.rss_kb / 1024.0, rss_puncak / 1024.0);
