@@ -458,6 +458,8 @@ std::unique_ptr<Gugus> Gugus::buat(asio::io_context& io, std::mutex& kunci, Duni
     while (!g.sandi.empty() && (g.sandi.back() == '\r' || g.sandi.back() == ' ')) g.sandi.pop_back();
     if (g.sandi.empty()) return catat("sandi redis tidak bisa dibaca dari " + p.berkas_sandi_redis.string()), nullptr;
   }
+  if (p.postgres.empty())
+    catat("gugus tanpa --postgres: akun di SQLite proses ini; proses lain hanya berbagi akun bila memakai folder data yang sama");
   return std::make_unique<Gugus>(io, kunci, dunia, std::move(g));
 }
 
