@@ -63,7 +63,8 @@ bool GudangPg::buka(const std::string& info) {
     catat_galat(_db, "tidak bisa tersambung");
     return false;
   }
-  PQsetNoticeProcessor(_db, [](void*, const char*) {}, nullptr);  // "already exists, skipping" and the like
+  PQsetNoticeProcessor(
+      _db, [](void*, const char*) {}, nullptr);  // "already exists, skipping" and the like
   // Several processes may start at once: the table is created under an advisory lock.
   Hasil kunci(_db, "SELECT pg_advisory_lock(7265)", {});
   Hasil buat(_db,

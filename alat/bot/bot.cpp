@@ -72,11 +72,13 @@ struct Bersama {
   std::vector<std::unique_ptr<std::atomic<std::int64_t>[]>> waktu_kirim;  // per bot, per seq
   std::atomic<bool> mengukur{false};
   Statistik stat;
-  std::vector<std::vector<std::uint64_t>> histogram;  // per thread
+  std::vector<std::vector<std::uint64_t>> histogram;         // per thread
   std::vector<std::vector<std::uint64_t>> histogram_lintas;  // per thread: sender on another process
 };
 
-const std::string& port_bot(const Opsi& o, int i) { return o.port_semua[static_cast<std::size_t>(i) % o.port_semua.size()]; }
+const std::string& port_bot(const Opsi& o, int i) {
+  return o.port_semua[static_cast<std::size_t>(i) % o.port_semua.size()];
+}
 
 struct SesiBot {
   std::string token, id;
