@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
 #include "server/catatan.hpp"
+#include "server/padat.hpp"
 #include "server/token.hpp"
 #include "server/validasi.hpp"
 
@@ -90,16 +92,18 @@ void Dunia::Daftar::tambah(const Penyalur* pemilik, const std::string& rekaman) 
   if (pemilik) milik[pemilik] = letak.size() - 1;
 }
 
-void Dunia::Daftar::tutup() {
+void Dunia::Daftar::tutup(bool kempis) {
   buf.push_back(']');
   bersama = std::make_shared<const std::string>(std::move(buf));
   buf.clear();
+  padat = kempis ? kempis_pesan(*bersama) : nullptr;
 }
 
 bool Dunia::Daftar::untuk(const Penyalur* penerima, Keluaran::Jenis jenis, Keluaran& k) const {
   const std::size_t n = bersama->size();
   k = Keluaran{};
   k.data = bersama;
+  k.padat = padat;
   k.jenis = jenis;
   auto m = milik.find(penerima);
   if (m == milik.end()) {
@@ -147,7 +151,12 @@ std::string Dunia::_rekaman_penuh(const std::string& id, const Anggota& a) const
 void Dunia::_siarkan(Op op, const std::string& payload, const Penyalur* kecuali) {
   auto d = std::make_shared<const std::string>(_kepala(op) + payload);
   for (auto& [id, a] : _anggota)
-    if (a.soket.get() != kecuali) a.soket->kirim(Keluaran::utuh(d));
+    if (a.soket.get() != kecuali) _antar(a, Keluaran::utuh(d));
+}
+
+void Dunia::_antar(Anggota& a, Keluaran k) {
+  if (_dalam_detak) a.keluar.push_back(std::move(k));
+  else a.soket->kirim(std::move(k));
 }
 
 void Dunia::gabung(const std::shared_ptr<Penyalur>& s, const std::string& id, const std::string& nama) {
@@ -187,7 +196,7 @@ bool Dunia::_gabung(const std::shared_ptr<Penyalur>& s, const std::string& id, c
     _anggota.erase(lama);
     std::erase(_berubah, id);
     std::erase(_baru, id);
-    if (diketahui) _siarkan(Op::keluar, tulis(json{{"id", id}}), nullptr);
+    if (diketahui) _tertunda.push_back({std::make_shared<const std::string>(_kepala(Op::keluar) + tulis(json{{"id", id}})), id});
     s_lama->putuskan();
   }
   Anggota baru;
@@ -207,7 +216,7 @@ void Dunia::tinggalkan(const Penyalur* s, const std::string& id) {
   _anggota.erase(it);
   std::erase(_berubah, id);
   std::erase(_baru, id);
-  if (diketahui) _siarkan(Op::keluar, tulis(json{{"id", id}}), nullptr);
+  if (diketahui) _tertunda.push_back({std::make_shared<const std::string>(_kepala(Op::keluar) + tulis(json{{"id", id}})), id});
   if (_pengamat && !luar) _pengamat->keluar(id);
   catat("keluar " + id + " (" + std::to_string(_anggota.size()) + " di dunia)");
 }
@@ -246,7 +255,10 @@ void Dunia::terima(const Penyalur* s, const std::string& id, Op op, std::string_
                    : std::string();
       if (t.empty()) return catat_tolak("chat tidak sah", id);
       if (_pengamat && !a.luar) _pengamat->chat(id, a.nama, t);
-      return _siarkan(Op::chat, tulis(json{{"id", id}, {"nama", a.nama}, {"t", t}}), nullptr);
+      // Passed on with the next period, in order with the other lines and leaves.
+      _tertunda.push_back(
+          {std::make_shared<const std::string>(_kepala(Op::chat) + tulis(json{{"id", id}, {"nama", a.nama}, {"t", t}})), {}});
+      return;
     }
     default:
       return catat_tolak("op code tidak dikenal", id);
@@ -266,6 +278,7 @@ void Dunia::hentikan() {
   _anggota.clear();
   _berubah.clear();
   _baru.clear();
+  _tertunda.clear();
 }
 
 void Dunia::_jadwal() {
@@ -293,17 +306,38 @@ void Dunia::_jadwal() {
   });
 }
 
-// One period: announce the joiners, the changed wardrobes, then one list of what moved. Each
-// buffer is written once; receivers get slices of it without their own record.
+// One period: what each member gets in it is handed to its socket in one call, so it can leave
+// in one send.
 void Dunia::_detak() {
+  _dalam_detak = true;
+  for (const auto& t : _tertunda)
+    for (auto& [id, a] : _anggota)
+      if (id != t.kecuali) a.keluar.push_back(Keluaran::utuh(t.data));
+  _tertunda.clear();
+  try {
+    _detak_isi();
+  } catch (...) {
+    _dalam_detak = false;
+    throw;
+  }
+  _dalam_detak = false;
+  for (auto& [id, a] : _anggota)
+    if (!a.keluar.empty()) a.soket->kirim_semua(std::exchange(a.keluar, {}));
+}
+
+// The period's content: announce the joiners, the changed wardrobes, then one list of what
+// moved. Each buffer is written once; receivers get slices of it without their own record.
+void Dunia::_detak_isi() {
   std::vector<std::pair<const std::string*, Anggota*>> baru;
   for (const auto& id : _baru)
     if (auto it = _anggota.find(id); it != _anggota.end() && !it->second.diumumkan)
       baru.emplace_back(&it->first, &it->second);
   _baru.clear();
-  bool ada_tertinggal = false;
-  for (auto& [id, a] : _anggota)
+  bool ada_tertinggal = false, kempis = false;
+  for (auto& [id, a] : _anggota) {
     if (a.diumumkan && a.soket->tertinggal()) ada_tertinggal = true;
+    kempis |= a.soket->terima_padat();
+  }
 
   // The full records in one buffer: the members known so far, then the joiners in order of
   // joining. A joiner gets the part before its own record, as if it had joined alone.
@@ -331,22 +365,22 @@ void Dunia::_detak() {
       k.data = penuh.bersama;
       k.potong[0] = {0, sebelum[i]};
       k.potong[1] = {penuh.bersama->size() - 1, penuh.bersama->size()};
-      a->soket->kirim(std::move(k));
+      _antar(*a, std::move(k));
     }
     if (satu_per_satu) {
       auto d = std::make_shared<const std::string>(_kepala(Op::masuk) + _rekaman_penuh(*id, *a));
       for (auto& [id_lain, lain] : _anggota)
-        if (lain.diumumkan) lain.soket->kirim(Keluaran::utuh(d));
+        if (lain.diumumkan) _antar(lain, Keluaran::utuh(d));
       a->diumumkan = true;
     } else {
       rombongan.tambah(a->soket.get(), _rekaman_penuh(*id, *a));
     }
   }
   if (!rombongan.kosong()) {
-    rombongan.tutup();
+    rombongan.tutup(kempis);
     for (auto& [id, a] : _anggota) {
       Keluaran k;
-      if (rombongan.untuk(a.soket.get(), Keluaran::Jenis::biasa, k)) a.soket->kirim(std::move(k));
+      if (rombongan.untuk(a.soket.get(), Keluaran::Jenis::biasa, k)) _antar(a, std::move(k));
     }
   }
   for (auto [id, a] : baru) {
@@ -374,7 +408,7 @@ void Dunia::_detak() {
       s.push_back('}');
       posisi.tambah(a.soket.get(), s);
     }
-    posisi.tutup();
+    posisi.tutup(kempis);
   }
 
   const bool minat = _p.radius_minat > 0;
@@ -445,29 +479,29 @@ void Dunia::_detak() {
           d.tambah(a->soket.get(), s);
         }
     }
-    for (auto& [k, d] : per_sel) d.tutup();
+    for (auto& [k, d] : per_sel) d.tutup(kempis);
     for (auto& [id, a] : _anggota) {
       Keluaran k;
       if (ada_tertinggal && a.soket->tertinggal()) {
-        if (posisi.untuk(a.soket.get(), Keluaran::Jenis::pengganti, k)) a.soket->kirim(std::move(k));
+        if (posisi.untuk(a.soket.get(), Keluaran::Jenis::pengganti, k)) _antar(a, std::move(k));
         continue;
       }
       auto [cx, cz] = sel(a.p);
       auto d = per_sel.find(kunci(cx, cz));
       if (d != per_sel.end() && d->second.untuk(a.soket.get(), Keluaran::Jenis::daftar, k))
-        a.soket->kirim(std::move(k));
+        _antar(a, std::move(k));
     }
     return;
   }
   if (daftar.kosong() && !ada_tertinggal) return;
-  daftar.tutup();
+  daftar.tutup(kempis);
 
   for (auto& [id, a] : _anggota) {
     Keluaran k;
     if (ada_tertinggal && a.soket->tertinggal()) {
-      if (posisi.untuk(a.soket.get(), Keluaran::Jenis::pengganti, k)) a.soket->kirim(std::move(k));
+      if (posisi.untuk(a.soket.get(), Keluaran::Jenis::pengganti, k)) _antar(a, std::move(k));
     } else if (!daftar.kosong() && daftar.untuk(a.soket.get(), Keluaran::Jenis::daftar, k)) {
-      a.soket->kirim(std::move(k));
+      _antar(a, std::move(k));
     }
   }
 }

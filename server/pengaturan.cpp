@@ -76,6 +76,7 @@ bool terapkan(Pengaturan& p, const std::string& nama, const std::string& nilai, 
     if (!angka(nilai, p.thread) || p.thread < 0 || p.thread > 64) return galat = "thread harus 0-64", false;
   } else if (nama == "batasi-loopback") p.batas.batasi_loopback = nilai != "0" && nilai != "false";
   else if (nama == "tanpa-tls") p.izinkan_tanpa_tls = nilai != "0" && nilai != "false";
+  else if (nama == "kempis") p.kempis = nilai != "0" && nilai != "false";
   else if (nama == "senyap") p.senyap = nilai != "0" && nilai != "false";
   else if (nama == "redis") {
     std::string host;
@@ -151,6 +152,7 @@ std::string bantuan() {
          "                      every --minat-jauh=K periods (default 5); default 0 = off\n"
          "  --buffer-kirim=B    socket send buffer in bytes; default the kernel's\n"
          "  --thread=N          threads serving sockets; default 0 = one per core this process may use (max 8)\n"
+         "  --kempis=0          no compressed lists (default: to clients that offer permessage-deflate)\n"
          "  --tanpa-tls         allow plain HTTP on a non-loopback address (behind a TLS proxy)\n"
          "  --senyap            log refusals and errors only\n"
          "  --redis=HOST:PORT   serve one world with the other processes on this Redis (players, chat)\n"

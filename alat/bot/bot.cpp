@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <charconv>
 #include <chrono>
@@ -52,6 +53,7 @@ struct Opsi {
   std::string awalan = "bot";
   int pid = 0;
   int jeda_ms = 10;  // between two joins
+  bool kempis = true;  // offer permessage-deflate, as the game client does
 };
 
 constexpr int SEQ_MOD = 1000;
@@ -64,6 +66,7 @@ std::int64_t ns_kini() {
 
 struct Statistik {
   std::atomic<std::uint64_t> pesan_masuk{0}, byte_masuk{0}, pesan_keluar{0}, byte_keluar{0}, putus{0};
+  std::atomic<std::uint64_t> byte_mentah{0};  // bytes on the wire, of the bots that do not measure
 };
 
 struct Bersama {
@@ -137,6 +140,12 @@ class Bot : public std::enable_shared_from_this<Bot> {
     _ws.set_option(websocket::stream_base::decorator(
         [t = _sesi.token](websocket::request_type& req) { req.set(http::field::authorization, "Bearer " + t); }));
     _ws.read_message_max(16 << 20);
+    if (_b.o.kempis) {
+      websocket::permessage_deflate pmd;
+      pmd.client_enable = true;
+      pmd.compLevel = 0;  // movements are small: sent as stored blocks
+      _ws.set_option(pmd);
+    }
     _ws.handshake(_b.o.host, jar::JALUR_SOKET, ec);
     if (ec) return false;
     _ws.text(true);
@@ -187,8 +196,20 @@ class Bot : public std::enable_shared_from_this<Bot> {
       if (ec) return d->_putus();
       d->_terima(n);
       d->_buf.clear();
+      if (d->_bergabung && d->_nomor >= d->_b.o.pengamat) return d->_baca_mentah();
       d->_baca();
     });
+  }
+
+  // A bot that does not measure only counts what arrives, as the bytes on the wire: it neither
+  // decompresses nor splits messages, so the load tool costs little next to the server.
+  void _baca_mentah() {
+    beast::get_lowest_layer(_ws).async_read_some(
+        asio::buffer(_mentah), [d = shared_from_this()](boost::system::error_code ec, std::size_t n) {
+          if (ec) return d->_putus();
+          if (d->_b.mengukur) d->_b.stat.byte_mentah += n;
+          d->_baca_mentah();
+        });
   }
 
   void _terima(std::size_t n) {
@@ -247,7 +268,7 @@ class Bot : public std::enable_shared_from_this<Bot> {
       auto awal = s.data() + koma + 1;
       std::from_chars(awal, s.data() + s.size(), y);
       auto it = _b.indeks.find(id);
-      if (it == _b.indeks.end()) continue;
+      if (it == _b.indeks.end() || it->second == _nomor) continue;  // a list may hold the bot's own record
       int seq = static_cast<int>(std::lround(y * 100)) % SEQ_MOD;
       std::int64_t t = _b.waktu_kirim[it->second][seq].load(std::memory_order_relaxed);
       if (t <= 0) continue;
@@ -286,6 +307,7 @@ class Bot : public std::enable_shared_from_this<Bot> {
   asio::steady_timer _jam;
   std::mt19937 _acak;
   beast::flat_buffer _buf;
+  std::array<char, 65536> _mentah;
   std::deque<std::string> _antre;
   bool _menulis = false, _mati = false, _bergabung = false;
   std::string _match, _kepala_op, _kepala_chat;
@@ -343,10 +365,11 @@ bool baca_opsi(int argc, char** argv, Opsi& o) {
     else if (k == "--awalan") o.awalan = v;
     else if (k == "--pid") o.pid = std::stoi(v);
     else if (k == "--jeda-ms") o.jeda_ms = std::max(0, std::stoi(v));
+    else if (k == "--kempis") o.kempis = v != "0";
     else {
       std::fprintf(stderr,
                    "telvira-bot [--host=127.0.0.1] [--port=8765] [--kunci=KEY] [--n=50] [--detik=15] [--pemanasan=3]\n"
-                   "            [--thread=4] [--pengamat=50] [--awalan=bot] [--pid=SERVER_PID] [--jeda-ms=10]\n");
+                   "            [--thread=4] [--pengamat=50] [--awalan=bot] [--pid=SERVER_PID] [--jeda-ms=10] [--kempis=1]\n");
       return false;
     }
   }
@@ -425,10 +448,14 @@ int main(int argc, char** argv) {
   const auto h = gabung(b.histogram, sampel), h_lintas = gabung(b.histogram_lintas, sampel_lintas);
   std::printf("bots=%d joined=%d window=%.1fs disconnected=%llu\n", o.n, siap.load(), lama,
               static_cast<unsigned long long>(b.stat.putus.load()));
+  // What comes in: messages as the measuring bots see them (scaled to all), bytes as they arrive
+  // on the wire at the others (compressed where the server compresses; frame headers included).
+  const int pengamat = std::min(o.n, o.pengamat);
+  const bool mentah = o.n > pengamat;
   std::printf("messages/s: out %.0f (bots->server) in %.0f (server->bots)\n", b.stat.pesan_keluar / lama,
-              b.stat.pesan_masuk / lama);
+              b.stat.pesan_masuk / lama * o.n / std::max(1, pengamat));
   std::printf("bytes/s per client: out %.0f in %.0f\n", b.stat.byte_keluar / lama / o.n,
-              b.stat.byte_masuk / lama / o.n);
+              mentah ? b.stat.byte_mentah / lama / (o.n - pengamat) : b.stat.byte_masuk / lama / o.n);
   std::printf("movement latency ms: p50 %.1f p99 %.1f (samples %llu)\n", persentil(h, 0.50), persentil(h, 0.99),
               static_cast<unsigned long long>(sampel));
   if (o.port_semua.size() > 1)
