@@ -55,12 +55,16 @@ bool GudangPg::_siap() {
 }
 
 bool GudangPg::buka(const std::string& info) {
-  _db = PQconnectdb(info.c_str());
+  // Calls are made with the world's lock held: an unreachable database must not hold it for
+  // long. A value in `info` (which comes later) overrides this one.
+  const bool uri = info.rfind("postgres://", 0) == 0 || info.rfind("postgresql://", 0) == 0;
+  _db = PQconnectdb((uri ? info : "connect_timeout=3 " + info).c_str());
   if (PQstatus(_db) != CONNECTION_OK) {
     catat_galat(_db, "tidak bisa tersambung");
     return false;
   }
-  PQsetNoticeProcessor(_db, [](void*, const char*) {}, nullptr);  // "already exists, skipping" and the like
+  PQsetNoticeProcessor(
+      _db, [](void*, const char*) {}, nullptr);  // "already exists, skipping" and the like
   // Several processes may start at once: the table is created under an advisory lock.
   Hasil kunci(_db, "SELECT pg_advisory_lock(7265)", {});
   Hasil buat(_db,

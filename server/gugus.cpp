@@ -99,7 +99,7 @@ struct Gugus::Inti : std::enable_shared_from_this<Gugus::Inti> {
   json peristiwa = json::array();
   std::unordered_map<std::string, Luar> luar;
   std::unordered_map<std::string, std::unordered_set<std::string>> anggota_asal;  // per known process
-  std::unordered_set<std::string> minta;                                         // ask these for their state
+  std::unordered_set<std::string> minta;                                          // ask these for their state
   bool perlu_halo = true, perlu_keadaan = false, berlangganan = false, berhenti = false;
 
   Inti(asio::io_context& io_, std::mutex& k, Dunia& d, PengaturanGugus p_, std::string asal_)
@@ -282,8 +282,9 @@ struct Gugus::Inti : std::enable_shared_from_this<Gugus::Inti> {
         } else if (k == "c") {
           std::string t = rapikan_teks(teks(x, "t"), CHAT_MAKS);
           if (anggota(dari, x) && !t.empty())
-            dunia.siarkan_mentah(mesin::jaringan::Op::chat,
-                                 mesin::jaringan::tulis_json(json{{"id", teks(x, "id")}, {"nama", teks(x, "nama")}, {"t", t}}));
+            dunia.siarkan_mentah(
+                mesin::jaringan::Op::chat,
+                mesin::jaringan::tulis_json(json{{"id", teks(x, "id")}, {"nama", teks(x, "nama")}, {"t", t}}));
         }
       }
     if (auto g = m.find("g"); g != m.end() && g->is_array())
@@ -458,6 +459,10 @@ std::unique_ptr<Gugus> Gugus::buat(asio::io_context& io, std::mutex& kunci, Duni
     while (!g.sandi.empty() && (g.sandi.back() == '\r' || g.sandi.back() == ' ')) g.sandi.pop_back();
     if (g.sandi.empty()) return catat("sandi redis tidak bisa dibaca dari " + p.berkas_sandi_redis.string()), nullptr;
   }
+  if (p.postgres.empty())
+    catat(
+        "gugus tanpa --postgres: akun di SQLite proses ini; proses lain hanya berbagi akun bila memakai folder data "
+        "yang sama");
   return std::make_unique<Gugus>(io, kunci, dunia, std::move(g));
 }
 

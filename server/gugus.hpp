@@ -49,8 +49,7 @@ class Gugus final : public PengamatDunia {
   Gugus(boost::asio::io_context& io, std::mutex& kunci, Dunia& dunia, PengaturanGugus p);
   ~Gugus() override;
   // From the server's settings (--redis and the rest); nullptr, logged, when they are unusable.
-  static std::unique_ptr<Gugus> buat(boost::asio::io_context& io, std::mutex& kunci, Dunia& dunia,
-                                     const Pengaturan& p);
+  static std::unique_ptr<Gugus> buat(boost::asio::io_context& io, std::mutex& kunci, Dunia& dunia, const Pengaturan& p);
   // Where the relay's periods fall behind the moment every process publishes its batch.
   static std::chrono::milliseconds fase_relay(int detak_ms) {
     return std::chrono::milliseconds(std::max(2, detak_ms / 10));

@@ -28,8 +28,7 @@ HasilUrai urai_di(std::string_view buf, std::size_t dari, std::size_t& sesudah, 
   if (kedalaman > KEDALAMAN_MAKS) return HasilUrai::rusak;
   if (dari >= buf.size()) return HasilUrai::kurang;
   std::string_view l;
-  if (!baris(buf, dari + 1, l, sesudah))
-    return buf.size() - dari > BARIS_MAKS ? HasilUrai::rusak : HasilUrai::kurang;
+  if (!baris(buf, dari + 1, l, sesudah)) return buf.size() - dari > BARIS_MAKS ? HasilUrai::rusak : HasilUrai::kurang;
   long long n = 0;
   switch (buf[dari]) {
     case '+':

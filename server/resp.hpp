@@ -46,7 +46,7 @@ class Sambungan {
   boost::asio::awaitable<bool> sambung(const std::string& host, std::uint16_t port);
   // Writes the command and reads its reply, within `batas`; nullopt when the connection failed.
   boost::asio::awaitable<std::optional<Nilai>> perintah(const std::vector<std::string_view>& bagian,
-                                                       std::chrono::milliseconds batas = std::chrono::seconds(2));
+                                                        std::chrono::milliseconds batas = std::chrono::seconds(2));
   // The next value the server pushes (a subscriber's messages), within `batas`.
   boost::asio::awaitable<std::optional<Nilai>> baca(std::chrono::milliseconds batas);
   void tutup();

@@ -760,8 +760,7 @@ bool Server::mulai() {
   std::filesystem::create_directories(i.p.folder, fe);
   if (fe) return catat("tidak bisa membuat folder data " + i.p.folder.string()), false;
   std::filesystem::permissions(i.p.folder, std::filesystem::perms::owner_all, fe);
-  if (!(i.p.postgres.empty() ? i.gudang.buka(i.p.folder / "telvira.db") : i.gudang.buka_pg(i.p.postgres)))
-    return false;
+  if (!(i.p.postgres.empty() ? i.gudang.buka(i.p.folder / "telvira.db") : i.gudang.buka_pg(i.p.postgres))) return false;
   if (!siapkan_rahasia(i.p.berkas_rahasia.empty() ? i.p.folder / "rahasia.key" : i.p.berkas_rahasia, i.rahasia))
     return false;
   if (!i.p.redis.empty() && !(i.gugus = Gugus::buat(i.io_relay, i.kunci, i.dunia, i.p))) return false;

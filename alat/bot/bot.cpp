@@ -83,7 +83,9 @@ struct Bersama {
   std::vector<std::vector<std::uint64_t>> histogram_lintas;           // per thread: sender on another process
 };
 
-const std::string& port_bot(const Opsi& o, int i) { return o.port_semua[static_cast<std::size_t>(i) % o.port_semua.size()]; }
+const std::string& port_bot(const Opsi& o, int i) {
+  return o.port_semua[static_cast<std::size_t>(i) % o.port_semua.size()];
+}
 
 struct SesiBot {
   std::string token, id;

@@ -20,10 +20,12 @@ for N in $LADDER; do
   rm -rf "$D"
 
   base=$((20000 + RANDOM % 20000))
-  FOLDER=$(mktemp -d /tmp/telvira-gugus-ukur.XXXXXX) "$here/mulai.sh" "$BUILD" 2 "$base" --senyap >/dev/null 2>&1 &
+  F=$(mktemp -d /tmp/telvira-gugus-ukur.XXXXXX)
+  FOLDER="$F" "$here/mulai.sh" "$BUILD" 2 "$base" --senyap >/dev/null 2>&1 &
   CP=$!
   tunggu_port "$base"; tunggu_port $((base + 1))
   echo "== N=$N two processes through Redis (bot i on process i mod 2)"
   "$BOT" --port="$base,$((base + 1))" --n="$N" --detik="$SECS" --pemanasan=3 --thread=6 | grep -E "bots=|latency|per client"
   kill -TERM "$CP"; wait "$CP" || true
+  rm -rf "$F"
 done

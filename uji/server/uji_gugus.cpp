@@ -109,16 +109,17 @@ class PostgresUji {
     if (::geteuid() == 0) std::system(("chown postgres " + _folder.string()).c_str());
     _port = port_bebas();
     _data = _folder / "data";
-    const std::string mulai = sebagai + _bin + "/initdb -D " + _data.string() + " --auth=trust -U telvira >/dev/null 2>&1 && " +
-                              sebagai + _bin + "/pg_ctl -D " + _data.string() + " -l " + (_folder / "pg.log").string() +
-                              " -w -o \"-p " + std::to_string(_port) + " -k " + _folder.string() +
-                              " -c listen_addresses=''\" start >/dev/null 2>&1";
+    const std::string mulai =
+        sebagai + _bin + "/initdb -D " + _data.string() + " --auth=trust -U telvira >/dev/null 2>&1 && " + sebagai +
+        _bin + "/pg_ctl -D " + _data.string() + " -l " + (_folder / "pg.log").string() + " -w -o \"-p " +
+        std::to_string(_port) + " -k " + _folder.string() + " -c listen_addresses=''\" start >/dev/null 2>&1";
     _siap = std::system(mulai.c_str()) == 0;
     _sebagai = sebagai;
   }
   ~PostgresUji() {
     if (_folder.empty()) return;
-    if (_siap) std::system((_sebagai + _bin + "/pg_ctl -D " + _data.string() + " -m immediate -w stop >/dev/null 2>&1").c_str());
+    if (_siap)
+      std::system((_sebagai + _bin + "/pg_ctl -D " + _data.string() + " -m immediate -w stop >/dev/null 2>&1").c_str());
     std::error_code ec;
     std::filesystem::remove_all(_folder, ec);
   }
@@ -130,7 +131,8 @@ class PostgresUji {
     std::string terbaik;
     std::error_code ec;
     for (auto& d : std::filesystem::directory_iterator("/usr/lib/postgresql", ec))
-      if (std::filesystem::exists(d.path() / "bin" / "initdb")) terbaik = std::max(terbaik, (d.path() / "bin").string());
+      if (std::filesystem::exists(d.path() / "bin" / "initdb"))
+        terbaik = std::max(terbaik, (d.path() / "bin").string());
     return terbaik;
   }
 
@@ -147,8 +149,8 @@ class Gugus : public ::testing::Test {
   void SetUp() override {
     _folder = folder_sementara("telvira-gugus-uji");
     _port_redis = port_bebas();
-    std::vector<std::string> argv{"redis-server", "--bind",       "127.0.0.1", "--port",     std::to_string(_port_redis),
-                                  "--save",       "",             "--appendonly", "no",      "--loglevel",
+    std::vector<std::string> argv{"redis-server", "--bind", "127.0.0.1",    "--port", std::to_string(_port_redis),
+                                  "--save",       "",       "--appendonly", "no",     "--loglevel",
                                   "warning"};
     if (!_sandi.empty()) {
       argv.insert(argv.end(), {"--requirepass", _sandi});
@@ -408,19 +410,20 @@ TEST_P(UraiResp, Urai) {
 
 using J = resp::Nilai::Jenis;
 using H = resp::HasilUrai;
-INSTANTIATE_TEST_SUITE_P(
-    Resp, UraiResp,
-    ::testing::Values(KasusResp{"teks", "+OK\r\n", H::utuh, J::teks, "OK"},
-                      KasusResp{"galat", "-ERR no\r\n", H::utuh, J::galat, "ERR no"},
-                      KasusResp{"bulk_biner", std::string("$5\r\na\r\n\0b\r\n", 11), H::utuh, J::bulk,
-                                std::string("a\r\n\0b", 5)},
-                      KasusResp{"nil", "$-1\r\n", H::utuh, J::kosong, ""},
-                      KasusResp{"pesan", "*3\r\n$7\r\nmessage\r\n$1\r\nk\r\n$2\r\n{}\r\n", H::utuh, J::larik, "{}"},
-                      KasusResp{"bulk_kebesaran", "$999999999999\r\n", H::rusak, J::kosong, ""},
-                      KasusResp{"panjang_salah", "$2\r\nabc\r\n", H::rusak, J::kosong, ""},
-                      KasusResp{"jenis_asing", "!3\r\n", H::rusak, J::kosong, ""},
-                      KasusResp{"terlalu_dalam", "*1\r\n*1\r\n*1\r\n*1\r\n*1\r\n*1\r\n:1\r\n", H::rusak, J::kosong, ""}),
-    [](const auto& i) { return std::string(i.param.nama); });
+INSTANTIATE_TEST_SUITE_P(Resp, UraiResp,
+                         ::testing::Values(KasusResp{"teks", "+OK\r\n", H::utuh, J::teks, "OK"},
+                                           KasusResp{"galat", "-ERR no\r\n", H::utuh, J::galat, "ERR no"},
+                                           KasusResp{"bulk_biner", std::string("$5\r\na\r\n\0b\r\n", 11), H::utuh,
+                                                     J::bulk, std::string("a\r\n\0b", 5)},
+                                           KasusResp{"nil", "$-1\r\n", H::utuh, J::kosong, ""},
+                                           KasusResp{"pesan", "*3\r\n$7\r\nmessage\r\n$1\r\nk\r\n$2\r\n{}\r\n", H::utuh,
+                                                     J::larik, "{}"},
+                                           KasusResp{"bulk_kebesaran", "$999999999999\r\n", H::rusak, J::kosong, ""},
+                                           KasusResp{"panjang_salah", "$2\r\nabc\r\n", H::rusak, J::kosong, ""},
+                                           KasusResp{"jenis_asing", "!3\r\n", H::rusak, J::kosong, ""},
+                                           KasusResp{"terlalu_dalam", "*1\r\n*1\r\n*1\r\n*1\r\n*1\r\n*1\r\n:1\r\n",
+                                                     H::rusak, J::kosong, ""}),
+                         [](const auto& i) { return std::string(i.param.nama); });
 
 TEST(Resp, PerintahDitulisSebagaiBulk) {
   EXPECT_EQ(resp::tulis_perintah({"PUBLISH", "k", "a\r\nb"}), "*3\r\n$7\r\nPUBLISH\r\n$1\r\nk\r\n$4\r\na\r\nb\r\n");
@@ -433,10 +436,17 @@ TEST(PengaturanGugus, OpsiDiperiksa) {
     bool sah;
   };
   const Baris baris[] = {
-      {"--redis=127.0.0.1:6379", true}, {"--redis=[::1]:6380", true},     {"--redis=localhost", false},
-      {"--redis=h:0", false},           {"--redis=h:70000", false},       {"--gugus=kota-1", true},
-      {"--gugus=", false},              {"--gugus=a;b", false},           {"--id-proses=s0", true},
-      {"--id-proses=" + std::string(33, 'x'), false},                     {"--postgres=host=/tmp dbname=t", true},
+      {"--redis=127.0.0.1:6379", true},
+      {"--redis=[::1]:6380", true},
+      {"--redis=localhost", false},
+      {"--redis=h:0", false},
+      {"--redis=h:70000", false},
+      {"--gugus=kota-1", true},
+      {"--gugus=", false},
+      {"--gugus=a;b", false},
+      {"--id-proses=s0", true},
+      {"--id-proses=" + std::string(33, 'x'), false},
+      {"--postgres=host=/tmp dbname=t", true},
   };
   for (const auto& [opsi, sah] : baris) {
     server::Pengaturan p;
