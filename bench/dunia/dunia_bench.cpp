@@ -9,9 +9,13 @@
 // setting (TELVIRA_RENDER=gles2, LP_NUM_THREADS=2 in front choose it).
 // Options: --foto=DIR writes DIR/<shot>.png per viewpoint (the first run only, with --semua);
 // --saring=TEXT keeps the viewpoints whose name contains TEXT; --bingkai=N measures N frames per
-// viewpoint (default 15).
+// viewpoint (default 15); --daftar=2 also lists per viewpoint the entities in view with the most
+// triangles.
 #include <OgreCamera.h>
 #include <OgreEntity.h>
+#include <OgreMesh.h>
+#include <OgreSubEntity.h>
+#include <OgreSubMesh.h>
 #include <OgreHardwarePixelBuffer.h>
 #include <OgreRenderTexture.h>
 #include <OgreSceneManager.h>
@@ -203,6 +207,30 @@ std::vector<const mesin::Simpul*> kelompok(const Dunia& d) {
     if (a->nama() == "gabungan" || a->nama() == "gabungan_prop")
       for (const auto& b : a->anak()) v.push_back(b.get());
   return v;
+}
+
+// --daftar=2: the entities in view with the most triangles (what this viewpoint's count is made of).
+void rincian(Ogre::SceneManager& sm, const Ogre::Camera& k) {
+  std::vector<std::pair<std::size_t, std::string>> v;
+  std::size_t jumlah = 0;
+  for (const auto& [nama, o] : sm.getMovableObjects("Entity")) {
+    auto* e = static_cast<Ogre::Entity*>(o);
+    if (!e->isInScene() || !e->isVisible() || !k.isVisible(e->getWorldBoundingBox(true))) continue;
+    std::size_t t = 0;
+    for (const auto& sub : e->getMesh()->getSubMeshes())
+      t += sub->indexData ? sub->indexData->indexCount / 3 : 0;
+    const auto p = e->getParentSceneNode()->_getDerivedPosition();
+    const auto uk = e->getWorldBoundingBox(true).getSize();
+    const auto* sb = mesin::Bahan::spes(e->getSubEntity(0)->getMaterial());
+    char buf[512];
+    std::snprintf(buf, sizeof buf, "at %6.1f %5.1f %6.1f size %5.1f %5.1f %5.1f cast %d  %s", p.x, p.y, p.z, uk.x, uk.y,
+                  uk.z, e->getCastShadows(), sb ? sb->kunci().c_str() : e->getSubEntity(0)->getMaterialName().c_str());
+    v.push_back({t, buf});
+    jumlah += t;
+  }
+  std::sort(v.rbegin(), v.rend());
+  std::printf("   in view: %zu entities, %zu triangles\n", v.size(), jumlah);
+  for (std::size_t i = 0; i < v.size() && i < 40; ++i) std::printf("   %8zu  %s\n", v[i].first, v[i].second.c_str());
 }
 
 double rss_mb() {
@@ -454,6 +482,7 @@ int main(int argc, char** argv) {
                 n_label, ms, draw_bayangan);
     std::printf("@v %s %zu %zu %d %d %.2f\n", v.nama.c_str(), draw, segitiga, n_batch, n_label, ms);
     if (!folder.empty()) jendela().tangkap_png(folder + "/" + v.nama + ".png");
+    if (opsi(argc, argv, "--daftar") == "2") rincian(*jendela().ruang().sm(), k);
   }
   {
     // The synthetic city in the same window and light, the world hidden.
