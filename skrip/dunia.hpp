@@ -490,7 +490,10 @@ class Dunia : public mesin::Simpul {
   // Prop groups with a visibility range, batched on their own once filled.
   mesin::Simpul* _grup_prop(const std::string& nama, const Ogre::Vector3& pos, float jarak);
   std::map<std::string, std::vector<std::pair<mesin::BentukPtr, Ogre::MaterialPtr>>> _bagian_prop;
-  mesin::Simpul* _prop_lounge = nullptr;  // the sky lounges' furniture, L1 to L7
+  // Tower props in bands of storeys (`_pita_prop(n)`), each band batched on its own.
+  static constexpr int PITA_PROP = 3;
+  static int _pita_prop(int n);
+  std::array<mesin::Simpul*, PITA_PROP> _prop_lounge{};  // the sky lounges' furniture, L1 to L7
 
   // ---- Concept and catalogue store interiors (skrip/dunia/interior.cpp) -----------------------
   bool _isi_konsep(mesin::Simpul& grup, const std::string& jenis, const std::string& warna, const std::string& nama);

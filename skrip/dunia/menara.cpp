@@ -79,7 +79,10 @@ void Dunia::_mall() {
   const float lebar_panel = 2 * R_GEDUNG * std::sin(SUDUT_PANEL / 2) + 0.05f;
   const auto bentuk_kaca = mesin::bentuk::kotak({lebar_panel, TINGGI_PANEL, TEBAL_KACA_PANEL});
   _menara = tambah<mesin::Simpul>("menara");
-  auto* tanaman = _grup_prop("tanaman_tepian", {0, 16.0f, 0}, 70.0f);
+  // The ledge plants in bands of storeys, each band its own batches: from the forecourt or a
+  // storey the camera culls the bands out of view. All hang at one point, so they keep one range.
+  std::array<mesin::Simpul*, PITA_PROP> tanaman_pita{};
+  for (auto*& t : tanaman_pita) t = _grup_prop("tanaman_tepian", {0, 16.0f, 0}, 70.0f);
 
   for (int n = 0; n <= TERTUTUP; ++n) {
     const float y = TINGGI_LANTAI * static_cast<float>(n);
@@ -124,6 +127,7 @@ void Dunia::_mall() {
       _pelat_cincin(17.7f, 19.3f, y + 0.05f, 0.4f, "#f2f4f8", "", false);
       _pelat_cincin(18.3f, 19.1f, y + 0.3f, 0.12f, "#4a7a3a", "", false);
       _cincin(19.3f, 0.08f, {0, y - 0.18f, 0}, warna, 2.2f);
+      auto* tanaman = tanaman_pita[static_cast<std::size_t>(_pita_prop(n))];
       for (int i = 0; i < 15; ++i) {
         const float a = 2 * PI * static_cast<float>(i) / 15 + 0.2f * static_cast<float>(n);
         _taruh_statis(*tanaman, i % 3 == 0 ? "alam/flower_yellowA" : "alam/plant_bushLarge",
@@ -163,10 +167,15 @@ void Dunia::_mall() {
 
   // The tower's own pieces are merged after the entrance steps have added theirs (they share
   // most materials); the prop groups now.
-  menara::tanpa_bayangan(*tanaman, -1.0f);
-  mesin::Gabungan::gabung(*tanaman, 0);
-  if (_prop_lounge) mesin::Gabungan::gabung(*_prop_lounge, 0);
+  for (auto* t : tanaman_pita) {
+    menara::tanpa_bayangan(*t, -1.0f);
+    mesin::Gabungan::gabung(*t, 0);
+  }
+  for (auto* l : _prop_lounge)
+    if (l) mesin::Gabungan::gabung(*l, 0);
 }
+
+int Dunia::_pita_prop(int n) { return std::clamp(n * PITA_PROP / TERTUTUP, 0, PITA_PROP - 1); }
 
 void Dunia::_ke_dalam_lantai(int n, std::size_t dari) {
   if (n < 0 || n >= TERTUTUP || !_menara) return;
