@@ -168,7 +168,8 @@ void Dunia::_mall() {
   // The tower's own pieces are merged after the entrance steps have added theirs (they share
   // most materials); the prop groups now.
   for (auto* t : tanaman_pita) {
-    menara::tanpa_bayangan(*t, -1.0f);
+    // Below the group: the group itself, with its range, counts as moving and would be skipped.
+    for (auto& a : t->anak()) menara::tanpa_bayangan(*a, -1.0f);
     mesin::Gabungan::gabung(*t, 0);
   }
   for (auto* l : _prop_lounge)
