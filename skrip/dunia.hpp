@@ -251,6 +251,17 @@ class Dunia : public mesin::Simpul {
   mesin::Simpul* _menara = nullptr;
   void _ke_menara(std::size_t dari);  // moves the world's children from index `dari` into `_menara`
   std::size_t _awal_pintu = 0;        // the world's first child made by the entrance steps
+  // Each enclosed storey's store interiors, batched on their own and drawn only while the eye can
+  // see into that storey: the fronts, railings, slabs and façade stay in the batches above.
+  // From inside the tower: its own storey and the next ones, and across the atrium those whose
+  // interiors a sightline over the far fronts' floor edge still reaches; from the roof the same
+  // through the skylight; from outside every storey (the tinted glass lets them show from far
+  // off), each storey's batches culled by the camera on their own.
+  static std::array<bool, TERTUTUP> lantai_terlihat(const Ogre::Vector3& mata);
+  std::array<mesin::Simpul*, TERTUTUP> _dalam_lantai{};
+  void _ke_dalam_lantai(int n, std::size_t dari);  // the store groups from child `dari` on
+  void _gabung_dalam_lantai();
+  void _lantai_terlihat_sekarang();
   // The tower's single-sided labels are culled from behind anyway; hidden while the camera is
   // behind them they also cost no draw.
   struct LabelSatuSisi {
@@ -485,7 +496,10 @@ class Dunia : public mesin::Simpul {
   // Prop groups with a visibility range, batched on their own once filled.
   mesin::Simpul* _grup_prop(const std::string& nama, const Ogre::Vector3& pos, float jarak);
   std::map<std::string, std::vector<std::pair<mesin::BentukPtr, Ogre::MaterialPtr>>> _bagian_prop;
-  mesin::Simpul* _prop_lounge = nullptr;  // the sky lounges' furniture, L1 to L7
+  // Tower props in bands of storeys (`_pita_prop(n)`), each band batched on its own.
+  static constexpr int PITA_PROP = 3;
+  static int _pita_prop(int n);
+  std::array<mesin::Simpul*, PITA_PROP> _prop_lounge{};  // the sky lounges' furniture, L1 to L7
 
   // ---- Concept and catalogue store interiors (skrip/dunia/interior.cpp) -----------------------
   bool _isi_konsep(mesin::Simpul& grup, const std::string& jenis, const std::string& warna, const std::string& nama);

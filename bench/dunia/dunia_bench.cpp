@@ -10,10 +10,13 @@
 // Options: --foto=DIR writes DIR/<shot>.png per viewpoint (the first run only, with --semua);
 // --saring=TEXT[,TEXT...] keeps the viewpoints whose name contains one of the texts; --bingkai=N measures N frames per
 // viewpoint (default 15); --daftar=1 lists the batches, --daftar=2 every draw of each viewpoint by
-// the node path it comes from (--daftar=3: and its material); --pemeran=0 leaves out the cast
-// staged on the forecourt as photo mode stages it.
+// the node path it comes from (--daftar=3: and its material), --daftar=4 the entities in view with
+// the most triangles; --pemeran=0 leaves out the cast staged on the forecourt as photo mode stages it.
 #include <OgreCamera.h>
 #include <OgreEntity.h>
+#include <OgreMesh.h>
+#include <OgreSubEntity.h>
+#include <OgreSubMesh.h>
 #include <OgreHardwarePixelBuffer.h>
 #include <OgreRenderTexture.h>
 #include <OgreSceneManager.h>
@@ -319,6 +322,30 @@ void cetak_daftar(const char* judul, const std::map<std::string, int>& peta) {
   for (const auto& [v, k] : urut) std::printf("  %5d  %s\n", v, k.c_str());
 }
 
+// --daftar=4: the entities in view with the most triangles (what this viewpoint's count is made of).
+void rincian(Ogre::SceneManager& sm, const Ogre::Camera& k) {
+  std::vector<std::pair<std::size_t, std::string>> v;
+  std::size_t jumlah = 0;
+  for (const auto& [nama, o] : sm.getMovableObjects("Entity")) {
+    auto* e = static_cast<Ogre::Entity*>(o);
+    if (!e->isInScene() || !e->isVisible() || !k.isVisible(e->getWorldBoundingBox(true))) continue;
+    std::size_t t = 0;
+    for (const auto& sub : e->getMesh()->getSubMeshes())
+      t += sub->indexData ? sub->indexData->indexCount / 3 : 0;
+    const auto p = e->getParentSceneNode()->_getDerivedPosition();
+    const auto uk = e->getWorldBoundingBox(true).getSize();
+    const auto* sb = mesin::Bahan::spes(e->getSubEntity(0)->getMaterial());
+    char buf[512];
+    std::snprintf(buf, sizeof buf, "at %6.1f %5.1f %6.1f size %5.1f %5.1f %5.1f cast %d  %s", p.x, p.y, p.z, uk.x, uk.y,
+                  uk.z, e->getCastShadows(), sb ? sb->kunci().c_str() : e->getSubEntity(0)->getMaterialName().c_str());
+    v.push_back({t, buf});
+    jumlah += t;
+  }
+  std::sort(v.rbegin(), v.rend());
+  std::printf("   in view: %zu entities, %zu triangles\n", v.size(), jumlah);
+  for (std::size_t i = 0; i < v.size() && i < 40; ++i) std::printf("   %8zu  %s\n", v[i].first, v[i].second.c_str());
+}
+
 double rss_mb() {
   std::ifstream f("/proc/self/status");
   std::string baris;
@@ -593,6 +620,7 @@ int main(int argc, char** argv) {
                 n_label, ms, draw_bayangan);
     std::printf("@v %s %zu %zu %d %d %.2f\n", v.nama.c_str(), draw, segitiga, n_batch, n_label, ms);
     if (!folder.empty()) jendela().tangkap_png(folder + "/" + v.nama + ".png");
+    if (opsi(argc, argv, "--daftar") == "4") rincian(*jendela().ruang().sm(), k);
   }
   {
     // The synthetic city in the same window and light, the world hidden.
