@@ -437,11 +437,13 @@ TEST(Server, GabungKeduaTidakMengubahApaPun) {
 // A socket whose session runs out is closed with a reason; signing in again lets the user back.
 TEST(Server, SoketDitutupSaatSesiBerakhir) {
   server::Pengaturan p;
-  p.umur_sesi = 1;
+  // Sessions count whole seconds: with 1 s a sign-in late in a second could expire before the
+  // join on a loaded machine.
+  p.umur_sesi = 3;
   ServerUji s(p);
   PemainUji a;
   ASSERT_TRUE(a.siap(s.port(), "perangkat-sesi", "A"));
-  a.ws.pompa(4.0);
+  a.ws.pompa(10.0);
   EXPECT_TRUE(a.ws.tertutup());
   EXPECT_EQ(a.ws.alasan_tutup(), "session expired");
   EXPECT_EQ(s.di_server([&] { return s.srv().jumlah_pemain(); }), 0u);
