@@ -9,7 +9,8 @@
 // setting (TELVIRA_RENDER=gles2, LP_NUM_THREADS=2 in front choose it).
 // Options: --foto=DIR writes DIR/<shot>.png per viewpoint (the first run only, with --semua);
 // --saring=TEXT keeps the viewpoints whose name contains TEXT; --bingkai=N measures N frames per
-// viewpoint (default 15).
+// viewpoint (default 15); --bayangan=1 lists the casters in the shadow camera's view (shadow-only
+// meshes before the test of their reach).
 #include <OgreCamera.h>
 #include <OgreEntity.h>
 #include <OgreHardwarePixelBuffer.h>
@@ -17,6 +18,7 @@
 #include <OgreSceneManager.h>
 #include <OgreMath.h>
 #include <OgreSceneNode.h>
+#include <OgreViewport.h>
 
 #include <algorithm>
 #include <chrono>
@@ -38,6 +40,7 @@
 
 #include "mesin/fisika/dunia_fisika.hpp"
 #include "mesin/grafis/bahan.hpp"
+#include "mesin/grafis/bayangan.hpp"
 #include "mesin/grafis/gabungan.hpp"
 #include "mesin/grafis/jala.hpp"
 #include "mesin/grafis/jendela.hpp"
@@ -446,12 +449,42 @@ int main(int argc, char** argv) {
     hitung_tergambar(*dunia, k, n_label);
     const double ms = median(waktu);
     // The shadow pass's share of the draws.
-    std::size_t draw_bayangan = 0;
+    std::size_t draw_bayangan = 0, segitiga_bayangan = 0;
     auto* sm = jendela().ruang().sm();
-    if (sm->getShadowTechnique() != Ogre::SHADOWTYPE_NONE && sm->getShadowTexture(0))
-      draw_bayangan = sm->getShadowTexture(0)->getBuffer()->getRenderTarget()->getStatistics().batchCount;
-    std::printf("%2d %-19s %6zu %10zu %7d %6d %10.1f  shadow %zu\n", nomor, v.nama.c_str(), draw, segitiga, n_batch,
-                n_label, ms, draw_bayangan);
+    if (sm->getShadowTechnique() != Ogre::SHADOWTYPE_NONE && sm->getShadowTexture(0)) {
+      const auto& st = sm->getShadowTexture(0)->getBuffer()->getRenderTarget()->getStatistics();
+      draw_bayangan = st.batchCount;
+      segitiga_bayangan = st.triangleCount;
+    }
+    std::printf("%2d %-19s %6zu %10zu %7d %6d %10.1f  shadow %zu draws %zu tris\n", nomor, v.nama.c_str(), draw,
+                segitiga, n_batch, n_label, ms, draw_bayangan, segitiga_bayangan);
+    // --bayangan: what the shadow pass may draw (in the shadow camera's view), by kind.
+    if (!opsi(argc, argv, "--bayangan").empty() && sm->getShadowTexture(0)) {
+      Ogre::Camera* kb = sm->getShadowTexture(0)->getBuffer()->getRenderTarget()->getViewport(0)->getCamera();
+      std::map<std::string, std::pair<int, long>> jenis;
+      std::function<void(const mesin::Simpul&, const std::string&)> jalan = [&](const mesin::Simpul& s, const std::string& asal) {
+        if (!s.terlihat() || !s.dalam_jarak()) return;
+        std::string a = asal;
+        if (a.empty() || a == "dunia") a = s.nama();
+        if (auto* j = dynamic_cast<const mesin::Jala*>(&s); j && j->entitas() && j->entitas()->isInScene() &&
+            j->entitas()->getCastShadows() && kb->isVisible(j->entitas()->getWorldBoundingBox(true))) {
+          std::string k = s.induk() ? s.induk()->nama() : "";
+          if (k != "gabungan" && k != "gabungan_prop") k = a;
+          auto& e = jenis[k];
+          ++e.first;
+          e.second += static_cast<long>(j->bentuk()->data.jumlah_segitiga());
+        }
+        if (auto* k = dynamic_cast<const mesin::Kaster*>(&s); k && !k->objek().empty() && k->objek()[0]->isInScene() &&
+            kb->isVisible(k->objek()[0]->getWorldBoundingBox(true))) {
+          auto& e = jenis["kaster " + a];
+          ++e.first;
+          e.second += static_cast<long>(k->jumlah_segitiga());
+        }
+        for (const auto& c : s.anak()) jalan(*c, a);
+      };
+      jalan(*dunia, "");
+      for (auto& [k, e] : jenis) std::printf("   caster %-24s %4d %8ld tris\n", k.c_str(), e.first, e.second);
+    }
     std::printf("@v %s %zu %zu %d %d %.2f\n", v.nama.c_str(), draw, segitiga, n_batch, n_label, ms);
     if (!folder.empty()) jendela().tangkap_png(folder + "/" + v.nama + ".png");
   }
