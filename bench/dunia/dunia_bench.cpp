@@ -476,7 +476,8 @@ int main(int argc, char** argv) {
         }
         if (auto* k = dynamic_cast<const mesin::Kaster*>(&s); k && !k->objek().empty() && k->objek()[0]->isInScene() &&
             kb->isVisible(k->objek()[0]->getWorldBoundingBox(true))) {
-          auto& e = jenis["kaster " + a];
+          auto& e = jenis[(k->tergambar() ? "kaster " : "kaster (beyond reach) ") + a +
+                          (k->punya_jarak() ? " to " + std::to_string(static_cast<int>(k->jarak_akhir())) + " m" : "")];
           ++e.first;
           e.second += static_cast<long>(k->jumlah_segitiga());
         }

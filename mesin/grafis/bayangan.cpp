@@ -73,9 +73,15 @@ Ogre::MeshPtr mesh_posisi(const std::string& nama, const std::vector<geometri::V
 struct Kaster::Pendengar : Ogre::MovableObject::Listener {
   Kaster* kaster;
   Ogre::Vector3 arah;
+  unsigned long bingkai = 0;  // the last frame whose shadow pass drew it, plus one
   bool objectRendering(const Ogre::MovableObject* o, const Ogre::Camera* cam) override {
     Ogre::SceneManager* sm = cam->getSceneManager();
     if (sm->_getCurrentRenderStage() != Ogre::SceneManager::IRS_RENDER_TO_TEXTURE) return false;
+    if (!digambar(o, cam, sm)) return false;
+    bingkai = Ogre::Root::getSingleton().getNextFrameNumber();
+    return true;
+  }
+  bool digambar(const Ogre::MovableObject* o, const Ogre::Camera* cam, Ogre::SceneManager* sm) const {
     const float jangkau = sm->getShadowFarDistance();
     const Ogre::Camera* k = kaster->ruang().kamera().ogre_kamera();
     if (jangkau <= 0 || arah.isZeroLength() || !k) return true;
@@ -107,6 +113,10 @@ Kaster::Kaster(Ruang& ruang, const std::vector<geometri::Vek3>& posisi, const st
   _pendengar->arah = arah_matahari;
   e->setListener(_pendengar.get());
   pasang(e);
+}
+
+bool Kaster::tergambar() const {
+  return _pendengar->bingkai != 0 && _pendengar->bingkai + 1 >= Ogre::Root::getSingleton().getNextFrameNumber();
 }
 
 Kaster::~Kaster() {

@@ -30,6 +30,11 @@ namespace mesin {
 
 class Jala;
 
+// Cell of a city's shadow-only meshes: the shadow reach. Finer cells are culled little better by
+// a shadow camera that looks over the whole reach, and cost a draw each; wider ones draw more of
+// what lies beyond it.
+inline constexpr float SEL_BAYANGAN_KOTA = 45.0f;
+
 // A shadow-only mesh: drawn into the sun's shadow map when its shadow can reach what the camera
 // sees within the shadow distance, never on screen.
 class Kaster : public Simpul {
@@ -39,6 +44,8 @@ class Kaster : public Simpul {
          const Ogre::Vector3& arah_matahari);
   ~Kaster() override;
   std::size_t jumlah_segitiga() const { return _segitiga; }
+  // Whether the shadow pass of the frame last drawn drew it.
+  bool tergambar() const;
 
  private:
   struct Pendengar;

@@ -146,13 +146,9 @@ constexpr std::size_t SEGITIGA_SEL_LEBAR = 3000;
 constexpr int KALI_SEL_LEBAR = 2;
 constexpr std::size_t SEL_MIN_LEBAR = 5;  // only a kind spread over this many cells or more
 
-// Shadow-only meshes take cells this many times wider than the batches: one draw for all of a
-// cell's materials, and the shadow camera, which looks over the whole reach, culls little finer.
-constexpr float KALI_SEL_BAYANGAN = 1.0f;
-
 }  // namespace
 
-HasilGabung Gabungan::gabung(Simpul& akar, float sel) {
+HasilGabung Gabungan::gabung(Simpul& akar, float sel, BayanganStatis* bayangan) {
   HasilGabung h;
   std::vector<std::pair<Jala*, Ogre::Affine3>> potong;
   kumpulkan(akar, Ogre::Affine3::IDENTITY, potong, true);
@@ -268,7 +264,8 @@ HasilGabung Gabungan::gabung(Simpul& akar, float sel) {
     const std::size_t n = segitiga_slot[slot_potong[i]];
     return n >= SEGITIGA_SEL_PENUH ? 1 : n >= SEGITIGA_SEL_LEBAR ? KALI_SEL_LEBAR : 0;
   };
-  BayanganStatis kaster(sel > 0 ? sel * KALI_SEL_BAYANGAN : 0, BayanganStatis::arah_matahari(akar.ruang()));
+  BayanganStatis sendiri(sel, BayanganStatis::arah_matahari(akar.ruang()));
+  BayanganStatis& kaster = bayangan ? *bayangan : sendiri;
   for (std::size_t i = 0; i < potong.size(); ++i) {
     auto& [j, m] = potong[i];
     const Ogre::Vector3 pusat = m * Ogre::Vector3::ZERO;
@@ -332,7 +329,7 @@ HasilGabung Gabungan::gabung(Simpul& akar, float sel) {
       ++h.kelompok;
     }
   }
-  h.bayangan = kaster.pasang(akar);
+  if (!bayangan) h.bayangan = kaster.pasang(akar);
   return h;
 }
 

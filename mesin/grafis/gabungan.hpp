@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "mesin/grafis/bayangan.hpp"
 #include "mesin/grafis/jala.hpp"
 #include "mesin/grafis/simpul.hpp"
 
@@ -36,7 +37,10 @@ class Gabungan {
   // (BayanganStatis, in a child "bayangan" of `akar`), per cell, whatever their materials.
   // `sel` is the cell size in metres along X and Z; 0 makes one cell (the fewest draws, but
   // nothing is culled: every batch spans the whole area, in the shadow pass too).
-  static HasilGabung gabung(Simpul& akar, float sel = SEL_GABUNGAN_KOTA);
+  // `bayangan`: where the casting pieces go, in `akar`'s frame, when the caller gathers the shadow
+  // of more than one area and makes the meshes itself; null: meshes of their own under `akar`,
+  // in cells of `sel`.
+  static HasilGabung gabung(Simpul& akar, float sel = SEL_GABUNGAN_KOTA, BayanganStatis* bayangan = nullptr);
   // Marks a piece as drawn by a batch made elsewhere (the catalogue props' batches): it is left
   // out of the drawn graph as the pieces merged here are.
   static void _tandai_digabung(Simpul& s) { s._atur_digabung(true); }

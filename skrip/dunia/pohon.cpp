@@ -17,7 +17,6 @@
 
 #include "mesin/aset/data_model.hpp"
 #include "mesin/aset/model.hpp"
-#include "mesin/grafis/bayangan.hpp"
 #include "mesin/inti/acak.hpp"
 #include "mesin/inti/sistem.hpp"
 #include "skrip/dunia.hpp"
@@ -124,18 +123,16 @@ class Rumpun {
   // Makes the meshes. Gives the number of draws they became.
   int selesai() {
     int n = 0;
-    // Their shadow is drawn by shadow-only meshes per cell, for all materials at once.
-    mesin::BayanganStatis bayangan(SEL, mesin::BayanganStatis::arah_matahari(_dunia.ruang()));
     for (auto& [kunci, k] : _kelompok) {
       if (k.mesh.indeks.empty()) continue;
       mesin::geometri::hitung_batas(k.mesh);
       auto* j = _induk.tambah<mesin::Jala>(mesin::bentuk::dari(std::move(k.mesh)), k.bahan);
       j->atur_posisi(k.pusat);
       if (k.jarak > 0) j->atur_jarak(k.jarak, Isi::MARGIN_JARAK);
-      bayangan.ambil(*j, j->transform_lokal());
+      // Their shadow joins the city's shadow-only meshes (made when the world is batched).
+      _dunia._bayangan_statis.push_back(j);
       ++n;
     }
-    bayangan.pasang(_induk);
     _kelompok.clear();
     return n;
   }
