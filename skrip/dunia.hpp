@@ -541,6 +541,9 @@ class Dunia : public mesin::Simpul {
   mesin::IdBadan _badan_kotak(mesin::Simpul& simpul, const Ogre::Vector3& ukuran);
   mesin::IdBadan _badan_silinder(mesin::Simpul& simpul, float r, float tinggi);
   mesin::IdBadan _badan_mesh(mesin::Simpul& simpul, const mesin::geometri::Mesh& mesh);
+  // Internal: batches made by an area that never move; `bangun` hands their shadow to the city's
+  // shadow-only meshes, so a cell's trees and buildings cast in one draw.
+  std::vector<mesin::Jala*> _bayangan_statis;
 };
 
 }  // namespace skrip

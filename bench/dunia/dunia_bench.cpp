@@ -11,7 +11,9 @@
 // --saring=TEXT[,TEXT...] keeps the viewpoints whose name contains one of the texts; --bingkai=N measures N frames per
 // viewpoint (default 15); --daftar=1 lists the batches, --daftar=2 every draw of each viewpoint by
 // the node path it comes from (--daftar=3: and its material), --daftar=4 the entities in view with
-// the most triangles; --pemeran=0 leaves out the cast staged on the forecourt as photo mode stages it.
+// the most triangles; --pemeran=0 leaves out the cast staged on the forecourt as photo mode stages it;
+// --bayangan=1 lists the casters in the shadow camera's view (shadow-only meshes before the test of
+// their reach).
 #include <OgreCamera.h>
 #include <OgreEntity.h>
 #include <OgreMesh.h>
@@ -26,6 +28,7 @@
 #include <OgreRenderObjectListener.h>
 #include <OgreSceneNode.h>
 #include <OgreSubEntity.h>
+#include <OgreViewport.h>
 
 #include <algorithm>
 #include <chrono>
@@ -48,6 +51,7 @@
 
 #include "mesin/fisika/dunia_fisika.hpp"
 #include "mesin/grafis/bahan.hpp"
+#include "mesin/grafis/bayangan.hpp"
 #include "mesin/grafis/gabungan.hpp"
 #include "mesin/grafis/jala.hpp"
 #include "mesin/grafis/jendela.hpp"
@@ -612,12 +616,43 @@ int main(int argc, char** argv) {
     hitung_tergambar(*dunia, k, n_label);
     const double ms = median(waktu);
     // The shadow pass's share of the draws.
-    std::size_t draw_bayangan = 0;
+    std::size_t draw_bayangan = 0, segitiga_bayangan = 0;
     auto* sm = jendela().ruang().sm();
-    if (sm->getShadowTechnique() != Ogre::SHADOWTYPE_NONE && sm->getShadowTexture(0))
-      draw_bayangan = sm->getShadowTexture(0)->getBuffer()->getRenderTarget()->getStatistics().batchCount;
-    std::printf("%2d %-19s %6zu %10zu %7d %6d %10.1f  shadow %zu\n", nomor, v.nama.c_str(), draw, segitiga, n_batch,
-                n_label, ms, draw_bayangan);
+    if (sm->getShadowTechnique() != Ogre::SHADOWTYPE_NONE && sm->getShadowTexture(0)) {
+      const auto& st = sm->getShadowTexture(0)->getBuffer()->getRenderTarget()->getStatistics();
+      draw_bayangan = st.batchCount;
+      segitiga_bayangan = st.triangleCount;
+    }
+    std::printf("%2d %-19s %6zu %10zu %7d %6d %10.1f  shadow %zu draws %zu tris\n", nomor, v.nama.c_str(), draw,
+                segitiga, n_batch, n_label, ms, draw_bayangan, segitiga_bayangan);
+    // --bayangan: what the shadow pass may draw (in the shadow camera's view), by kind.
+    if (!opsi(argc, argv, "--bayangan").empty() && sm->getShadowTexture(0)) {
+      Ogre::Camera* kb = sm->getShadowTexture(0)->getBuffer()->getRenderTarget()->getViewport(0)->getCamera();
+      std::map<std::string, std::pair<int, long>> jenis;
+      std::function<void(const mesin::Simpul&, const std::string&)> jalan = [&](const mesin::Simpul& s, const std::string& asal) {
+        if (!s.terlihat() || !s.dalam_jarak()) return;
+        std::string a = asal;
+        if (a.empty() || a == "dunia") a = s.nama();
+        if (auto* j = dynamic_cast<const mesin::Jala*>(&s); j && j->entitas() && j->entitas()->isInScene() &&
+            j->entitas()->getCastShadows() && kb->isVisible(j->entitas()->getWorldBoundingBox(true))) {
+          std::string k = s.induk() ? s.induk()->nama() : "";
+          if (k != "gabungan" && k != "gabungan_prop") k = a;
+          auto& e = jenis[k];
+          ++e.first;
+          e.second += static_cast<long>(j->bentuk()->data.jumlah_segitiga());
+        }
+        if (auto* k = dynamic_cast<const mesin::Kaster*>(&s); k && !k->objek().empty() && k->objek()[0]->isInScene() &&
+            kb->isVisible(k->objek()[0]->getWorldBoundingBox(true))) {
+          auto& e = jenis[(k->tergambar() ? "kaster " : "kaster (beyond reach) ") + a +
+                          (k->punya_jarak() ? " to " + std::to_string(static_cast<int>(k->jarak_akhir())) + " m" : "")];
+          ++e.first;
+          e.second += static_cast<long>(k->jumlah_segitiga());
+        }
+        for (const auto& c : s.anak()) jalan(*c, a);
+      };
+      jalan(*dunia, "");
+      for (auto& [k, e] : jenis) std::printf("   caster %-24s %4d %8ld tris\n", k.c_str(), e.first, e.second);
+    }
     std::printf("@v %s %zu %zu %d %d %.2f\n", v.nama.c_str(), draw, segitiga, n_batch, n_label, ms);
     if (!folder.empty()) jendela().tangkap_png(folder + "/" + v.nama + ".png");
     if (opsi(argc, argv, "--daftar") == "4") rincian(*jendela().ruang().sm(), k);

@@ -14,6 +14,7 @@
 #include <tuple>
 
 #include "mesin/grafis/bahan.hpp"
+#include "mesin/grafis/bayangan.hpp"
 #include "mesin/grafis/ruang.hpp"
 
 namespace mesin {
@@ -147,7 +148,7 @@ constexpr std::size_t SEL_MIN_LEBAR = 5;  // only a kind spread over this many c
 
 }  // namespace
 
-HasilGabung Gabungan::gabung(Simpul& akar, float sel) {
+HasilGabung Gabungan::gabung(Simpul& akar, float sel, BayanganStatis* bayangan) {
   HasilGabung h;
   std::vector<std::pair<Jala*, Ogre::Affine3>> potong;
   kumpulkan(akar, Ogre::Affine3::IDENTITY, potong, true);
@@ -231,7 +232,6 @@ HasilGabung Gabungan::gabung(Simpul& akar, float sel) {
   // cell -> (material, casts shadows) -> merged data
   struct Isi {
     Ogre::MaterialPtr bahan;
-    bool bayangan = true;
     geometri::Mesh data;
   };
   std::map<std::pair<int, int>, std::map<std::string, Isi>> sel_bahan;
@@ -239,14 +239,16 @@ HasilGabung Gabungan::gabung(Simpul& akar, float sel) {
   // (the glowing trims of one strength, say) is not worth a draw per cell.
   std::vector<Ogre::MaterialPtr> mat_potong(potong.size());
   std::vector<std::string> slot_potong(potong.size());
+  std::vector<bool> bayangan_potong(potong.size());
   std::map<std::string, std::size_t> segitiga_slot;
   std::map<std::string, std::set<std::pair<int, int>>> sel_slot;  // the cells a kind would fill
   for (std::size_t i = 0; i < potong.size(); ++i) {
     Jala* j = potong[i].first;
     mat_potong[i] = kunci_potong[i].empty() ? j->bahan() : bahan_keluarga[kunci_potong[i]];
-    // Pieces that cast no shadow stay out of the casting batches.
-    const bool bayangan = j->bayangan() && !tanah(i) && diagonal[i] >= UKURAN_TANPA_BAYANGAN;
-    slot_potong[i] = mat_potong[i]->getName() + (bayangan ? "|b" : "|-");
+    // The batches cast nothing: the casting pieces' shadow is drawn by shadow-only meshes.
+    bayangan_potong[i] = j->bayangan() && !tanah(i) && diagonal[i] >= UKURAN_TANPA_BAYANGAN &&
+                         BayanganStatis::bahan_kaster(j->bahan());
+    slot_potong[i] = mat_potong[i]->getName();
     segitiga_slot[slot_potong[i]] += j->bentuk()->data.jumlah_segitiga();
     if (sel > 0) {
       const Ogre::Vector3 pusat = potong[i].second * Ogre::Vector3::ZERO;
@@ -262,6 +264,8 @@ HasilGabung Gabungan::gabung(Simpul& akar, float sel) {
     const std::size_t n = segitiga_slot[slot_potong[i]];
     return n >= SEGITIGA_SEL_PENUH ? 1 : n >= SEGITIGA_SEL_LEBAR ? KALI_SEL_LEBAR : 0;
   };
+  BayanganStatis sendiri(sel, BayanganStatis::arah_matahari(akar.ruang()));
+  BayanganStatis& kaster = bayangan ? *bayangan : sendiri;
   for (std::size_t i = 0; i < potong.size(); ++i) {
     auto& [j, m] = potong[i];
     const Ogre::Vector3 pusat = m * Ogre::Vector3::ZERO;
@@ -283,6 +287,10 @@ HasilGabung Gabungan::gabung(Simpul& akar, float sel) {
     if (sb && sb->triplanar) uv_dunia(d, akar.transform_dunia() * m, sb->skala_triplanar);
     ubah_data(d, m);
     d.tangen.clear();
+    if (bayangan_potong[i]) {
+      const auto* pass = j->bahan()->getTechnique(0)->getPass(0);
+      kaster.tambah(d, pass && pass->getCullingMode() == Ogre::CULL_NONE);
+    }
     const Ogre::MaterialPtr& mat = mat_potong[i];
     if (!kunci_potong[i].empty()) {
       const geometri::Vek2 uv{(u_potong[i] + 0.5f) / static_cast<float>(keluarga[kunci_potong[i]].lebar), 0.5f};
@@ -291,7 +299,6 @@ HasilGabung Gabungan::gabung(Simpul& akar, float sel) {
     // A whole-city batch gets a cell of its own kind, apart from the one-cell batching (sel 0).
     auto& slot = sel_bahan[kali > 0 ? kunci : std::pair{std::numeric_limits<int>::min(), 0}][slot_potong[i]];
     slot.bahan = mat;
-    slot.bayangan = slot_potong[i].back() == 'b';
     tambahkan(slot.data, std::move(d));
     j->_atur_digabung(true);
     ++h.potongan;
@@ -317,12 +324,12 @@ HasilGabung Gabungan::gabung(Simpul& akar, float sel) {
       auto* j = wadah->tambah<Jala>(b, mat);
       j->atur_posisi({tengah.x, tengah.y, tengah.z});
       j->atur_dinamis(true);  // a batch is never batched again
-      const SpesBahan* sb = Bahan::spes(mat);
-      j->atur_bayangan(isi.bayangan && !(sb && sb->transparan));
+      j->atur_bayangan(false);
       j->atur_nama("gabungan/" + std::to_string(nomor++));
       ++h.kelompok;
     }
   }
+  if (!bayangan) h.bayangan = kaster.pasang(akar);
   return h;
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "mesin/grafis/bahan.hpp"
+#include "mesin/grafis/bayangan.hpp"
 #include "mesin/grafis/jala.hpp"
 #include "mesin/grafis/simpul.hpp"
 
@@ -20,7 +21,8 @@ namespace mesin {
 
 struct HasilGabung {
   std::size_t potongan = 0;  // pieces merged
-  std::size_t kelompok = 0;  // draws they became (material family x cell x casting or not)
+  std::size_t kelompok = 0;  // draws they became (material family x cell)
+  std::size_t bayangan = 0;  // shadow-only meshes drawing the casting pieces' shadow
 };
 
 // Cell size for a city: the camera and the 45 m shadow reach cull whole cells, and a city of a few
@@ -34,10 +36,14 @@ class Gabungan {
   // transforms can be read and they can be removed, but they are no longer drawn themselves.
   // One batch per material family and cell: materials that differ only in their colour (no
   // texture, not triplanar, metallic or unshaded) share one, their colours read from a palette.
-  // Pieces that cast no shadow get batches of their own.
+  // The batches cast nothing: the casting pieces' shadow goes to shadow-only meshes
+  // (BayanganStatis, in a child "bayangan" of `akar`), per cell, whatever their materials.
   // `sel` is the cell size in metres along X and Z; 0 makes one cell (the fewest draws, but
   // nothing is culled: every batch spans the whole area, in the shadow pass too).
-  static HasilGabung gabung(Simpul& akar, float sel = SEL_GABUNGAN_KOTA);
+  // `bayangan`: where the casting pieces go, in `akar`'s frame, when the caller gathers the shadow
+  // of more than one area and makes the meshes itself; null: meshes of their own under `akar`,
+  // in cells of `sel`.
+  static HasilGabung gabung(Simpul& akar, float sel = SEL_GABUNGAN_KOTA, BayanganStatis* bayangan = nullptr);
   // Marks a piece as drawn by a batch made elsewhere (the catalogue props' batches): it is left
   // out of the drawn graph as the pieces merged here are.
   static void _tandai_digabung(Simpul& s) { s._atur_digabung(true); }

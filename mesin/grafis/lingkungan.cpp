@@ -249,6 +249,29 @@ Ogre::PixelFormat format_bayangan() {
 
 bool peta_kedalaman() { return Ogre::PixelUtil::isDepth(format_bayangan()); }
 
+// GLES samples no border colour: a receiver outside the shadow map's box takes the map's edge
+// texel, and a caster that touches the edge streaks its shadow over everything beyond (seen from
+// high viewpoints, where most of the ground lies past the reach). The outermost texels are
+// cleared once the casters are drawn, so beyond the box is lit as on GL3Plus.
+struct TepiPetaKosong : Ogre::RenderTargetListener {
+  void postRenderTargetUpdate(const Ogre::RenderTargetEvent& e) override {
+    if (e.source->getNumViewports() == 0) return;
+    Ogre::Viewport* vp = e.source->getViewport(0);
+    auto* rs = Ogre::Root::getSingleton().getRenderSystem();
+    const float tx = 1.0f / static_cast<float>(std::max(1u, e.source->getWidth()));
+    const float ty = 1.0f / static_cast<float>(std::max(1u, e.source->getHeight()));
+    const float l = vp->getLeft(), t = vp->getTop(), w = vp->getWidth(), h = vp->getHeight();
+    const float tepi[4][4] = {{0, 0, 1, ty}, {0, 1 - ty, 1, ty}, {0, 0, tx, 1}, {1 - tx, 0, tx, 1}};
+    for (const auto& r : tepi) {
+      vp->setDimensions(r[0], r[1], r[2], r[3]);
+      rs->_setViewport(vp);
+      rs->clearFrameBuffer(Ogre::FBT_COLOUR | Ogre::FBT_DEPTH, Ogre::ColourValue::White, 1.0f);
+    }
+    vp->setDimensions(l, t, w, h);
+    rs->_setViewport(vp);
+  }
+};
+
 void siapkan_program() {
   using namespace Ogre;
   static bool sudah = false;
@@ -461,6 +484,14 @@ void Lingkungan::atur_matahari(const Matahari& m) {
     sm->setShadowCasterRenderBackFaces(false);
     sm->setShadowTextureCasterMaterial(MaterialManager::getSingleton().getByName("Telvira/Kaster", RGN_INTERNAL));
     sm->setShadowCameraSetup(ShadowCameraSetupPtr(new FocusedShadowCameraSetup()));
+    if (shader::gles()) {
+      static auto* tepi = new TepiPetaKosong();  // outlives every shadow map it listens to
+      RenderTarget* peta = sm->getShadowTexture(0)->getBuffer()->getRenderTarget();
+      if (peta != _peta_bayangan) {
+        peta->addListener(tepi);
+        _peta_bayangan = peta;
+      }
+    }
     auto& sg = RTShader::ShaderGenerator::getSingleton();
     RTShader::RenderState* rs = sg.getRenderState(RTShader::ShaderGenerator::DEFAULT_SCHEME_NAME);
     // One receiver state for the shadowed scheme, shared by every world that has a sun.

@@ -14,6 +14,7 @@ namespace Ogre {
 class Light;
 class Viewport;
 class ManualObject;
+class RenderTarget;
 }  // namespace Ogre
 
 namespace mesin {
@@ -66,6 +67,7 @@ class Lingkungan {
   Ruang* _ruang;
   Ogre::Viewport* _vp = nullptr;
   Ogre::Light* _matahari = nullptr;
+  Ogre::RenderTarget* _peta_bayangan = nullptr;  // the shadow map whose edge is kept empty (GLES)
   Simpul* _simpul_matahari = nullptr;
   Simpul* _simpul_langit = nullptr;
   Ogre::ManualObject* _langit = nullptr;

@@ -124,7 +124,13 @@ void Dunia::bangun() {
   }
   const auto t0 = Jam::now();
   const Isi::HasilGabungProp prop = Isi::gabung_prop(*this);
-  _hasil_gabung = mesin::Gabungan::gabung(*this, SEL_GABUNGAN);
+  // One set of shadow-only meshes for the city's pieces and the areas' own static batches.
+  mesin::BayanganStatis bayangan(mesin::SEL_BAYANGAN_KOTA, mesin::BayanganStatis::arah_matahari(ruang()));
+  _hasil_gabung = mesin::Gabungan::gabung(*this, SEL_GABUNGAN, &bayangan);
+  const Ogre::Affine3 ke_sini = transform_dunia().inverse();
+  for (mesin::Jala* j : _bayangan_statis) bayangan.ambil(*j, ke_sini * j->transform_dunia());
+  _bayangan_statis.clear();
+  _hasil_gabung.bayangan = bayangan.pasang(*this);
   _hasil_gabung.potongan += prop.potongan;
   _hasil_gabung.kelompok += prop.kelompok;
   for (mesin::IdBadan id : _badan) _fisika->selaraskan(id);

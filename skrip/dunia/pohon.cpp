@@ -129,6 +129,8 @@ class Rumpun {
       auto* j = _induk.tambah<mesin::Jala>(mesin::bentuk::dari(std::move(k.mesh)), k.bahan);
       j->atur_posisi(k.pusat);
       if (k.jarak > 0) j->atur_jarak(k.jarak, Isi::MARGIN_JARAK);
+      // Their shadow joins the city's shadow-only meshes (made when the world is batched).
+      _dunia._bayangan_statis.push_back(j);
       ++n;
     }
     _kelompok.clear();

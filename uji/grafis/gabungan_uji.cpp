@@ -3,13 +3,16 @@
 #include <OgreHardwarePixelBuffer.h>
 #include <OgreMesh.h>
 #include <OgreRenderTexture.h>
+#include <OgreSceneManager.h>
 #include <OgreSceneNode.h>
 #include <OgreSubMesh.h>
+#include <OgreViewport.h>
 
 #include <cmath>
 
 #include "bantu.hpp"
 #include "mesin/grafis/bahan.hpp"
+#include "mesin/grafis/bayangan.hpp"
 #include "mesin/grafis/gabungan.hpp"
 #include "mesin/grafis/lingkungan.hpp"
 #include "mesin/grafis/pandangan.hpp"
@@ -55,10 +58,10 @@ TEST(Gabungan, BanyakPotonganMenjadiSatuPerKeluargaBahan) {
   uji::bingkai();
 }
 
-TEST(Gabungan, SelMemisahkanDanPotonganTanpaBayanganTerpisah) {
+TEST(Gabungan, SelMemisahkanDanBayanganKeMeshTersendiri) {
   auto& r = uji::jendela().ruang();
   auto* kota = r.akar().tambah<Simpul>("kota");
-  // Four pieces in four 10 m cells, one of them casting no shadow beside a casting one.
+  // Five pieces in four 10 m cells, one of them casting no shadow beside a casting one.
   const Vector3 pos[] = {{1, 0, 1}, {12, 0, 1}, {1, 0, 12}, {12, 0, 12}, {13, 0, 13}};
   for (int i = 0; i < 5; ++i) {
     auto* j = kota->tambah<Jala>(bentuk::kotak({1, 1, 1}), bahan_ke(i % 2));
@@ -69,16 +72,86 @@ TEST(Gabungan, SelMemisahkanDanPotonganTanpaBayanganTerpisah) {
   kota->tambah<Jala>(bentuk::bidang(8, 8), bahan_ke(0))->atur_posisi({1, -0.5f, 1});
   auto h = Gabungan::gabung(*kota, 10);
   EXPECT_EQ(h.potongan, 6u);
-  EXPECT_EQ(h.kelompok, 6u);
-  int kaster = 0;
-  for (auto& a : kota->anak().back()->anak()) {
-    kaster += static_cast<Jala*>(a.get())->bayangan();
+  // One batch per cell whether its pieces cast or not; the four casting pieces' shadow is drawn
+  // by one shadow-only mesh per cell.
+  EXPECT_EQ(h.kelompok, 4u);
+  EXPECT_EQ(h.bayangan, 4u);
+  Simpul* bayangan = kota->cari("bayangan");
+  ASSERT_NE(bayangan, nullptr);
+  EXPECT_EQ(bayangan->anak().size(), 4u);
+  Simpul* gabungan = kota->cari("gabungan");
+  ASSERT_NE(gabungan, nullptr);
+  for (auto& a : gabungan->anak()) {
+    EXPECT_FALSE(static_cast<Jala*>(a.get())->bayangan());
     // Each batch sits in the middle of its pieces (the nearest-first sort measures from there).
     const auto b = static_cast<Jala*>(a.get())->batas_dunia();
     EXPECT_LT(a->posisi_dunia().distance(b.getCenter()), 1e-3f);
   }
-  EXPECT_EQ(kaster, 4);
   kota->hapus();
+  uji::bingkai();
+}
+
+// Which faces a shadow-only mesh keeps: those facing the sun, both sides of two-sided pieces,
+// every face when the sun is not known.
+struct KasusKaster {
+  const char* nama;
+  bool kotak;  // a unit box, else a quad facing +Z
+  bool dua_sisi;
+  Vector3 arah;  // where the light travels
+  std::size_t segitiga;
+};
+const KasusKaster KASUS_KASTER[] = {
+    {"kotak_tanpa_matahari", true, false, {0, 0, 0}, 12},
+    {"kotak_matahari_tegak", true, false, {0, -1, 0}, 2},
+    {"kotak_matahari_miring", true, false, {1, -1, 1}, 6},
+    {"quad_menghadap", false, false, {0, 0, -1}, 2},
+    {"quad_membelakangi", false, false, {0, 0, 1}, 0},
+    {"quad_dua_sisi_membelakangi", false, true, {0, 0, 1}, 2},
+    {"quad_dua_sisi_tanpa_matahari", false, true, {0, 0, 0}, 4},
+};
+class SisiKaster : public ::testing::TestWithParam<KasusKaster> {};
+TEST_P(SisiKaster, MenghadapMatahari) {
+  const auto& k = GetParam();
+  BayanganStatis b(10, k.arah);
+  auto data = k.kotak ? geometri::kotak({1, 1, 1}) : geometri::quad(geometri::Vek2{1, 1});
+  geometri::hitung_batas(data);
+  b.tambah(data, k.dua_sisi);
+  EXPECT_EQ(b.jumlah_segitiga(), k.segitiga) << k.nama;
+}
+INSTANTIATE_TEST_SUITE_P(Gabungan, SisiKaster, ::testing::ValuesIn(KASUS_KASTER),
+                         [](const auto& i) { return std::string(i.param.nama); });
+
+// A shadow-only mesh is one draw of the shadow pass and none on screen; the batch beside it
+// casts nothing.
+TEST(Gabungan, MeshBayanganHanyaDiPetaBayangan) {
+  auto& j = uji::jendela();
+  auto& r = j.ruang();
+  Matahari m;
+  m.pitch = Ogre::Degree(-38).valueRadians();
+  m.yaw = Ogre::Degree(-55).valueRadians();
+  r.lingkungan().atur_matahari(m);
+  r.kamera().atur_posisi({0, 4, 8});
+  r.kamera().lihat_ke({0, 0, 0});
+  auto* kota = r.akar().tambah<Simpul>("kota");
+  kota->tambah<Jala>(bentuk::bidang(20, 20), bahan_ke(0));
+  for (int i = 0; i < 6; ++i)
+    kota->tambah<Jala>(bentuk::kotak({1, 1 + 0.5f * i, 1}), bahan_ke(i))->atur_posisi({-3.0f + i, 0.5f, 0});
+  const auto h = Gabungan::gabung(*kota, 0);
+  EXPECT_EQ(h.bayangan, 1u);
+  uji::bingkai(2);
+  auto* sm = r.sm();
+  ASSERT_NE(sm->getShadowTechnique(), Ogre::SHADOWTYPE_NONE);
+  auto* peta = sm->getShadowTexture(0)->getBuffer()->getRenderTarget();
+  EXPECT_EQ(peta->getStatistics().batchCount, 1u);
+  const std::size_t layar = r.viewport()->getTarget()->getStatistics().batchCount;
+  // Hidden with its root, as the batches are.
+  kota->cari("bayangan")->atur_terlihat(false);
+  uji::bingkai(2);
+  EXPECT_EQ(peta->getStatistics().batchCount, 0u);
+  EXPECT_EQ(r.viewport()->getTarget()->getStatistics().batchCount, layar);
+  kota->hapus();
+  m.bayangan = false;
+  r.lingkungan().atur_matahari(m);
   uji::bingkai();
 }
 
@@ -118,6 +191,7 @@ TEST(Gabungan, GambarSamaDenganPotonganTerpisah) {
   ASSERT_TRUE(j.tangkap_rgb(sendiri, w, h));
   const auto hasil = Gabungan::gabung(*kota, 0);
   EXPECT_EQ(hasil.kelompok, 3u);  // ground, plain boxes, glowing boxes
+  EXPECT_EQ(hasil.bayangan, 1u);  // the boxes' shadow
   uji::bingkai(2);
   ASSERT_TRUE(j.tangkap_rgb(gabung, w, h));
   double beda = 0;

@@ -1,0 +1,96 @@
+#pragma once
+// The sun's shadow of what never moves, apart from how it looks. The shadow pass needs positions
+// only, so the casting pieces of a static area are merged per cell into position-only meshes that
+// are drawn into the shadow map and nowhere else: one draw per cell whatever materials its pieces
+// wear, and the pieces themselves cast nothing. Faces turned away from the sun, which the shadow
+// pass culls anyway, are left out, and a cell is drawn only when its shadow can fall within the
+// shadow reach in front of the camera.
+//
+// Typical use (a batcher):
+//   BayanganStatis b(30, BayanganStatis::arah_matahari(ruang));
+//   b.tambah(data_in_root_frame, dua_sisi);   // per casting piece
+//   b.ambil(jala, jala_to_root);              // or take over a finished batch's shadow
+//   b.pasang(root);                           // the shadow-only meshes, children of root
+#include <OgreAxisAlignedBox.h>
+#include <OgreMaterial.h>
+#include <OgreMesh.h>
+#include <OgreVector.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "mesin/geometri/geometri.hpp"
+#include "mesin/grafis/simpul.hpp"
+
+namespace mesin {
+
+class Jala;
+
+// Cell of a city's shadow-only meshes: the shadow reach. Finer cells are culled little better by
+// a shadow camera that looks over the whole reach, and cost a draw each; wider ones draw more of
+// what lies beyond it.
+inline constexpr float SEL_BAYANGAN_KOTA = 45.0f;
+
+// A shadow-only mesh: drawn into the sun's shadow map when its shadow can reach what the camera
+// sees within the shadow distance, never on screen.
+class Kaster : public Simpul {
+ public:
+  // `posisi` relative to this node; `arah_matahari` the direction the light travels (zero: any).
+  Kaster(Ruang& ruang, const std::vector<geometri::Vek3>& posisi, const std::vector<std::uint32_t>& indeks,
+         const Ogre::Vector3& arah_matahari);
+  ~Kaster() override;
+  std::size_t jumlah_segitiga() const { return _segitiga; }
+  // Whether the shadow pass of the frame last drawn drew it.
+  bool tergambar() const;
+
+ private:
+  struct Pendengar;
+  std::unique_ptr<Pendengar> _pendengar;
+  Ogre::MeshPtr _mesh;
+  std::size_t _segitiga = 0;
+};
+
+class BayanganStatis {
+ public:
+  // `sel`: cell size along X and Z in metres (0: one mesh for all). `arah_matahari`: the direction
+  // the light travels, for leaving out the faces turned from it (zero keeps every face). The sun
+  // is fixed: a world that turns its sun must build its casters again.
+  BayanganStatis(float sel, const Ogre::Vector3& arah_matahari);
+
+  // The direction of a world's sun when it casts shadows, else zero.
+  static Ogre::Vector3 arah_matahari(Ruang& ruang);
+  // Whether a material's pieces cast: see-through ones do not (OGRE's rule for texture shadows).
+  static bool bahan_kaster(const Ogre::MaterialPtr& bahan);
+
+  // A casting piece in the root's frame. Two-sided pieces cast from both sides.
+  void tambah(const geometri::Mesh& data, bool dua_sisi = false);
+  // Takes over the shadow of a mesh node that never moves (a finished batch): its shape, moved by
+  // `ke_akar` into the root's frame, joins the casters and the node casts nothing more. A node
+  // with a visibility range keeps it: its caster gets the same range at the same place. False,
+  // and nothing changed, when the node casts nothing or its material is see-through.
+  bool ambil(Jala& j, const Ogre::Affine3& ke_akar);
+
+  // Makes the meshes as children of a container `nama` under `akar`; gives their number.
+  std::size_t pasang(Simpul& akar, const std::string& nama = "bayangan");
+  std::size_t jumlah_segitiga() const;
+
+ private:
+  // A cell, or for ranged nodes their place and range.
+  using Kunci = std::tuple<int, int, float, float, float, float, float>;
+  struct Isi {
+    std::vector<geometri::Vek3> posisi;
+    std::vector<std::uint32_t> indeks;
+  };
+  Kunci _kunci_sel(float x, float z) const;
+  // `tetap` null: each face to the cell it lies in.
+  void _tambah(const Kunci* tetap, const geometri::Mesh& data, const Ogre::Affine3* m, bool dua_sisi);
+  float _sel;
+  Ogre::Vector3 _arah;
+  std::map<Kunci, Isi> _isi;
+};
+
+}  // namespace mesin
