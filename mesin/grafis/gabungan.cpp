@@ -294,7 +294,6 @@ HasilGabung Gabungan::gabung(Simpul& akar, float sel) {
     slot.bayangan = slot_potong[i].back() == 'b';
     tambahkan(slot.data, std::move(d));
     j->_atur_digabung(true);
-    j->_lepas_data_bentuk();
     ++h.potongan;
   }
 

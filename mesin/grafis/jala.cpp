@@ -269,18 +269,6 @@ Ogre::AxisAlignedBox Jala::batas_dunia() const {
   return bb;
 }
 
-void Jala::_lepas_data_bentuk() {
-  if (!_bentuk || !_bentuk->kunci.empty() || _bentuk->tanpa_data) return;
-  const long pemilik = _bentuk_tampil == _bentuk ? 2 : 1;
-  if (_bentuk.use_count() > pemilik) return;
-  // Made by bentuk::dari as a mutable object and owned here alone.
-  auto& b = const_cast<Bentuk&>(*_bentuk);
-  const geometri::Batas batas = b.data.batas;
-  b.data = {};
-  b.data.batas = batas;
-  b.tanpa_data = true;
-}
-
 void Jala::segarkan_uv() {
   const SpesBahan* s = Bahan::spes(_bahan);
   // A batched piece is drawn by its batch, whose world UVs were made with it; a batch is never

@@ -79,10 +79,6 @@ class Jala : public Simpul {
   // or batched, and again when asked (after moving it).
   void segarkan_uv();
 
-  // Once batched: a shape made for this piece alone drops its vertex data (the batch has its
-  // copy; bounds and triangle count stay). Shared and cached shapes keep theirs.
-  void _lepas_data_bentuk();
-
  private:
   bool _perlu_uv() const { return _perlu_uv_dunia; }
   void _buat_entitas();
