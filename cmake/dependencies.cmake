@@ -60,5 +60,11 @@ add_library(dep_sqlite INTERFACE)
 target_link_libraries(dep_sqlite INTERFACE SQLite::SQLite3)
 add_library(dep::sqlite ALIAS dep_sqlite)
 
+# PostgreSQL's client library: the shared account store of a cluster of servers.
+find_package(PostgreSQL REQUIRED)
+add_library(dep_pq INTERFACE)
+target_link_libraries(dep_pq INTERFACE PostgreSQL::PostgreSQL)
+add_library(dep::pq ALIAS dep_pq)
+
 find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
 #include "server/catatan.hpp"
+#include "server/padat.hpp"
 #include "server/token.hpp"
 #include "server/validasi.hpp"
 
@@ -39,6 +41,9 @@ void tulis_angka(std::string& s, double v) {
 // Up to this many joiners in one period are announced as they always were, each with op 5;
 // more (a join storm) go out inside the period's list, one message for all of them.
 constexpr std::size_t GABUNG_SATU_PER_SATU = 8;
+
+// Lists shorter than this go out as they are.
+constexpr std::size_t KEMPIS_MIN = 512;
 
 void tulis_teks(std::string& s, const std::string& t) {
   // Ids and animation ids are plain ASCII; anything else goes through the JSON writer.
@@ -90,16 +95,19 @@ void Dunia::Daftar::tambah(const Penyalur* pemilik, const std::string& rekaman) 
   if (pemilik) milik[pemilik] = letak.size() - 1;
 }
 
-void Dunia::Daftar::tutup() {
+void Dunia::Daftar::tutup(bool kempis) {
   buf.push_back(']');
   bersama = std::make_shared<const std::string>(std::move(buf));
   buf.clear();
+  // A short list gains nothing from compression.
+  padat = kempis && bersama->size() >= KEMPIS_MIN ? kempis_pesan(*bersama) : nullptr;
 }
 
 bool Dunia::Daftar::untuk(const Penyalur* penerima, Keluaran::Jenis jenis, Keluaran& k) const {
   const std::size_t n = bersama->size();
   k = Keluaran{};
   k.data = bersama;
+  k.padat = padat;
   k.jenis = jenis;
   auto m = milik.find(penerima);
   if (m == milik.end()) {
@@ -147,12 +155,44 @@ std::string Dunia::_rekaman_penuh(const std::string& id, const Anggota& a) const
 void Dunia::_siarkan(Op op, const std::string& payload, const Penyalur* kecuali) {
   auto d = std::make_shared<const std::string>(_kepala(op) + payload);
   for (auto& [id, a] : _anggota)
-    if (a.soket.get() != kecuali) a.soket->kirim(Keluaran::utuh(d));
+    if (a.soket.get() != kecuali) _antar(a, Keluaran::utuh(d));
+}
+
+void Dunia::_antar(Anggota& a, Keluaran k) {
+  if (_dalam_detak) a.keluar.push_back(std::move(k));
+  else a.soket->kirim(std::move(k));
 }
 
 void Dunia::gabung(const std::shared_ptr<Penyalur>& s, const std::string& id, const std::string& nama) {
+  if (_gabung(s, id, nama, false) && _pengamat) _pengamat->masuk(id, nama);
+}
+
+void Dunia::gabung_luar(const std::shared_ptr<Penyalur>& s, const std::string& id, const std::string& nama,
+                        const KeadaanLuar& k) {
+  if (!_gabung(s, id, nama, true)) return ubah_luar(s.get(), id, k);
+  // The full record that announces it carries the state, the wardrobe included.
+  Anggota& a = _anggota.at(id);
+  if (k.p) a.p = *k.p;
+  if (k.r) a.r = *k.r;
+  if (k.a) a.a = *k.a;
+  if (k.av) a.av = *k.av, a.ada_av = true;
+}
+
+void Dunia::ubah_luar(const Penyalur* s, const std::string& id, const KeadaanLuar& k) {
+  auto it = _anggota.find(id);
+  if (it == _anggota.end() || it->second.soket.get() != s) return;
+  Anggota& a = it->second;
+  const bool sudah = a.ubah_p || a.ubah_r || a.ubah_a || a.ubah_av;
+  if (k.p && *k.p != a.p) a.p = *k.p, a.ubah_p = true;
+  if (k.r && *k.r != a.r) a.r = *k.r, a.ubah_r = true;
+  if (k.a && *k.a != a.a) a.a = *k.a, a.ubah_a = true;
+  if (k.av && (!a.ada_av || *k.av != a.av)) a.av = *k.av, a.ada_av = true, a.ubah_av = true;
+  if (!sudah && (a.ubah_p || a.ubah_r || a.ubah_a || a.ubah_av)) _berubah.push_back(id);
+}
+
+bool Dunia::_gabung(const std::shared_ptr<Penyalur>& s, const std::string& id, const std::string& nama, bool luar) {
   auto lama = _anggota.find(id);
-  if (lama != _anggota.end() && lama->second.soket == s) return;  // already in through this socket
+  if (lama != _anggota.end() && lama->second.soket == s) return false;  // already in through this socket
   if (lama != _anggota.end()) {
     // The same user again (a reconnect before the old socket noticed): the new socket wins.
     auto s_lama = std::move(lama->second.soket);
@@ -160,25 +200,28 @@ void Dunia::gabung(const std::shared_ptr<Penyalur>& s, const std::string& id, co
     _anggota.erase(lama);
     std::erase(_berubah, id);
     std::erase(_baru, id);
-    if (diketahui) _siarkan(Op::keluar, tulis(json{{"id", id}}), nullptr);
+    if (diketahui) _tertunda.push_back({std::make_shared<const std::string>(_kepala(Op::keluar) + tulis(json{{"id", id}})), id});
     s_lama->putuskan();
   }
   Anggota baru;
   baru.soket = s;
   baru.nama = nama;
+  baru.luar = luar;
   _anggota.emplace(id, std::move(baru));
   _baru.push_back(id);
   catat("gabung " + id + " (" + std::to_string(_anggota.size()) + " di dunia)");
+  return true;
 }
 
 void Dunia::tinggalkan(const Penyalur* s, const std::string& id) {
   auto it = _anggota.find(id);
   if (it == _anggota.end() || it->second.soket.get() != s) return;
-  const bool diketahui = it->second.diumumkan;
+  const bool diketahui = it->second.diumumkan, luar = it->second.luar;
   _anggota.erase(it);
   std::erase(_berubah, id);
   std::erase(_baru, id);
-  if (diketahui) _siarkan(Op::keluar, tulis(json{{"id", id}}), nullptr);
+  if (diketahui) _tertunda.push_back({std::make_shared<const std::string>(_kepala(Op::keluar) + tulis(json{{"id", id}})), id});
+  if (_pengamat && !luar) _pengamat->keluar(id);
   catat("keluar " + id + " (" + std::to_string(_anggota.size()) + " di dunia)");
 }
 
@@ -198,6 +241,7 @@ void Dunia::terima(const Penyalur* s, const std::string& id, Op op, std::string_
       if (g.p && *g.p != a.p) a.p = *g.p, a.ubah_p = true;
       if (g.r && *g.r != a.r) a.r = *g.r, a.ubah_r = true;
       if (g.a && *g.a != a.a) a.a = *g.a, a.ubah_a = true;
+      if (_pengamat && !a.luar && (a.ubah_p || a.ubah_r || a.ubah_a)) _pengamat->gerak(id, a.p, a.r, a.a);
       break;
     }
     case Op::avatar: {
@@ -206,6 +250,7 @@ void Dunia::terima(const Penyalur* s, const std::string& id, Op op, std::string_
       a.av = *av;
       a.ada_av = true;
       a.ubah_av = true;  // goes out with the next period, the latest only
+      if (_pengamat && !a.luar) _pengamat->avatar(id, a.av);
       break;
     }
     case Op::chat: {
@@ -213,7 +258,11 @@ void Dunia::terima(const Penyalur* s, const std::string& id, Op op, std::string_
                    ? rapikan_teks(d["t"].get<std::string>(), CHAT_MAKS)
                    : std::string();
       if (t.empty()) return catat_tolak("chat tidak sah", id);
-      return _siarkan(Op::chat, tulis(json{{"id", id}, {"nama", a.nama}, {"t", t}}), nullptr);
+      if (_pengamat && !a.luar) _pengamat->chat(id, a.nama, t);
+      // Passed on with the next period, in order with the other lines and leaves.
+      _tertunda.push_back(
+          {std::make_shared<const std::string>(_kepala(Op::chat) + tulis(json{{"id", id}, {"nama", a.nama}, {"t", t}})), {}});
+      return;
     }
     default:
       return catat_tolak("op code tidak dikenal", id);
@@ -233,10 +282,19 @@ void Dunia::hentikan() {
   _anggota.clear();
   _berubah.clear();
   _baru.clear();
+  _tertunda.clear();
 }
 
 void Dunia::_jadwal() {
-  _jam.expires_after(_p.detak);
+  if (_p.fase) {
+    const auto d = _p.detak.count();
+    const auto kini = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          std::chrono::system_clock::now().time_since_epoch() - *_p.fase)
+                          .count();
+    _jam.expires_after(std::chrono::milliseconds(d - kini % d));
+  } else {
+    _jam.expires_after(_p.detak);
+  }
   _jam.async_wait([this](boost::system::error_code ec) {
     if (ec) return;
     std::lock_guard g(_kunci);
@@ -252,17 +310,38 @@ void Dunia::_jadwal() {
   });
 }
 
-// One period: announce the joiners, the changed wardrobes, then one list of what moved. Each
-// buffer is written once; receivers get slices of it without their own record.
+// One period: what each member gets in it is handed to its socket in one call, so it can leave
+// in one send.
 void Dunia::_detak() {
+  _dalam_detak = true;
+  for (const auto& t : _tertunda)
+    for (auto& [id, a] : _anggota)
+      if (id != t.kecuali) a.keluar.push_back(Keluaran::utuh(t.data));
+  _tertunda.clear();
+  try {
+    _detak_isi();
+  } catch (...) {
+    _dalam_detak = false;
+    throw;
+  }
+  _dalam_detak = false;
+  for (auto& [id, a] : _anggota)
+    if (!a.keluar.empty()) a.soket->kirim_semua(std::exchange(a.keluar, {}));
+}
+
+// The period's content: announce the joiners, the changed wardrobes, then one list of what
+// moved. Each buffer is written once; receivers get slices of it without their own record.
+void Dunia::_detak_isi() {
   std::vector<std::pair<const std::string*, Anggota*>> baru;
   for (const auto& id : _baru)
     if (auto it = _anggota.find(id); it != _anggota.end() && !it->second.diumumkan)
       baru.emplace_back(&it->first, &it->second);
   _baru.clear();
-  bool ada_tertinggal = false;
-  for (auto& [id, a] : _anggota)
+  bool ada_tertinggal = false, kempis = false;
+  for (auto& [id, a] : _anggota) {
     if (a.diumumkan && a.soket->tertinggal()) ada_tertinggal = true;
+    kempis |= a.soket->terima_padat();
+  }
 
   // The full records in one buffer: the members known so far, then the joiners in order of
   // joining. A joiner gets the part before its own record, as if it had joined alone.
@@ -290,22 +369,22 @@ void Dunia::_detak() {
       k.data = penuh.bersama;
       k.potong[0] = {0, sebelum[i]};
       k.potong[1] = {penuh.bersama->size() - 1, penuh.bersama->size()};
-      a->soket->kirim(std::move(k));
+      _antar(*a, std::move(k));
     }
     if (satu_per_satu) {
       auto d = std::make_shared<const std::string>(_kepala(Op::masuk) + _rekaman_penuh(*id, *a));
       for (auto& [id_lain, lain] : _anggota)
-        if (lain.diumumkan) lain.soket->kirim(Keluaran::utuh(d));
+        if (lain.diumumkan) _antar(lain, Keluaran::utuh(d));
       a->diumumkan = true;
     } else {
       rombongan.tambah(a->soket.get(), _rekaman_penuh(*id, *a));
     }
   }
   if (!rombongan.kosong()) {
-    rombongan.tutup();
+    rombongan.tutup(kempis);
     for (auto& [id, a] : _anggota) {
       Keluaran k;
-      if (rombongan.untuk(a.soket.get(), Keluaran::Jenis::biasa, k)) a.soket->kirim(std::move(k));
+      if (rombongan.untuk(a.soket.get(), Keluaran::Jenis::biasa, k)) _antar(a, std::move(k));
     }
   }
   for (auto [id, a] : baru) {
@@ -333,7 +412,7 @@ void Dunia::_detak() {
       s.push_back('}');
       posisi.tambah(a.soket.get(), s);
     }
-    posisi.tutup();
+    posisi.tutup(kempis);
   }
 
   const bool minat = _p.radius_minat > 0;
@@ -404,29 +483,29 @@ void Dunia::_detak() {
           d.tambah(a->soket.get(), s);
         }
     }
-    for (auto& [k, d] : per_sel) d.tutup();
+    for (auto& [k, d] : per_sel) d.tutup(kempis);
     for (auto& [id, a] : _anggota) {
       Keluaran k;
       if (ada_tertinggal && a.soket->tertinggal()) {
-        if (posisi.untuk(a.soket.get(), Keluaran::Jenis::pengganti, k)) a.soket->kirim(std::move(k));
+        if (posisi.untuk(a.soket.get(), Keluaran::Jenis::pengganti, k)) _antar(a, std::move(k));
         continue;
       }
       auto [cx, cz] = sel(a.p);
       auto d = per_sel.find(kunci(cx, cz));
       if (d != per_sel.end() && d->second.untuk(a.soket.get(), Keluaran::Jenis::daftar, k))
-        a.soket->kirim(std::move(k));
+        _antar(a, std::move(k));
     }
     return;
   }
   if (daftar.kosong() && !ada_tertinggal) return;
-  daftar.tutup();
+  daftar.tutup(kempis);
 
   for (auto& [id, a] : _anggota) {
     Keluaran k;
     if (ada_tertinggal && a.soket->tertinggal()) {
-      if (posisi.untuk(a.soket.get(), Keluaran::Jenis::pengganti, k)) a.soket->kirim(std::move(k));
+      if (posisi.untuk(a.soket.get(), Keluaran::Jenis::pengganti, k)) _antar(a, std::move(k));
     } else if (!daftar.kosong() && daftar.untuk(a.soket.get(), Keluaran::Jenis::daftar, k)) {
-      a.soket->kirim(std::move(k));
+      _antar(a, std::move(k));
     }
   }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The one shared world match: members' states, validation of their messages and the relay.
 //
-// Everything goes out in the relay's rhythm: each period, joins are announced (op 5 for a lone
+// Everything goes out in the relay's rhythm: each period, the chat lines and leaves received
+// since the last one are passed on in their order, joins are announced (op 5 for a lone
 // joiner, full records inside the list for a burst), changed wardrobes (op 3, the latest only),
 // then one list of what moved. Each list is written once and shared by every receiver. A socket
 // that has not yet sent its previous list gets the full state instead, which replaces it: a slow
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -33,6 +35,9 @@ struct Keluaran {
   std::array<std::pair<std::size_t, std::size_t>, 2> potong{};  // [begin, end) ranges of `data`
   Jenis jenis = Jenis::biasa;
   std::uint64_t nomor = 0;  // set by the receiving socket for lists
+  // The whole of `data` compressed (permessage-deflate), when the relay made it: what a socket
+  // that negotiated compression sends instead, its own record included.
+  std::shared_ptr<const std::string> padat;
   std::size_t ukuran() const { return potong[0].second - potong[0].first + potong[1].second - potong[1].first; }
   static Keluaran utuh(std::shared_ptr<const std::string> d, Jenis j = Jenis::biasa) {
     Keluaran k;
@@ -48,9 +53,16 @@ class Penyalur {
  public:
   virtual ~Penyalur() = default;
   virtual void kirim(Keluaran k) = 0;
+  // Several messages at once, in order (a relay period's for this socket): one send where the
+  // socket can.
+  virtual void kirim_semua(std::vector<Keluaran> semua) {
+    for (auto& k : semua) kirim(std::move(k));
+  }
   virtual void putuskan() = 0;
-  // True while a movement list given to it has not gone out yet.
+  // True when a movement list given to it still waited as the next one came (a period behind).
   virtual bool tertinggal() const = 0;
+  // True when it takes compressed lists (`Keluaran::padat`).
+  virtual bool terima_padat() const { return false; }
 };
 
 struct PengaturanDunia {
@@ -61,6 +73,30 @@ struct PengaturanDunia {
   // stay complete either way.
   double radius_minat = 0;
   int kelipatan_jauh = 5;
+  // With several processes (server/gugus.hpp): periods fall at this offset into each period of
+  // the wall clock, the same instant everywhere, just after the others' batches (sent at offset
+  // 0) have arrived, so a movement across processes waits for one period, not two.
+  std::optional<std::chrono::milliseconds> fase;
+};
+
+// What the local members do, told to an exchange with the other processes serving this world
+// (server/gugus.hpp). Called with the world's lock held; members added by `gabung_luar` are never told.
+class PengamatDunia {
+ public:
+  virtual ~PengamatDunia() = default;
+  virtual void masuk(const std::string& id, const std::string& nama) = 0;
+  virtual void keluar(const std::string& id) = 0;
+  virtual void gerak(const std::string& id, const std::array<double, 3>& p, double r, const std::string& a) = 0;
+  virtual void avatar(const std::string& id, const std::array<int, 6>& av) = 0;
+  virtual void chat(const std::string& id, const std::string& nama, const std::string& t) = 0;
+};
+
+// A member's state as another process reports it; what is absent is left as it was.
+struct KeadaanLuar {
+  std::optional<std::array<double, 3>> p;
+  std::optional<double> r;
+  std::optional<std::string> a;
+  std::optional<std::array<int, 6>> av;
 };
 
 class Dunia {
@@ -71,6 +107,21 @@ class Dunia {
 
   // Adds (or replaces: one socket per user) the member; it is announced at the next period.
   void gabung(const std::shared_ptr<Penyalur>& s, const std::string& id_pengguna, const std::string& nama);
+
+  // Members served by other processes: `s` stands for them (it sends nothing); they are in the
+  // lists, the roster and the count like the others, and are never told to the observer.
+  void atur_pengamat(PengamatDunia* p) { _pengamat = p; }
+  // The match id shared by every process of a cluster (before `mulai`).
+  void atur_id(std::string id) { _id = std::move(id); }
+  void gabung_luar(const std::shared_ptr<Penyalur>& s, const std::string& id_pengguna, const std::string& nama,
+                   const KeadaanLuar& k);
+  void ubah_luar(const Penyalur* s, const std::string& id_pengguna, const KeadaanLuar& k);
+  // Every local member's name and state, for a process that asks for it.
+  template <class F>
+  void untuk_setiap_lokal(F f) const {
+    for (const auto& [id, a] : _anggota)
+      if (!a.luar) f(id, a.nama, KeadaanLuar{a.p, a.r, a.a, a.ada_av ? std::optional(a.av) : std::nullopt});
+  }
   // True when `s` is the member's current socket.
   bool anggota_lewat(const Penyalur* s, const std::string& id_pengguna) const {
     auto it = _anggota.find(id_pengguna);
@@ -98,29 +149,36 @@ class Dunia {
     std::array<int, 6> av{};
     bool ada_av = false;
     bool diumumkan = false;  // the others know of it
+    bool luar = false;       // served by another process
     bool ubah_p = false, ubah_r = false, ubah_a = false, ubah_av = false;
     bool jauh_p = false, jauh_r = false, jauh_a = false;  // changed since the last list to everyone
     JendelaGeser gerak{mesin::jaringan::GERAK_PER_DETIK, std::chrono::seconds(1)};
     JendelaGeser chat{mesin::jaringan::CHAT_PER_10_DETIK, std::chrono::seconds(10)};
+    std::vector<Keluaran> keluar;  // this period's messages, handed over together at its end
   };
   // A list of records in one buffer; each receiver gets it without its own record.
   struct Daftar {
     std::string buf;
     std::vector<std::pair<std::size_t, std::size_t>> letak;  // each record's [begin, end)
     std::unordered_map<const Penyalur*, std::size_t> milik;
-    std::shared_ptr<const std::string> bersama;
+    std::shared_ptr<const std::string> bersama, padat;
     void mulai(const std::string& kepala);
     void tambah(const Penyalur* pemilik, const std::string& rekaman);
-    void tutup();
+    void tutup(bool kempis = false);
     bool kosong() const { return letak.empty(); }
     // The list as `penerima` gets it; false when nothing is left for it.
     bool untuk(const Penyalur* penerima, Keluaran::Jenis jenis, Keluaran& k) const;
   };
 
+  // False when the member is already in through `s`.
+  bool _gabung(const std::shared_ptr<Penyalur>& s, const std::string& id, const std::string& nama, bool luar);
   std::string _rekaman_penuh(const std::string& id, const Anggota& a) const;
   std::string _kepala(mesin::jaringan::Op op) const;
   void _siarkan(mesin::jaringan::Op op, const std::string& payload, const Penyalur* kecuali);
+  // To one member: collected during a period, sent at once otherwise.
+  void _antar(Anggota& a, Keluaran k);
   void _detak();
+  void _detak_isi();
   void _jadwal();
 
   boost::asio::io_context& _io;
@@ -132,8 +190,16 @@ class Dunia {
   std::vector<std::string> _berubah;       // members with changes since the last period, in order of change
   std::vector<std::string> _baru;          // joined, not yet announced
   std::vector<std::string> _berubah_jauh;  // with changes since the last list to everyone
+  // Chat lines and leaves for everyone, in order; a leave skips the member of that id (the user
+  // back on a new socket has not left).
+  struct Tertunda {
+    std::shared_ptr<const std::string> data;
+    std::string kecuali;
+  };
+  std::vector<Tertunda> _tertunda;
   std::uint64_t _nomor_detak = 0;
-  bool _jalan = false;
+  bool _jalan = false, _dalam_detak = false;
+  PengamatDunia* _pengamat = nullptr;
 };
 
 }  // namespace server

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "server/catatan.hpp"
+#include "server/gudang_pg.hpp"
 #include "server/token.hpp"
 
 namespace server {
@@ -31,6 +32,8 @@ struct Pernyataan {
 
 }  // namespace
 
+Gudang::Gudang() = default;
+
 Gudang::~Gudang() {
   if (_db) sqlite3_close(_db);
 }
@@ -43,6 +46,11 @@ bool Gudang::_jalankan(const char* sql) {
     return false;
   }
   return true;
+}
+
+bool Gudang::buka_pg(const std::string& info) {
+  _pg = std::make_unique<GudangPg>();
+  return _pg->buka(info);
 }
 
 bool Gudang::buka(const std::filesystem::path& berkas) {
@@ -62,6 +70,7 @@ bool Gudang::buka(const std::filesystem::path& berkas) {
 }
 
 std::optional<Akun> Gudang::masuk_perangkat(const std::string& id_perangkat) {
+  if (_pg) return _pg->masuk_perangkat(id_perangkat);
   {
     Pernyataan q(_db, "SELECT id, nama FROM akun WHERE id_perangkat = ?1;");
     if (!q) return std::nullopt;
@@ -91,6 +100,7 @@ std::optional<Akun> Gudang::masuk_perangkat(const std::string& id_perangkat) {
 }
 
 bool Gudang::ubah_nama(const std::string& id, const std::string& nama) {
+  if (_pg) return _pg->ubah_nama(id, nama);
   Pernyataan q(_db, "UPDATE akun SET nama = ?2 WHERE id = ?1;");
   if (!q) return false;
   q.teks(1, id);
@@ -99,6 +109,7 @@ bool Gudang::ubah_nama(const std::string& id, const std::string& nama) {
 }
 
 std::optional<std::string> Gudang::nama(const std::string& id) {
+  if (_pg) return _pg->nama(id);
   Pernyataan q(_db, "SELECT nama FROM akun WHERE id = ?1;");
   if (!q) return std::nullopt;
   q.teks(1, id);

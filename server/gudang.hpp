@@ -1,13 +1,17 @@
 #pragma once
-// Account storage: one SQLite database (WAL) in the server's data folder.
+// Account storage: one SQLite database (WAL) in the server's data folder, or, for several
+// processes serving one world, a PostgreSQL database they share (`buka_pg`).
 // Every statement is prepared with bound parameters; nothing from outside is spliced into SQL.
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
 struct sqlite3;
 
 namespace server {
+
+class GudangPg;
 
 struct Akun {
   std::string id;
@@ -17,12 +21,14 @@ struct Akun {
 
 class Gudang {
  public:
-  Gudang() = default;
+  Gudang();
   Gudang(const Gudang&) = delete;
   Gudang& operator=(const Gudang&) = delete;
   ~Gudang();
 
   bool buka(const std::filesystem::path& berkas);
+  // The shared store instead (a libpq connection string); the calls below then go there.
+  bool buka_pg(const std::string& info);
   // The account of a device identifier, created when never seen before.
   std::optional<Akun> masuk_perangkat(const std::string& id_perangkat);
   bool ubah_nama(const std::string& id, const std::string& nama);
@@ -31,6 +37,7 @@ class Gudang {
  private:
   bool _jalankan(const char* sql);
   sqlite3* _db = nullptr;
+  std::unique_ptr<GudangPg> _pg;
 };
 
 }  // namespace server

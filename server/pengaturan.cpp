@@ -1,8 +1,11 @@
 #include "server/pengaturan.hpp"
 
+#include <cctype>
 #include <charconv>
 #include <cstdlib>
 #include <fstream>
+
+#include "server/resp.hpp"
 
 namespace server {
 namespace {
@@ -26,6 +29,13 @@ bool kunci_sah(const std::string& k) {
   if (k.size() < 16 || k.size() > 128) return false;
   for (char c : k)
     if (c < 0x21 || c > 0x7E) return false;
+  return true;
+}
+
+bool nama_pendek_sah(const std::string& s) {
+  if (s.size() > 32) return false;
+  for (char c : s)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-') return false;
   return true;
 }
 
@@ -66,7 +76,19 @@ bool terapkan(Pengaturan& p, const std::string& nama, const std::string& nilai, 
     if (!angka(nilai, p.thread) || p.thread < 0 || p.thread > 64) return galat = "thread harus 0-64", false;
   } else if (nama == "batasi-loopback") p.batas.batasi_loopback = nilai != "0" && nilai != "false";
   else if (nama == "tanpa-tls") p.izinkan_tanpa_tls = nilai != "0" && nilai != "false";
+  else if (nama == "kempis") p.kempis = nilai != "0" && nilai != "false";
   else if (nama == "senyap") p.senyap = nilai != "0" && nilai != "false";
+  else if (nama == "redis") {
+    std::string host;
+    std::uint16_t port = 0;
+    if (!nilai.empty() && !resp::urai_alamat(nilai, host, port)) return galat = "redis harus HOST:PORT", false;
+    p.redis = nilai;
+  } else if (nama == "gugus" || nama == "id-proses") {
+    if ((nama == "gugus" && nilai.empty()) || !nama_pendek_sah(nilai))
+      return galat = nama + " harus 1-32 karakter [A-Za-z0-9_-]", false;
+    (nama == "gugus" ? p.gugus : p.id_proses) = nilai;
+  } else if (nama == "postgres") p.postgres = nilai;
+  else if (nama == "redis-sandi") p.berkas_sandi_redis = nilai;
   else return galat = "opsi tidak dikenal: " + nama, false;
   return true;
 }
@@ -130,8 +152,15 @@ std::string bantuan() {
          "                      every --minat-jauh=K periods (default 5); default 0 = off\n"
          "  --buffer-kirim=B    socket send buffer in bytes; default the kernel's\n"
          "  --thread=N          threads serving sockets; default 0 = one per core this process may use (max 8)\n"
+         "  --kempis=0          no compressed lists (default: to clients that offer permessage-deflate)\n"
          "  --tanpa-tls         allow plain HTTP on a non-loopback address (behind a TLS proxy)\n"
          "  --senyap            log refusals and errors only\n"
+         "  --redis=HOST:PORT   serve one world with the other processes on this Redis (players, chat)\n"
+         "  --redis-sandi=FILE  a file holding Redis's AUTH password (never on the command line)\n"
+         "  --gugus=NAME        the cluster's name: key prefix and match id; default telvira\n"
+         "  --id-proses=NAME    this process's name in the cluster; default random\n"
+         "  --postgres=CONNINFO accounts in this PostgreSQL database (libpq string; put the password in\n"
+         "                      PGPASSFILE, not here); default SQLite in the data folder\n"
          "  --setelan=FILE      read \"key = value\" lines with the same keys first\n";
 }
 

@@ -36,8 +36,17 @@ struct Pengaturan {
   double radius_minat = 0;                      // interest management: near radius in metres; 0 = off
   int kelipatan_jauh = 5;                       // with it on, far movement goes out every this many periods
   int thread = 0;                               // threads serving sockets; 0 = one per core the process may use
+  bool kempis = true;                           // compressed lists to clients that offer permessage-deflate
   bool senyap = false;
   BatasLaju batas;
+  // Several processes serving one world: the exchange (Redis "host:port"; "" = one process
+  // alone), the cluster's name, this process's name ("" = random) and the shared account store
+  // (a libpq connection string; "" = SQLite in the data folder).
+  std::string redis;
+  std::filesystem::path berkas_sandi_redis;  // a file holding Redis's AUTH password; "" = none
+  std::string gugus = "telvira";
+  std::string id_proses;
+  std::string postgres;
 };
 
 std::filesystem::path folder_bawaan();

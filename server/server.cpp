@@ -20,7 +20,10 @@
 #include "server/catatan.hpp"
 #include "server/dunia.hpp"
 #include "server/gudang.hpp"
+#include "server/gugus.hpp"
+#include "server/padat.hpp"
 #include "server/pembatas.hpp"
+#include "server/penyangga.hpp"
 #include "server/token.hpp"
 #include "server/validasi.hpp"
 
@@ -42,6 +45,8 @@ namespace {
 // two messages per player, and about 10 s of a crowded world's traffic fits in the bytes.
 constexpr std::size_t ANTREAN_MAKS = 4096;
 constexpr std::size_t ANTREAN_BYTE_MAKS = 4u << 20;
+// The most one send takes from a socket's queue: a few crowded lists.
+constexpr std::size_t PENYANGGA_MAKS = 128u << 10;
 
 std::int64_t kini_unix() {
   return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
@@ -214,12 +219,14 @@ struct Server::Inti : std::enable_shared_from_this<Server::Inti> {
   std::optional<std::string> balasan_gabung_uji;
   std::atomic<bool> berhenti = false;
   PembatasPerKunci masuk_per_alamat, masuk_per_perangkat, gabung_per_alamat, gabung_per_pengguna;
+  std::unique_ptr<Gugus> gugus;  // with --redis: the other processes serving this world
 
   Inti(asio::io_context& io_, Pengaturan p_)
       : io(io_),
         p(std::move(p_)),
         dunia(io_relay, kunci,
-              PengaturanDunia{std::chrono::milliseconds(p.detak_ms), p.radius_minat, p.kelipatan_jauh}),
+              PengaturanDunia{std::chrono::milliseconds(p.detak_ms), p.radius_minat, p.kelipatan_jauh,
+                              p.redis.empty() ? std::nullopt : std::optional(Gugus::fase_relay(p.detak_ms))}),
         acceptor(asio::make_strand(io_)),
         masuk_per_alamat(p.batas.masuk_per_alamat, 60s),
         masuk_per_perangkat(p.batas.masuk_per_perangkat, 60s),
@@ -354,10 +361,20 @@ class SesiWs : public Penyalur, public std::enable_shared_from_this<SesiWs<S>> {
       if (auto s = w.lock()) s->putuskan();
     });  // putuskan posts to this socket's strand
     beast::get_lowest_layer(_ws).expires_never();
+    _ws.next_layer().pemilik(this->weak_from_this(), [this] { _terkirim(); });
     _ws.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
     _ws.text(true);
-    _ws.auto_fragment(false);  // one frame, one send per message: a crowded snapshot is ~40 KB
+    _ws.auto_fragment(false);
     _ws.read_message_max(0);   // we bound messages ourselves, so an oversized one is dropped, not fatal
+    // Compression where the client offers it: the relay compresses each list once for all such
+    // sockets, so each message must stand alone (no context takeover); nothing else is compressed.
+    if (_inti.p.kempis && tawaran_kempis_cocok(req[http::field::sec_websocket_extensions])) {
+      websocket::permessage_deflate pmd;
+      pmd.server_enable = true;
+      pmd.server_no_context_takeover = true;
+      _ws.set_option(pmd);
+      _padat = true;
+    }
     boost::system::error_code ec;
     co_await _ws.async_accept(req, asio::redirect_error(asio::use_awaitable, ec));
     if (ec) co_return;
@@ -404,13 +421,23 @@ class SesiWs : public Penyalur, public std::enable_shared_from_this<SesiWs<S>> {
 
   // From any thread: the work moves to this socket's strand, in the order of the calls.
   void kirim(Keluaran k) override {
-    asio::post(_ws.get_executor(),
-               [diri = this->shared_from_this(), k = std::move(k)]() mutable { diri->_antrekan(std::move(k)); });
+    asio::post(_ws.get_executor(), [diri = this->shared_from_this(), k = std::move(k)]() mutable {
+      diri->_antrekan(std::move(k));
+      diri->_tulis();
+    });
+  }
+  // A relay period's messages for this socket: queued together, written in one send.
+  void kirim_semua(std::vector<Keluaran> semua) override {
+    asio::post(_ws.get_executor(), [diri = this->shared_from_this(), semua = std::move(semua)]() mutable {
+      for (auto& k : semua) diri->_antrekan(std::move(k));
+      diri->_tulis();
+    });
   }
   void putuskan() override {
     asio::post(_ws.get_executor(), [diri = this->shared_from_this()] { diri->_putuskan_di_sini(); });
   }
   bool tertinggal() const override { return _ada_tunggu.load(std::memory_order_relaxed); }
+  bool terima_padat() const override { return _padat; }
 
  private:
   static bool daftar(const Keluaran& k) { return k.jenis != Keluaran::Jenis::biasa; }
@@ -432,19 +459,17 @@ class SesiWs : public Penyalur, public std::enable_shared_from_this<SesiWs<S>> {
         lama = std::move(k);
         return;
       }
-      if (!_tunggu) {
-        _tunggu = _dipop + _antre.size();
-        _ada_tunggu.store(true, std::memory_order_relaxed);
-      }
+      // Behind only when a list still waits as the next one comes: a whole period late, not
+      // just not yet picked up by this socket's thread.
+      if (_tunggu) _ada_tunggu.store(true, std::memory_order_relaxed);
+      else _tunggu = _dipop + _antre.size();
     }
     _antre_byte += k.ukuran();
     _antre.push_back(std::move(k));
     if (_antre.size() > ANTREAN_MAKS || _antre_byte > ANTREAN_BYTE_MAKS) {
       catat_tolak("klien terlalu lambat membaca", _id);
       _putuskan_di_sini();
-      return;
     }
-    if (!_menulis) _tulis();
   }
 
   void _putuskan_di_sini() {
@@ -483,6 +508,13 @@ class SesiWs : public Penyalur, public std::enable_shared_from_this<SesiWs<S>> {
   }
 
   void _olah(std::string_view pesan) {
+    // A movement whose header is byte for byte the one the protocol writes (all our clients'):
+    // nine in ten messages, taken without reading the header as JSON.
+    if (_kepala_gerak.empty()) _kepala_gerak = jar::tulis_kepala_op(_inti.dunia.id(), jar::Op::gerak);
+    if (pesan.starts_with(_kepala_gerak)) {
+      std::lock_guard g(_inti.kunci);
+      return _inti.dunia.terima(this, _id, jar::Op::gerak, pesan.substr(_kepala_gerak.size()));
+    }
     auto p = jar::urai_pesan(pesan);
     if (!p) return catat_tolak("kepala pesan rusak", _id);
     const jar::Kepala& k = p->kepala;
@@ -525,29 +557,33 @@ class SesiWs : public Penyalur, public std::enable_shared_from_this<SesiWs<S>> {
     }
   }
 
+  // While no send is in flight, moves what waits (up to a bound) into the socket's write buffer
+  // and starts one send. While one is, messages stay in the queue, where the full state can
+  // still take the place of lists not sent. The frames are whole text messages written straight
+  // into the buffer, behind whatever the library wrote there (a pong, say): never interleaved.
   void _tulis() {
-    while (!_antre.empty() && daftar(_antre.front()) && _antre.front().nomor < _batal_sebelum) _buang_depan();
-    if (_antre.empty()) return;
-    _menulis = true;
-    const Keluaran& k = _antre.front();
-    if (_tunggu && *_tunggu <= _dipop) {  // the waiting list is the one going out now
-      _tunggu.reset();
-      _ada_tunggu.store(false, std::memory_order_relaxed);
+    auto& lapis = _ws.next_layer();
+    if (_tutup || !_ws.is_open() || lapis.menulis()) return;
+    while (lapis.tertunda() < PENYANGGA_MAKS) {
+      while (!_antre.empty() && daftar(_antre.front()) && _antre.front().nomor < _batal_sebelum) _buang_depan();
+      if (_antre.empty()) break;
+      const Keluaran& k = _antre.front();
+      if (_padat && k.padat) lapis.tambah_teks(k.padat, {{0, k.padat->size()}}, true);
+      else lapis.tambah_teks(k.data, {k.potong[0], k.potong[1]});
+      _buang_depan();
     }
-    std::array<asio::const_buffer, 2> b{
-        asio::buffer(k.data->data() + k.potong[0].first, k.potong[0].second - k.potong[0].first),
-        asio::buffer(k.data->data() + k.potong[1].first, k.potong[1].second - k.potong[1].first)};
-    _ws.async_write(b, [diri = this->shared_from_this()](boost::system::error_code ec, std::size_t) {
-      diri->_menulis = false;
-      diri->_buang_depan();
-      if (ec) return diri->_putuskan_di_sini();
-      if (!diri->_antre.empty() && !diri->_tutup) diri->_tulis();
-    });
+    lapis.siram();
+  }
+
+  // After each socket write: a failed one ends the socket, else the queue refills the buffer.
+  void _terkirim() {
+    if (_ws.next_layer().galat()) return _putuskan_di_sini();
+    _tulis();
   }
 
   Server::Inti& _inti;
-  websocket::stream<S> _ws;
-  std::string _id, _dari;
+  websocket::stream<Penyangga<S>> _ws;
+  std::string _id, _dari, _kepala_gerak;
   std::int64_t _kedaluwarsa;
   asio::steady_timer _jam_sesi;
   JendelaGeser _pesan;
@@ -558,7 +594,8 @@ class SesiWs : public Penyalur, public std::enable_shared_from_this<SesiWs<S>> {
   std::uint64_t _nomor_daftar = 0, _batal_sebelum = 0, _dipop = 0;
   std::optional<std::uint64_t> _tunggu;
   std::atomic<bool> _ada_tunggu{false};
-  bool _menulis = false, _tutup = false, _putus = false;
+  bool _tutup = false, _putus = false;
+  bool _padat = false;  // set before the socket joins, read by the relay's thread after
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -723,9 +760,10 @@ bool Server::mulai() {
   std::filesystem::create_directories(i.p.folder, fe);
   if (fe) return catat("tidak bisa membuat folder data " + i.p.folder.string()), false;
   std::filesystem::permissions(i.p.folder, std::filesystem::perms::owner_all, fe);
-  if (!i.gudang.buka(i.p.folder / "telvira.db")) return false;
+  if (!(i.p.postgres.empty() ? i.gudang.buka(i.p.folder / "telvira.db") : i.gudang.buka_pg(i.p.postgres))) return false;
   if (!siapkan_rahasia(i.p.berkas_rahasia.empty() ? i.p.folder / "rahasia.key" : i.p.berkas_rahasia, i.rahasia))
     return false;
+  if (!i.p.redis.empty() && !(i.gugus = Gugus::buat(i.io_relay, i.kunci, i.dunia, i.p))) return false;
   i.acara.emplace(i.p.berkas_acara.empty() ? i.p.folder / "acara.json" : i.p.berkas_acara);
   if (!i.p.sertifikat.empty()) {
     i.tls.emplace(ssl::context::tls_server);
@@ -753,6 +791,7 @@ bool Server::mulai() {
     return catat("tidak bisa mendengar di " + i.p.alamat + ":" + std::to_string(i.p.port) + ": " + ec.message()), false;
   {
     std::lock_guard g(i.kunci);
+    if (i.gugus) i.gugus->mulai();
     i.dunia.mulai();
   }
   i.kerja_relay.emplace(i.io_relay.get_executor());
@@ -781,6 +820,7 @@ void Server::hentikan() {
     i.dunia.hentikan();
     for (auto& tutup : i.penutup) tutup();  // each posts its close
   }
+  if (i.gugus) i.gugus->hentikan();
   i.kerja_relay.reset();
   if (i.benang_relay.joinable()) i.benang_relay.join();
   catat("telvira-server berhenti");

@@ -31,6 +31,7 @@
 #include "mesin/grafis/gabungan.hpp"
 #include "mesin/grafis/jala.hpp"
 #include "mesin/grafis/label.hpp"
+#include "mesin/grafis/label_gabungan.hpp"
 #include "mesin/grafis/semprot.hpp"
 #include "mesin/grafis/simpul.hpp"
 #include "skrip/acara.hpp"
@@ -141,6 +142,7 @@ class Dunia : public mesin::Simpul {
   // Seconds each step took in the last `bangun` (same order as LANGKAH), and the batching.
   const std::vector<std::pair<std::string, double>>& waktu_langkah() const { return _waktu_langkah; }
   mesin::HasilGabung hasil_gabung() const { return _hasil_gabung; }
+  mesin::HasilGabungLabel hasil_gabung_label() const { return _hasil_gabung_label; }
 
   mesin::DuniaFisika& fisika() { return *_fisika; }
 
@@ -249,6 +251,17 @@ class Dunia : public mesin::Simpul {
   mesin::Simpul* _menara = nullptr;
   void _ke_menara(std::size_t dari);  // moves the world's children from index `dari` into `_menara`
   std::size_t _awal_pintu = 0;        // the world's first child made by the entrance steps
+  // Each enclosed storey's store interiors, batched on their own and drawn only while the eye can
+  // see into that storey: the fronts, railings, slabs and façade stay in the batches above.
+  // From inside the tower: its own storey and the next ones, and across the atrium those whose
+  // interiors a sightline over the far fronts' floor edge still reaches; from the roof the same
+  // through the skylight; from outside every storey (the tinted glass lets them show from far
+  // off), each storey's batches culled by the camera on their own.
+  static std::array<bool, TERTUTUP> lantai_terlihat(const Ogre::Vector3& mata);
+  std::array<mesin::Simpul*, TERTUTUP> _dalam_lantai{};
+  void _ke_dalam_lantai(int n, std::size_t dari);  // the store groups from child `dari` on
+  void _gabung_dalam_lantai();
+  void _lantai_terlihat_sekarang();
   // The tower's single-sided labels are culled from behind anyway; hidden while the camera is
   // behind them they also cost no draw.
   struct LabelSatuSisi {
@@ -259,6 +272,8 @@ class Dunia : public mesin::Simpul {
   std::vector<LabelSatuSisi> _label_satu_sisi;
   void _daftar_label_satu_sisi();
   void _sisi_label();
+  void _gabung_label();
+  mesin::HasilGabungLabel _hasil_gabung_label;
 
   // ---- Lifts and escalators (skrip/dunia/lift.cpp) --------------------------------------------
   void _lift(int n, float y, const Ogre::Vector3& c);
@@ -456,8 +471,10 @@ class Dunia : public mesin::Simpul {
     mesin::Simpul* truk = nullptr;
     Ogre::Vector3 truk_awal = Ogre::Vector3::ZERO;
     mesin::IdBadan truk_badan = 0;
-    std::vector<std::pair<mesin::Simpul*, Ogre::Vector3>> forklift;  // node, start
+    std::vector<std::pair<mesin::Simpul*, Ogre::Vector3>> forklift;  // node, start (in the world)
+    mesin::Simpul* pembawa = nullptr;                                // moves both forklifts
     std::vector<std::pair<mesin::Simpul*, float>> paket;             // node, start x (belt frame)
+    std::vector<std::pair<mesin::Instans*, int>> salinan_paket;      // each parcel's drawn copy
     Ogre::Vector3 pusat_belt = Ogre::Vector3::ZERO;
     float setengah_belt = 14;
   } _gudang_gerak;
@@ -479,7 +496,10 @@ class Dunia : public mesin::Simpul {
   // Prop groups with a visibility range, batched on their own once filled.
   mesin::Simpul* _grup_prop(const std::string& nama, const Ogre::Vector3& pos, float jarak);
   std::map<std::string, std::vector<std::pair<mesin::BentukPtr, Ogre::MaterialPtr>>> _bagian_prop;
-  mesin::Simpul* _prop_lounge = nullptr;  // the sky lounges' furniture, L1 to L7
+  // Tower props in bands of storeys (`_pita_prop(n)`), each band batched on its own.
+  static constexpr int PITA_PROP = 3;
+  static int _pita_prop(int n);
+  std::array<mesin::Simpul*, PITA_PROP> _prop_lounge{};  // the sky lounges' furniture, L1 to L7
 
   // ---- Concept and catalogue store interiors (skrip/dunia/interior.cpp) -----------------------
   bool _isi_konsep(mesin::Simpul& grup, const std::string& jenis, const std::string& warna, const std::string& nama);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <tuple>
 #include <unordered_map>
@@ -386,6 +387,33 @@ void pecah_prop(mesin::Simpul& n, const Ogre::Affine3& m, const mesin::Model& mo
 }
 
 }  // namespace
+
+std::vector<Isi::BagianGerak> Isi::pecah_gerak(mesin::Simpul& prop) {
+  std::vector<BagianGerak> keluar;
+  std::shared_ptr<const mesin::Model> model;
+  for (const auto& t : _taruhan())
+    if (t.akar == &prop && !t.nyawa.expired()) model = t.model;
+  if (!model) return keluar;
+  std::function<void(mesin::Simpul&, const Ogre::Affine3&)> jalan = [&](mesin::Simpul& n, const Ogre::Affine3& m) {
+    if (!n.terlihat()) return;
+    if (Ogre::Entity* e = mesin::entitas(n); e && !n.sudah_digabung()) {
+      const auto* bagian = model->bagian(model->cari_mesh(e->getMesh().get()));
+      if (bagian && bagian->size() == e->getNumSubEntities() && e->getVisible()) {
+        for (std::size_t k = 0; k < bagian->size(); ++k) {
+          const Ogre::MaterialPtr& mat = e->getSubEntity(k)->getMaterial();
+          geometri::Mesh d = dari_bagian((*bagian)[k]);
+          if (d.kosong() || !mat) continue;
+          mesin::ubah_data(d, m);
+          keluar.push_back({mat, std::move(d), &n, e->getCastShadows()});
+        }
+        mesin::Gabungan::_tandai_digabung(n);
+      }
+    }
+    for (auto& a : n.anak()) jalan(*a, m * a->transform_lokal());
+  };
+  jalan(prop, Ogre::Affine3::IDENTITY);
+  return keluar;
+}
 
 Isi::HasilGabungProp Isi::gabung_prop(mesin::Simpul& akar) {
   HasilGabungProp h;

@@ -4,6 +4,7 @@
 // background before anything needs it, handed out by path, kept for the whole run (it survives the
 // scene reload of logging out). Also places catalogue props in the world.
 #include <OgreAxisAlignedBox.h>
+#include <OgreMaterial.h>
 #include <OgreMatrix4.h>
 #include <OgreVector.h>
 
@@ -15,6 +16,7 @@
 
 #include "mesin/aset/pemuat.hpp"
 #include "mesin/fisika/dunia_fisika.hpp"
+#include "mesin/geometri/geometri.hpp"
 #include "mesin/grafis/simpul.hpp"
 #include "mesin/inti/tugas.hpp"
 
@@ -65,6 +67,16 @@ class Isi {
     std::size_t prop = 0, potongan = 0, kelompok = 0;
   };
   static HasilGabungProp gabung_prop(mesin::Simpul& akar);
+  // The meshes of one placed prop that moves, for its owner to draw merged with others: per
+  // submesh its material, its vertex data in the prop's own frame (its root's transform left out)
+  // and the node whose range and visibility it follows. The prop's entities are no longer drawn.
+  struct BagianGerak {
+    Ogre::MaterialPtr bahan;
+    mesin::geometri::Mesh data;
+    const mesin::Simpul* simpul;
+    bool bayangan;
+  };
+  static std::vector<BagianGerak> pecah_gerak(mesin::Simpul& prop);
   // Props smaller than this (diagonal of their bounds, metres) cast no shadow once batched: at the
   // sun's reach their shadows are a few texels.
   static constexpr float PROP_TANPA_BAYANGAN = 0.9f;

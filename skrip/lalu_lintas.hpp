@@ -3,9 +3,15 @@
 // speed and current angle, advanced every frame. Cars never interact and have no collision.
 #include <OgreVector.h>
 
+#include <OgreMaterial.h>
+
 #include <array>
+#include <cstdint>
+#include <map>
 #include <vector>
 
+#include "mesin/geometri/geometri.hpp"
+#include "mesin/grafis/jala.hpp"
 #include "mesin/grafis/simpul.hpp"
 
 namespace skrip {
@@ -44,6 +50,27 @@ class LaluLintas : public mesin::Simpul {
 
   // Wraps an angle into [0, 2pi).
   static float bungkus(float s);
+
+  // The fleet is drawn merged: per quarter of the ring and material one mesh of the cars in it,
+  // made again each frame a car moved. A car's piece: its material, vertex data in the car's own
+  // frame, and the node whose visibility range it keeps.
+  struct Bagian {
+    Ogre::MaterialPtr bahan;
+    mesin::geometri::Mesh data;
+    const mesin::Simpul* simpul = nullptr;
+    bool bayangan = true;
+  };
+  static constexpr int SEKTOR = 4;
+  // The pieces of the last car added, no longer drawn by that car's own nodes.
+  void tambah_bagian(std::vector<Bagian> bagian);
+  // Makes the merged meshes now if a car moved or came in or out of range (also done every frame).
+  void segarkan_gambar();
+  int jumlah_gambar() const { return static_cast<int>(_gambar.size()); }
+
+ private:
+  std::vector<std::vector<Bagian>> _bagian;  // per car
+  std::map<std::pair<int, const Ogre::Material*>, mesin::Jala*> _gambar;
+  std::vector<std::pair<Ogre::Affine3, std::uint64_t>> _terakhir;  // per car: transform, pieces shown
 };
 
 }  // namespace skrip

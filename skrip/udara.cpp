@@ -68,9 +68,15 @@ void Udara::perbarui(double dt) {
 
 void Udara::_salin(mesin::Simpul& node) {
   if (auto* j = dynamic_cast<mesin::Jala*>(&node); j && j->terlihat() && j->bentuk() && j->bahan()) {
-    auto& ins = _instans[{j->bentuk().get(), j->bahan().get()}];
-    if (!ins) ins = tambah<mesin::Instans>(j->bentuk(), j->bahan());
-    _salinan.push_back({j, ins, ins->tambah(Ogre::Vector3::ZERO)});
+    if (const std::string k = mesin::InstansPalet::keluarga(j->bahan()); !k.empty()) {
+      auto& p = _palet[k];
+      if (!p) p = tambah<mesin::InstansPalet>();
+      _salinan.push_back({j, nullptr, p, p->tambah(j->bentuk(), j->bahan())});
+    } else {
+      auto& ins = _instans[j->bahan().get()];
+      if (!ins) ins = tambah<mesin::Instans>(nullptr, j->bahan());
+      _salinan.push_back({j, ins, nullptr, ins->tambah_bentuk(j->bentuk(), Ogre::Vector3::ZERO)});
+    }
     j->atur_terlihat(false);
   }
   for (auto& a : node.anak()) _salin(*a);
@@ -85,7 +91,8 @@ void Udara::_segarkan_salinan() {
     Ogre::Vector3 p, k;
     Ogre::Quaternion q;
     m.decomposition(p, k, q);
-    s.instans->atur(s.nomor, p, q, k);
+    if (s.palet) s.palet->atur(s.nomor, p, q, k);
+    else s.instans->atur(s.nomor, p, q, k);
   }
 }
 

@@ -5,7 +5,7 @@
 #include <OgreVector.h>
 
 #include <map>
-#include <utility>
+#include <string>
 #include <vector>
 
 #include "mesin/grafis/gabungan.hpp"
@@ -43,9 +43,10 @@ class Udara : public mesin::Simpul {
   Ogre::Vector3 posisi_gerbong(int k) const;
   float sudut_gerbong(int k) const;
 
-  // Pieces of the moving nodes are not drawn one by one: every piece of the same shape and material
-  // across all drones and cars is a copy in one instanced mesh, re-posed after each update.
-  int jumlah_instans() const { return static_cast<int>(_instans.size()); }
+  // Pieces of the moving nodes are not drawn one by one: every piece of the same material family
+  // (materials that differ only in colour) across all drones and cars, whatever its shape, is a
+  // copy in one instanced mesh, re-posed after each update.
+  int jumlah_instans() const { return static_cast<int>(_instans.size() + _palet.size()); }
 
   std::vector<Drone> _drone;
   std::vector<mesin::Simpul*> _kereta;  // head first
@@ -56,13 +57,15 @@ class Udara : public mesin::Simpul {
  private:
   struct Salinan {
     const mesin::Jala* jala;
-    mesin::Instans* instans;
+    mesin::Instans* instans;  // or, for a material of a colour family,
+    mesin::InstansPalet* palet;
     int nomor;
   };
   void _salin(mesin::Simpul& node);
   void _segarkan_salinan();
   std::vector<Salinan> _salinan;
-  std::map<std::pair<const void*, const void*>, mesin::Instans*> _instans;
+  std::map<const void*, mesin::Instans*> _instans;     // by material
+  std::map<std::string, mesin::InstansPalet*> _palet;  // by colour family
 };
 
 }  // namespace skrip

@@ -3,11 +3,15 @@
 // and bytes per second in and out, and the latency from a movement sent to its arrival at the
 // other bots (p50, p99). With --pid the server's CPU and memory over the same window too.
 //
+// Bytes in are counted on the wire by the bots that do not measure (they neither decompress nor
+// decode), so the tool stays cheap next to the server it loads.
+//
 // The movement carries its sequence number in the height (y = (seq mod 1000) / 100, rounded like
 // the client rounds), so a receiver can find when that movement was sent.
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <charconv>
 #include <chrono>
@@ -41,7 +45,8 @@ namespace {
 
 struct Opsi {
   std::string host = "127.0.0.1";
-  std::string port = "8765";
+  std::string port = "8765";  // "P1,P2,...": bot i uses the (i mod k)-th, one process each of a cluster
+  std::vector<std::string> port_semua;
   std::string kunci = jar::KUNCI_SERVER_BAWAAN;
   int n = 50;
   double detik = 15;
@@ -51,6 +56,8 @@ struct Opsi {
   std::string awalan = "bot";
   int pid = 0;
   int jeda_ms = 10;  // between two joins
+  bool kempis = true;  // offer permessage-deflate, as the game client does
+  double dekat = 0;    // > 0: latency also of senders within this many metres of the receiver
 };
 
 constexpr int SEQ_MOD = 1000;
@@ -63,6 +70,7 @@ std::int64_t ns_kini() {
 
 struct Statistik {
   std::atomic<std::uint64_t> pesan_masuk{0}, byte_masuk{0}, pesan_keluar{0}, byte_keluar{0}, putus{0};
+  std::atomic<std::uint64_t> byte_mentah{0};  // bytes on the wire, of the bots that do not measure
 };
 
 struct Bersama {
@@ -71,19 +79,24 @@ struct Bersama {
   std::vector<std::unique_ptr<std::atomic<std::int64_t>[]>> waktu_kirim;  // per bot, per seq
   std::atomic<bool> mengukur{false};
   Statistik stat;
-  std::vector<std::vector<std::uint64_t>> histogram;  // per thread
+  std::vector<std::vector<std::uint64_t>> histogram, histogram_dekat;  // per thread
+  std::vector<std::vector<std::uint64_t>> histogram_lintas;           // per thread: sender on another process
 };
+
+const std::string& port_bot(const Opsi& o, int i) {
+  return o.port_semua[static_cast<std::size_t>(i) % o.port_semua.size()];
+}
 
 struct SesiBot {
   std::string token, id;
 };
 
-bool masuk(const Opsi& o, const std::string& id_perangkat, SesiBot& keluar) {
+bool masuk(const Opsi& o, const std::string& port, const std::string& id_perangkat, SesiBot& keluar) {
   asio::io_context io;
   beast::tcp_stream s(io);
   boost::system::error_code ec;
   tcp::resolver r(io);
-  auto hasil = r.resolve(o.host, o.port, ec);
+  auto hasil = r.resolve(o.host, port, ec);
   if (ec) return false;
   s.connect(hasil, ec);
   if (ec) return false;
@@ -124,13 +137,19 @@ class Bot : public std::enable_shared_from_this<Bot> {
   bool sambung() {
     tcp::resolver r(_io);
     boost::system::error_code ec;
-    auto hasil = r.resolve(_b.o.host, _b.o.port, ec);
+    auto hasil = r.resolve(_b.o.host, port_bot(_b.o, _nomor), ec);
     beast::get_lowest_layer(_ws).connect(hasil, ec);
     if (ec) return false;
     beast::get_lowest_layer(_ws).socket().set_option(tcp::no_delay(true), ec);
     _ws.set_option(websocket::stream_base::decorator(
         [t = _sesi.token](websocket::request_type& req) { req.set(http::field::authorization, "Bearer " + t); }));
     _ws.read_message_max(16 << 20);
+    if (_b.o.kempis) {
+      websocket::permessage_deflate pmd;
+      pmd.client_enable = true;
+      pmd.compLevel = 0;  // movements are small: sent as stored blocks
+      _ws.set_option(pmd);
+    }
     _ws.handshake(_b.o.host, jar::JALUR_SOKET, ec);
     if (ec) return false;
     _ws.text(true);
@@ -181,8 +200,20 @@ class Bot : public std::enable_shared_from_this<Bot> {
       if (ec) return d->_putus();
       d->_terima(n);
       d->_buf.clear();
+      if (d->_bergabung && d->_nomor >= d->_b.o.pengamat) return d->_baca_mentah();
       d->_baca();
     });
+  }
+
+  // A bot that does not measure only counts what arrives, as the bytes on the wire: it neither
+  // decompresses nor splits messages, so the load tool costs little next to the server.
+  void _baca_mentah() {
+    beast::get_lowest_layer(_ws).async_read_some(
+        asio::buffer(_mentah), [d = shared_from_this()](boost::system::error_code ec, std::size_t n) {
+          if (ec) return d->_putus();
+          if (d->_b.mengukur) d->_b.stat.byte_mentah += n;
+          d->_baca_mentah();
+        });
   }
 
   void _terima(std::size_t n) {
@@ -224,7 +255,7 @@ class Bot : public std::enable_shared_from_this<Bot> {
   // Movement records: {"a":..,"id":"<id>","p":[x,y,z],...}; keys come sorted.
   void _ukur(std::string_view s) {
     const std::int64_t kini = ns_kini();
-    auto& h = _b.histogram[_thread];
+    const std::size_t k = _b.o.port_semua.size();
     std::size_t i = 0;
     while ((i = s.find(R"("id":")", i)) != std::string_view::npos) {
       i += 6;
@@ -237,16 +268,21 @@ class Bot : public std::enable_shared_from_this<Bot> {
       if (pp == std::string_view::npos || pp > tutup) continue;
       auto koma = s.find(',', pp);
       if (koma == std::string_view::npos) return;
-      double y = 0;
+      double x = 0, y = 0, z = 0;
+      std::from_chars(s.data() + pp + 5, s.data() + s.size(), x);
       auto awal = s.data() + koma + 1;
-      std::from_chars(awal, s.data() + s.size(), y);
+      auto [ujung_y, ec_y] = std::from_chars(awal, s.data() + s.size(), y);
+      if (ujung_y < s.data() + s.size() && *ujung_y == ',') std::from_chars(ujung_y + 1, s.data() + s.size(), z);
       auto it = _b.indeks.find(id);
-      if (it == _b.indeks.end()) continue;
+      if (it == _b.indeks.end() || it->second == _nomor) continue;  // a list may hold the bot's own record
       int seq = static_cast<int>(std::lround(y * 100)) % SEQ_MOD;
       std::int64_t t = _b.waktu_kirim[it->second][seq].load(std::memory_order_relaxed);
       if (t <= 0) continue;
       std::int64_t b = (kini - t) * BUCKET_PER_MS / 1000000;
+      auto& h = it->second % k == _nomor % k ? _b.histogram[_thread] : _b.histogram_lintas[_thread];
       h[std::clamp<std::int64_t>(b, 0, BUCKET)]++;
+      if (_b.o.dekat > 0 && std::hypot(x - _x, z - _z) < _b.o.dekat)
+        _b.histogram_dekat[_thread][std::clamp<std::int64_t>(b, 0, BUCKET)]++;
     }
   }
 
@@ -257,6 +293,8 @@ class Bot : public std::enable_shared_from_this<Bot> {
     const double r = 5 + (_nomor % 40);
     const int seq = _seq % SEQ_MOD;
     _b.waktu_kirim[_nomor][seq].store(ns_kini(), std::memory_order_relaxed);
+    _x = std::round(r * std::cos(sudut) * 100) / 100;
+    _z = std::round(r * std::sin(sudut) * 100) / 100;
     char buf[160];
     std::snprintf(buf, sizeof buf, R"({"p":[%.2f,%.2f,%.2f],"r":%.2f,"a":"jalan"})",
                   std::round(r * std::cos(sudut) * 100) / 100, seq / 100.0, std::round(r * std::sin(sudut) * 100) / 100,
@@ -279,10 +317,12 @@ class Bot : public std::enable_shared_from_this<Bot> {
   asio::steady_timer _jam;
   std::mt19937 _acak;
   beast::flat_buffer _buf;
+  std::array<char, 65536> _mentah;
   std::deque<std::string> _antre;
   bool _menulis = false, _mati = false, _bergabung = false;
   std::string _match, _kepala_op, _kepala_chat;
   int _seq = 1;
+  double _x = 0, _z = 0;  // where this bot last said it was
   std::atomic<int>* _siap = nullptr;
 };
 
@@ -336,10 +376,12 @@ bool baca_opsi(int argc, char** argv, Opsi& o) {
     else if (k == "--awalan") o.awalan = v;
     else if (k == "--pid") o.pid = std::stoi(v);
     else if (k == "--jeda-ms") o.jeda_ms = std::max(0, std::stoi(v));
+    else if (k == "--kempis") o.kempis = v != "0";
+    else if (k == "--dekat") o.dekat = std::stod(v);
     else {
       std::fprintf(stderr,
                    "telvira-bot [--host=127.0.0.1] [--port=8765] [--kunci=KEY] [--n=50] [--detik=15] [--pemanasan=3]\n"
-                   "            [--thread=4] [--pengamat=50] [--awalan=bot] [--pid=SERVER_PID] [--jeda-ms=10]\n");
+                   "            [--thread=4] [--pengamat=50] [--awalan=bot] [--pid=SERVER_PID] [--jeda-ms=10] [--kempis=1] [--dekat=M]\n");
       return false;
     }
   }
@@ -351,10 +393,14 @@ bool baca_opsi(int argc, char** argv, Opsi& o) {
 int main(int argc, char** argv) {
   Bersama b;
   if (!baca_opsi(argc, argv, b.o)) return 2;
+  for (std::size_t a = 0, z; a <= b.o.port.size(); a = z + 1) {
+    z = std::min(b.o.port.find(',', a), b.o.port.size());
+    b.o.port_semua.push_back(b.o.port.substr(a, z - a));
+  }
   const Opsi& o = b.o;
   std::vector<SesiBot> sesi(o.n);
   for (int i = 0; i < o.n; ++i) {
-    if (!masuk(o, o.awalan + "-perangkat-" + std::to_string(i), sesi[i])) {
+    if (!masuk(o, port_bot(o, i), o.awalan + "-perangkat-" + std::to_string(i), sesi[i])) {
       std::fprintf(stderr, "sign-in of bot %d failed\n", i);
       return 1;
     }
@@ -362,6 +408,8 @@ int main(int argc, char** argv) {
     b.waktu_kirim.emplace_back(new std::atomic<std::int64_t>[SEQ_MOD]());
   }
   b.histogram.assign(o.thread, std::vector<std::uint64_t>(BUCKET + 1, 0));
+  b.histogram_lintas = b.histogram;
+  b.histogram_dekat.assign(o.thread, std::vector<std::uint64_t>(BUCKET + 1, 0));
   std::vector<std::unique_ptr<asio::io_context>> io;
   for (int t = 0; t < o.thread; ++t) io.push_back(std::make_unique<asio::io_context>(1));
   std::atomic<int> siap{0};
@@ -401,19 +449,40 @@ int main(int argc, char** argv) {
   for (auto& c : io) c->stop();
   for (auto& t : pekerja) t.join();
 
-  std::vector<std::uint64_t> h(BUCKET + 1, 0);
-  for (auto& th : b.histogram)
-    for (std::size_t i = 0; i < h.size(); ++i) h[i] += th[i];
-  std::uint64_t sampel = 0;
-  for (auto v : h) sampel += v;
+  auto gabung = [](const std::vector<std::vector<std::uint64_t>>& per_thread, std::uint64_t& sampel) {
+    std::vector<std::uint64_t> h(BUCKET + 1, 0);
+    for (auto& th : per_thread)
+      for (std::size_t i = 0; i < h.size(); ++i) h[i] += th[i];
+    sampel = 0;
+    for (auto v : h) sampel += v;
+    return h;
+  };
+  std::uint64_t sampel = 0, sampel_lintas = 0;
+  const auto h = gabung(b.histogram, sampel), h_lintas = gabung(b.histogram_lintas, sampel_lintas);
   std::printf("bots=%d joined=%d window=%.1fs disconnected=%llu\n", o.n, siap.load(), lama,
               static_cast<unsigned long long>(b.stat.putus.load()));
+  // What comes in: messages as the measuring bots see them (scaled to all), bytes as they arrive
+  // on the wire at the others (compressed where the server compresses; frame headers included).
+  const int pengamat = std::min(o.n, o.pengamat);
+  const bool mentah = o.n > pengamat;
   std::printf("messages/s: out %.0f (bots->server) in %.0f (server->bots)\n", b.stat.pesan_keluar / lama,
-              b.stat.pesan_masuk / lama);
+              b.stat.pesan_masuk / lama * o.n / std::max(1, pengamat));
   std::printf("bytes/s per client: out %.0f in %.0f\n", b.stat.byte_keluar / lama / o.n,
-              b.stat.byte_masuk / lama / o.n);
+              mentah ? b.stat.byte_mentah / lama / (o.n - pengamat) : b.stat.byte_masuk / lama / o.n);
   std::printf("movement latency ms: p50 %.1f p99 %.1f (samples %llu)\n", persentil(h, 0.50), persentil(h, 0.99),
               static_cast<unsigned long long>(sampel));
+  if (o.port_semua.size() > 1)
+    std::printf("movement latency ms across processes: p50 %.1f p99 %.1f (samples %llu)\n", persentil(h_lintas, 0.50),
+                persentil(h_lintas, 0.99), static_cast<unsigned long long>(sampel_lintas));
+  if (o.dekat > 0) {
+    std::vector<std::uint64_t> hd(BUCKET + 1, 0);
+    for (auto& th : b.histogram_dekat)
+      for (std::size_t i = 0; i < hd.size(); ++i) hd[i] += th[i];
+    std::uint64_t n = 0;
+    for (auto v : hd) n += v;
+    std::printf("near latency ms (within %.0f m): p50 %.1f p99 %.1f (samples %llu)\n", o.dekat, persentil(hd, 0.50),
+                persentil(hd, 0.99), static_cast<unsigned long long>(n));
+  }
   if (o.pid)
     std::printf("server: cpu %.1f%% of one core, rss %.1f MiB (peak %.1f MiB)\n",
                 100.0 * (akhir.cpu_detik - awal.cpu_detik) / lama, akhir.rss_kb / 1024.0, rss_puncak / 1024.0);

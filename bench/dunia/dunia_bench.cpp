@@ -8,15 +8,24 @@
 // LP_NUM_THREADS=2) and prints one table of all viewpoints; without it, one run in the current
 // setting (TELVIRA_RENDER=gles2, LP_NUM_THREADS=2 in front choose it).
 // Options: --foto=DIR writes DIR/<shot>.png per viewpoint (the first run only, with --semua);
-// --saring=TEXT keeps the viewpoints whose name contains TEXT; --bingkai=N measures N frames per
-// viewpoint (default 15).
+// --saring=TEXT[,TEXT...] keeps the viewpoints whose name contains one of the texts; --bingkai=N measures N frames per
+// viewpoint (default 15); --daftar=1 lists the batches, --daftar=2 every draw of each viewpoint by
+// the node path it comes from (--daftar=3: and its material), --daftar=4 the entities in view with
+// the most triangles; --pemeran=0 leaves out the cast staged on the forecourt as photo mode stages it.
 #include <OgreCamera.h>
 #include <OgreEntity.h>
+#include <OgreMesh.h>
+#include <OgreSubEntity.h>
+#include <OgreSubMesh.h>
 #include <OgreHardwarePixelBuffer.h>
 #include <OgreRenderTexture.h>
 #include <OgreSceneManager.h>
 #include <OgreMath.h>
+#include <OgrePass.h>
+#include <OgreTechnique.h>
+#include <OgreRenderObjectListener.h>
 #include <OgreSceneNode.h>
+#include <OgreSubEntity.h>
 
 #include <algorithm>
 #include <chrono>
@@ -30,6 +39,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <malloc.h>
@@ -46,6 +56,7 @@
 #include "mesin/grafis/ruang.hpp"
 #include "mesin/inti/putaran.hpp"
 #include "mesin/inti/tugas.hpp"
+#include "skrip/avatar.hpp"
 #include "skrip/dunia.hpp"
 #include "skrip/isi.hpp"
 #include "skrip/lalu_lintas.hpp"
@@ -164,7 +175,43 @@ void bingkai(double dt = 1.0 / 60) {
   mesin::Putaran::utama().bingkai_sekali(dt, &jendela());
 }
 
-mesin::Tugas<> muat(int* hasil) { *hasil = co_await skrip::Isi::muat_semua(); }
+mesin::Tugas<> muat(int* hasil) {
+  const int katalog = co_await skrip::Isi::muat_semua();
+  auto berkas = skrip::Isi::muat_jalur(skrip::Avatar::berkas());
+  *hasil = katalog + co_await berkas;  // set last: the caller waits for it
+}
+
+// The forecourt's cast as photo mode stages it for its first shots (name, wardrobe: outfit, hair,
+// hat; place, yaw, animation), and the player's own figure where its camera looks.
+struct Pemeran {
+  const char* nama;
+  int pakaian, rambut, topi;
+  Vector3 p;
+  float yaw;
+  const char* anim;
+  const char* chat = nullptr;
+};
+const Pemeran PEMERAN[] = {
+    {"Rina", 4, 2, 0, {-1.8f, 0, 24.2f}, 2.6f, "lambai", "Good morning, everyone!"},
+    {"Budi", 0, 0, 0, {3.8f, 0, 23.4f}, -2.4f, "joget"},
+    {"Dimas", 2, 0, 1, {-4.5f, 0, 21.5f}, 0.8f, "jalan"},
+    {"Lia", 7, 3, 0, {6.0f, 0.45f, 27.0f}, 3.14159f, "duduk", "See you at the Event Hall"},
+    {"Yosua", 1, 0, 0, {-6.0f, 0, 26.5f}, -0.6f, "lari"},
+    {"Tamu", 5, 1, 0, {1.5f, 0, 25.5f}, 0, "diam"},
+};
+
+void panggungkan(mesin::Simpul& induk) {
+  for (const Pemeran& p : PEMERAN) {
+    auto* a = induk.tambah<skrip::Avatar>();
+    a->terapkan(nlohmann::json{
+        {"pakaian", p.pakaian}, {"rambut", p.rambut}, {"kacamata", 0}, {"topi", p.topi}, {"tas", 0}, {"jenggot", 0}});
+    if (a->label_nama) a->label_nama->atur_teks(p.nama);
+    a->atur_posisi(p.p);
+    a->atur_yaw(p.yaw);
+    a->anim = p.anim;
+    if (p.chat) a->tampilkan_chat(p.chat);
+  }
+}
 
 void arahkan(mesin::Kamera& k, const Pandang& v) {
   k.atur_fov(rad(v.fov));
@@ -206,6 +253,100 @@ std::vector<const mesin::Simpul*> kelompok(const Dunia& d) {
   return v;
 }
 
+// --daftar=2: every draw of a frame by where it comes from (the world's node path, numbers
+// folded), the shadow pass apart, to find which groups of pieces cost the most draws.
+class DaftarDraw : public Ogre::RenderObjectListener {
+ public:
+  DaftarDraw(Ogre::SceneManager* sm, bool bahan) : _sm(sm), _dengan_bahan(bahan) { _sm->addRenderObjectListener(this); }
+  ~DaftarDraw() override { _sm->removeRenderObjectListener(this); }
+  // Starts counting one frame, knowing the nodes under `akar` as they are now.
+  void mulai(const mesin::Simpul& akar) {
+    _simpul.clear();
+    petakan(akar);
+    utama.clear();
+    bayangan.clear();
+    _aktif = true;
+  }
+  void henti() { _aktif = false; }
+  void notifyRenderSingleObject(Ogre::Renderable* r, const Ogre::Pass* pass, const Ogre::AutoParamDataSource*,
+                                const Ogre::LightList*, bool) override {
+    if (!_aktif) return;
+    auto& peta = _sm->_getCurrentRenderStage() == Ogre::SceneManager::IRS_RENDER_TO_TEXTURE ? bayangan : utama;
+    std::string k = sumber(r);
+    if (_dengan_bahan && pass && pass->getParent()) k += "  " + pass->getParent()->getParent()->getName();
+    ++peta[k];
+  }
+  std::map<std::string, int> utama, bayangan;
+
+ private:
+  void petakan(const mesin::Simpul& s) {
+    _simpul[s.ogre()] = &s;
+    for (const auto& a : s.anak()) petakan(*a);
+  }
+  static std::string lipat(const std::string& t) {
+    std::string o;
+    for (char c : t)
+      if (!(c >= '0' && c <= '9')) o += c;
+      else if (o.empty() || o.back() != '#') o += '#';
+    return o;
+  }
+  std::string sumber(Ogre::Renderable* r) const {
+    Ogre::MovableObject* mo = nullptr;
+    if (auto* se = dynamic_cast<Ogre::SubEntity*>(r)) mo = se->getParent();
+    else mo = dynamic_cast<Ogre::MovableObject*>(r);
+    if (!mo) return "(renderable)";
+    const Ogre::Node* n = mo->getParentNode();
+    for (; n; n = n->getParent())
+      if (auto it = _simpul.find(n); it != _simpul.end()) {
+        std::string jalur;
+        for (const mesin::Simpul* s = it->second; s && s->induk(); s = s->induk())
+          jalur = "/" + lipat(s->nama().empty() ? "?" : s->nama()) + jalur;
+        return jalur + "  [" + mo->getMovableType() + "]";
+      }
+    return "(" + mo->getMovableType() + " " + lipat(mo->getName()) + ")";
+  }
+  Ogre::SceneManager* _sm;
+  std::unordered_map<const Ogre::Node*, const mesin::Simpul*> _simpul;
+  bool _dengan_bahan;
+  bool _aktif = false;
+};
+
+void cetak_daftar(const char* judul, const std::map<std::string, int>& peta) {
+  std::vector<std::pair<int, std::string>> urut;
+  int n = 0;
+  for (const auto& [k, v] : peta) {
+    urut.push_back({v, k});
+    n += v;
+  }
+  std::sort(urut.rbegin(), urut.rend());
+  std::printf("  %s: %d draws\n", judul, n);
+  for (const auto& [v, k] : urut) std::printf("  %5d  %s\n", v, k.c_str());
+}
+
+// --daftar=4: the entities in view with the most triangles (what this viewpoint's count is made of).
+void rincian(Ogre::SceneManager& sm, const Ogre::Camera& k) {
+  std::vector<std::pair<std::size_t, std::string>> v;
+  std::size_t jumlah = 0;
+  for (const auto& [nama, o] : sm.getMovableObjects("Entity")) {
+    auto* e = static_cast<Ogre::Entity*>(o);
+    if (!e->isInScene() || !e->isVisible() || !k.isVisible(e->getWorldBoundingBox(true))) continue;
+    std::size_t t = 0;
+    for (const auto& sub : e->getMesh()->getSubMeshes())
+      t += sub->indexData ? sub->indexData->indexCount / 3 : 0;
+    const auto p = e->getParentSceneNode()->_getDerivedPosition();
+    const auto uk = e->getWorldBoundingBox(true).getSize();
+    const auto* sb = mesin::Bahan::spes(e->getSubEntity(0)->getMaterial());
+    char buf[512];
+    std::snprintf(buf, sizeof buf, "at %6.1f %5.1f %6.1f size %5.1f %5.1f %5.1f cast %d  %s", p.x, p.y, p.z, uk.x, uk.y,
+                  uk.z, e->getCastShadows(), sb ? sb->kunci().c_str() : e->getSubEntity(0)->getMaterialName().c_str());
+    v.push_back({t, buf});
+    jumlah += t;
+  }
+  std::sort(v.rbegin(), v.rend());
+  std::printf("   in view: %zu entities, %zu triangles\n", v.size(), jumlah);
+  for (std::size_t i = 0; i < v.size() && i < 40; ++i) std::printf("   %8zu  %s\n", v[i].first, v[i].second.c_str());
+}
+
 double rss_mb() {
   std::ifstream f("/proc/self/status");
   std::string baris;
@@ -226,6 +367,15 @@ std::string opsi(int argc, char** argv, const std::string& nama) {
     if (a.rfind(nama + "=", 0) == 0) return a.substr(nama.size() + 1);
   }
   return {};
+}
+
+// --saring=a,b,c keeps the viewpoints whose name contains any of the comma-separated texts.
+bool cocok(const std::string& saring, const std::string& nama) {
+  if (saring.empty()) return true;
+  std::istringstream in(saring);
+  for (std::string t; std::getline(in, t, ',');)
+    if (!t.empty() && nama.find(t) != std::string::npos) return true;
+  return false;
 }
 
 }  // namespace
@@ -350,6 +500,8 @@ int main(int argc, char** argv) {
   auto* dunia = jendela().ruang().akar().tambah<Dunia>(fisika);
   dunia->bangun();
   const double t_bangun = std::chrono::duration<double>(Jam::now() - t0).count();
+  // --pemeran=0 leaves the cast out.
+  if (opsi(argc, argv, "--pemeran") != "0") panggungkan(jendela().ruang().akar());
   const auto t1 = Jam::now();
   bingkai();  // the first frame also makes the materials' shaders
   const double t_pertama = std::chrono::duration<double>(Jam::now() - t1).count();
@@ -372,6 +524,10 @@ int main(int argc, char** argv) {
               h.jala, h.label, fisika.jumlah_badan_statis(), dunia->jumlah_bahan(), mesin::Bahan::jumlah_cache());
   std::printf("batching: %zu pieces into %zu batches; zones %zu, coins %zu\n", gabung.potongan, gabung.kelompok,
               dunia->zona.size(), dunia->koin.size());
+  const auto gl = dunia->hasil_gabung_label();
+  std::printf(
+      "labels: %zu merged into %zu cells, %zu draws, in %.1f ms (the first frame); atlas %d pages, %zu glyphs\n",
+      gl.label, gl.kelompok, gl.draw, gl.detik * 1000, mesin::statistik_atlas().halaman, mesin::statistik_atlas().glif);
   {
     // The per-frame update of the pieces that move round the tower: traffic and the hub.
     constexpr int N = 2000;
@@ -396,9 +552,10 @@ int main(int argc, char** argv) {
   if (!folder.empty()) std::filesystem::create_directories(folder);
   std::printf("%-22s %6s %10s %7s %6s %10s\n", "viewpoint", "draws", "triangles", "batches", "labels", "frame ms");
   const auto batch = kelompok(*dunia);
-  // --daftar: the shapes that carry the most triangles, then every batch with its material's
+  const bool daftar_batch = opsi(argc, argv, "--daftar") == "1";
+  // --daftar=1: the shapes that carry the most triangles, then every batch with its material's
   // description, to see what splits them.
-  if (!opsi(argc, argv, "--daftar").empty()) {
+  if (daftar_batch) {
     std::map<std::string, std::pair<long, long>> bentuk;  // shape key -> pieces, triangles
     std::function<void(const mesin::Simpul&)> jalan = [&](const mesin::Simpul& s) {
       if (auto* j = dynamic_cast<const mesin::Jala*>(&s); j && j->bentuk() && s.sudah_digabung()) {
@@ -415,8 +572,8 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < urut.size() && i < 30; ++i)
       std::printf("shape %8ld tris  %s\n", urut[i].first, urut[i].second.c_str());
   }
-  // --daftar: every batch with its material's description, to see what splits them.
-  if (!opsi(argc, argv, "--daftar").empty())
+  // --daftar=1: every batch with its material's description, to see what splits them.
+  if (daftar_batch)
     for (const auto* b : batch)
       if (auto* j = dynamic_cast<const mesin::Jala*>(b)) {
         const auto* sb = mesin::Bahan::spes(j->bahan());
@@ -429,7 +586,7 @@ int main(int argc, char** argv) {
   int nomor = 0;
   for (const Pandang& v : pandangan(*dunia)) {
     ++nomor;
-    if (!saring.empty() && v.nama.find(saring) == std::string::npos) continue;
+    if (!cocok(saring, v.nama)) continue;
     arahkan(kamera, v);
     if (dunia->_udara) {
       // As photo mode does: the train posed at 80 degrees for the three shots of the pod train.
@@ -450,6 +607,15 @@ int main(int argc, char** argv) {
       draw = jendela().jumlah_draw();
       segitiga = jendela().jumlah_segitiga();
     }
+    if (const std::string d = opsi(argc, argv, "--daftar"); d == "2" || d == "3") {
+      DaftarDraw daftar(jendela().ruang().sm(), d == "3");
+      daftar.mulai(jendela().ruang().akar());
+      bingkai();
+      daftar.henti();
+      std::printf("draws at %s\n", v.nama.c_str());
+      cetak_daftar("main pass", daftar.utama);
+      cetak_daftar("shadow pass", daftar.bayangan);
+    }
     const Ogre::Camera& k = *kamera.ogre_kamera();
     int n_batch = 0, n_label = 0;
     for (const auto* b : batch) n_batch += tergambar(*b, k);
@@ -464,6 +630,7 @@ int main(int argc, char** argv) {
                 n_label, ms, draw_bayangan);
     std::printf("@v %s %zu %zu %d %d %.2f\n", v.nama.c_str(), draw, segitiga, n_batch, n_label, ms);
     if (!folder.empty()) jendela().tangkap_png(folder + "/" + v.nama + ".png");
+    if (opsi(argc, argv, "--daftar") == "4") rincian(*jendela().ruang().sm(), k);
   }
   {
     // The synthetic city in the same window and light, the world hidden.

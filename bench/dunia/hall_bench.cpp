@@ -232,7 +232,8 @@ int main(int argc, char** argv) {
     }
     std::vector<mesin::Simpul*> label;
     for (auto& a : dunia->anak())
-      if (dynamic_cast<mesin::Label*>(a.get()) && a->terlihat()) label.push_back(a.get());
+      if ((dynamic_cast<mesin::Label*>(a.get()) || dynamic_cast<mesin::KelompokLabel*>(a.get())) && a->terlihat())
+        label.push_back(a.get());
     for (auto* l : label) l->atur_terlihat(false);
     ukur("no world labels");
     if (dunia->_booth) dunia->_booth->atur_terlihat(false);

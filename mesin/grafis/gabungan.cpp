@@ -357,6 +357,14 @@ int Instans::tambah(const Ogre::Vector3& pos, const Ogre::Quaternion& rot, const
   return jumlah() - 1;
 }
 
+int Instans::tambah_bentuk(BentukPtr bentuk, const Ogre::Vector3& pos, const Ogre::Quaternion& rot,
+                           const Ogre::Vector3& skala, const Ogre::ColourValue& warna) {
+  if (!bentuk) return -1;
+  _isi.push_back({pos, rot, skala, warna, std::move(bentuk)});
+  _kotor = true;
+  return jumlah() - 1;
+}
+
 void Instans::atur(int i, const Ogre::Vector3& pos, const Ogre::Quaternion& rot, const Ogre::Vector3& skala) {
   if (i < 0 || i >= jumlah()) return;
   _isi[i].pos = pos;
@@ -382,16 +390,19 @@ void Instans::segarkan() {
   if (_entitas) lepas_objek(_entitas);
   _entitas = nullptr;
   _gabungan.reset();
-  if (_isi.empty() || !_bentuk) return;
+  if (_isi.empty()) return;
   geometri::Mesh semua;
   for (auto& s : _isi) {
-    geometri::Mesh d = _bentuk->data;
+    const Bentuk* b = s.bentuk ? s.bentuk.get() : _bentuk.get();
+    if (!b) continue;
+    geometri::Mesh d = b->data;
     d.tangen.clear();
     ubah_data(d, Ogre::Affine3(s.pos, s.rot, s.skala));
     const Ogre::ColourValue w = s.warna * _albedo;
     geometri::warnai(d, {w.r, w.g, w.b, w.a});
     geometri::gabung(semua, d);
   }
+  if (semua.posisi.empty()) return;
   geometri::hitung_batas(semua);
   _gabungan = bentuk::hanya_gambar(std::move(semua), true);
   auto* e = ruang().sm()->createEntity(_gabungan->mesh);
@@ -404,10 +415,92 @@ void Instans::segarkan() {
   if (!_bahan_sendiri) _bahan_sendiri = Bahan::salin(_bahan);
   _bahan_sendiri->getTechnique(0)->getPass(0)->setAmbient(rata);
   e->setMaterial(_bahan_sendiri);
+  e->setCastShadows(_bayangan);
   pasang(e);
   _entitas = e;
 }
 
+void Instans::atur_bayangan(bool ya) {
+  _bayangan = ya;
+  if (_entitas) _entitas->setCastShadows(ya);
+}
+
 void Instans::_proses(double) { segarkan(); }
+
+// --- InstansPalet ---------------------------------------------------------------------------
+
+InstansPalet::InstansPalet(Ruang& ruang) : Simpul(ruang, "instans_palet") { atur_proses({}); }
+
+InstansPalet::~InstansPalet() {
+  if (_entitas) lepas_objek(_entitas);
+  _entitas = nullptr;
+}
+
+std::string InstansPalet::keluarga(const Ogre::MaterialPtr& bahan) {
+  const SpesBahan* s = bahan ? Bahan::spes(bahan) : nullptr;
+  return satu_palet(s) ? kunci_keluarga(*s) : std::string();
+}
+
+int InstansPalet::tambah(BentukPtr bentuk, const Ogre::MaterialPtr& bahan) {
+  const std::string k = keluarga(bahan);
+  if (!bentuk || k.empty() || (!_keluarga.empty() && k != _keluarga)) return -1;
+  const SpesBahan& sb = *Bahan::spes(bahan);
+  if (_keluarga.empty()) {
+    _keluarga = k;
+    _spes = sb;
+    _spes.albedo = Ogre::ColourValue(1, 1, 1, sb.albedo.a);
+  }
+  const std::uint32_t w = rgba8(sb.albedo);
+  auto it = std::find(_warna.begin(), _warna.end(), w);
+  if (it == _warna.end()) {
+    if (_warna.size() >= WARNA_PER_PALET) return -1;
+    _warna.push_back(w);
+    it = _warna.end() - 1;
+    _palet_kotor = true;
+  }
+  _isi.push_back({std::move(bentuk), static_cast<int>(it - _warna.begin())});
+  _kotor = true;
+  return jumlah() - 1;
+}
+
+void InstansPalet::atur(int i, const Ogre::Vector3& pos, const Ogre::Quaternion& rot, const Ogre::Vector3& skala) {
+  if (i < 0 || i >= jumlah()) return;
+  _isi[i].m = Ogre::Affine3(pos, rot, skala);
+  _kotor = true;
+}
+
+void InstansPalet::segarkan() {
+  if (!_kotor) return;
+  _kotor = false;
+  if (_entitas) lepas_objek(_entitas);
+  _entitas = nullptr;
+  _gabungan.reset();
+  if (_isi.empty()) return;
+  if (_palet_kotor) {
+    Keluarga k;
+    k.spes = _spes;
+    k.warna = _warna;
+    _bahan = bahan_palet(k, _keluarga);
+    _palet_lebar = k.lebar;
+    _palet_kotor = false;
+  }
+  geometri::Mesh semua;
+  for (const Satu& s : _isi) {
+    geometri::Mesh d = s.bentuk->data;
+    d.tangen.clear();
+    d.warna.clear();
+    ubah_data(d, s.m);
+    d.uv.assign(d.posisi.size(), {(static_cast<float>(s.texel) + 0.5f) / static_cast<float>(_palet_lebar), 0.5f});
+    tambahkan(semua, std::move(d));
+  }
+  geometri::hitung_batas(semua);
+  _gabungan = bentuk::dari(std::move(semua));
+  auto* e = ruang().sm()->createEntity(_gabungan->mesh);
+  e->setMaterial(_bahan);
+  pasang(e);
+  _entitas = e;
+}
+
+void InstansPalet::_proses(double) { segarkan(); }
 
 }  // namespace mesin

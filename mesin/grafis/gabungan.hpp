@@ -8,8 +8,11 @@
 #include <OgreVector.h>
 
 #include <cstddef>
+#include <cstdint>
+#include <string>
 #include <vector>
 
+#include "mesin/grafis/bahan.hpp"
 #include "mesin/grafis/jala.hpp"
 #include "mesin/grafis/simpul.hpp"
 
@@ -41,7 +44,7 @@ class Gabungan {
 };
 
 // Many copies of one shape in one draw, each with a transform and a colour (which multiplies the
-// material's albedo).
+// material's albedo). `bentuk` may be null when every copy names its own shape.
 class Instans : public Simpul {
  public:
   Instans(Ruang& ruang, BentukPtr bentuk, Ogre::MaterialPtr bahan);
@@ -50,10 +53,18 @@ class Instans : public Simpul {
   int tambah(const Ogre::Vector3& pos, const Ogre::Quaternion& rot = Ogre::Quaternion::IDENTITY,
              const Ogre::Vector3& skala = Ogre::Vector3::UNIT_SCALE,
              const Ogre::ColourValue& warna = Ogre::ColourValue::White);
+  // A copy of another shape in the same draw (one material, many shapes: the pieces of moving
+  // things that share a material).
+  int tambah_bentuk(BentukPtr bentuk, const Ogre::Vector3& pos,
+                    const Ogre::Quaternion& rot = Ogre::Quaternion::IDENTITY,
+                    const Ogre::Vector3& skala = Ogre::Vector3::UNIT_SCALE,
+                    const Ogre::ColourValue& warna = Ogre::ColourValue::White);
   void atur(int i, const Ogre::Vector3& pos, const Ogre::Quaternion& rot, const Ogre::Vector3& skala);
   void atur_warna(int i, const Ogre::ColourValue& warna);
   void kosongkan();
   int jumlah() const { return static_cast<int>(_isi.size()); }
+  // Whether the copies cast shadows (kept when the mesh is made again).
+  void atur_bayangan(bool ya);
   // Rebuilds the mesh now if anything changed (also done before every frame is drawn).
   void segarkan();
 
@@ -65,6 +76,7 @@ class Instans : public Simpul {
     Ogre::Quaternion rot;
     Ogre::Vector3 skala;
     Ogre::ColourValue warna;
+    BentukPtr bentuk;  // null: the shape this was made with
   };
   BentukPtr _bentuk;
   Ogre::MaterialPtr _bahan;
@@ -74,6 +86,42 @@ class Instans : public Simpul {
   BentukPtr _gabungan;
   Ogre::MovableObject* _entitas = nullptr;
   bool _kotor = true;
+  bool _bayangan = true;
+};
+
+// Moving pieces whose materials differ only in their colour (the family of the static batches) in
+// one draw: each piece keeps its own shape and colour (a texel of a palette, as in the static
+// batches, so it looks as they do), and is re-posed every frame it moves.
+class InstansPalet : public Simpul {
+ public:
+  explicit InstansPalet(Ruang& ruang);
+  ~InstansPalet() override;
+
+  // Whether a material can join a palette, and the family it joins (empty when it cannot).
+  static std::string keluarga(const Ogre::MaterialPtr& bahan);
+  // A piece of `bentuk` in material `bahan` (of this node's family); -1 when it is not.
+  int tambah(BentukPtr bentuk, const Ogre::MaterialPtr& bahan);
+  void atur(int i, const Ogre::Vector3& pos, const Ogre::Quaternion& rot, const Ogre::Vector3& skala);
+  int jumlah() const { return static_cast<int>(_isi.size()); }
+  void segarkan();
+
+ private:
+  void _proses(double dt) override;
+
+  struct Satu {
+    BentukPtr bentuk;
+    int texel = 0;
+    Ogre::Affine3 m = Ogre::Affine3::IDENTITY;
+  };
+  std::string _keluarga;
+  SpesBahan _spes;                    // of the family: white albedo
+  std::vector<std::uint32_t> _warna;  // palette, RGBA8
+  std::vector<Satu> _isi;
+  Ogre::MaterialPtr _bahan;  // the palette's
+  BentukPtr _gabungan;
+  Ogre::MovableObject* _entitas = nullptr;
+  int _palet_lebar = 1;
+  bool _kotor = true, _palet_kotor = true;
 };
 
 }  // namespace mesin

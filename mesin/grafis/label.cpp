@@ -1,57 +1,25 @@
 #include "mesin/grafis/label.hpp"
 
 #include <Ogre.h>
-#include <RTShaderSystem/OgreShaderGenerator.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_GLYPH_H
-#include FT_STROKER_H
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 
-#include "mesin/grafis/bahan.hpp"
+#include "mesin/grafis/atlas_huruf.hpp"
+#include "mesin/grafis/label_gabungan.hpp"
 #include "mesin/grafis/ruang.hpp"
-#include "mesin/inti/sistem.hpp"
 #include "mesin/inti/utf8.hpp"
 
 namespace mesin {
 
 namespace {
 
-constexpr const char* FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* FONT_TEBAL = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 // Glyphs are rasterised at most this many pixels per em; bigger labels are drawn stretched, which
-// keeps the textures of large signs small.
+// keeps the atlas small.
 constexpr int RASTER_MAKS = 64;
-int g_nomor = 0;
 
-struct Huruf {
-  FT_Library lib = nullptr;
-  FT_Face face = nullptr;
-  FT_Stroker stroker = nullptr;
-  int ukuran = 0;
-  bool siap = false;
-  Huruf() {
-    if (FT_Init_FreeType(&lib)) return;
-    if (FT_New_Face(lib, FONT, 0, &face) && FT_New_Face(lib, FONT_TEBAL, 0, &face)) {
-      Sistem::log(std::string("label: font tidak ada: ") + FONT);
-      return;
-    }
-    FT_Stroker_New(lib, &stroker);
-    siap = true;
-  }
-  void atur_ukuran(int px) {
-    if (px != ukuran) FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(px));
-    ukuran = px;
-  }
-};
-
-Huruf& huruf() {
-  static Huruf& h = *new Huruf();  // lives to the end: FreeType needs nothing from OGRE
-  return h;
-}
+using atlas::huruf;
 
 // A broken byte shows as the replacement glyph.
 std::vector<char32_t> utf8(const std::string& s) {
@@ -73,8 +41,7 @@ float lebar_teks(const std::vector<char32_t>& t) {
   FT_UInt sebelum = 0;
   for (char32_t c : t) {
     FT_UInt g = FT_Get_Char_Index(h.face, c);
-    x += kerning(h.face, sebelum, g);
-    if (!FT_Load_Glyph(h.face, g, FT_LOAD_DEFAULT)) x += h.face->glyph->advance.x / 64.0f;
+    x += kerning(h.face, sebelum, g) + atlas::maju(g, h.ukuran);
     sebelum = g;
   }
   return x;
@@ -175,80 +142,65 @@ TataLetak ke_label(const Raster& r) {
   return t;
 }
 
-void tempel(std::vector<float>& alfa, int W, int H, const FT_Bitmap& bm, int x0, int y0) {
-  for (unsigned y = 0; y < bm.rows; ++y)
-    for (unsigned x = 0; x < bm.width; ++x) {
-      const int X = x0 + static_cast<int>(x), Y = y0 + static_cast<int>(y);
-      if (X < 0 || Y < 0 || X >= W || Y >= H) continue;
-      const float a = bm.buffer[y * bm.pitch + x] / 255.0f;
-      float& d = alfa[static_cast<std::size_t>(Y) * W + X];
-      d = std::max(d, a);
+// The glyph quads of the laid-out text, in metres: each glyph where a texture of the whole text
+// would have had it (pen positions rounded to whole raster pixels), outlines before fills.
+std::vector<QuadGlif> susun_quad(const Raster& r, const SpesLabel& s) {
+  std::vector<QuadGlif> garis_tepi, isi;
+  auto& h = huruf();
+  if (!h.siap) return {};
+  const int px = std::min(std::max(1, s.ukuran_font), RASTER_MAKS);
+  const float W = std::max(1.0f, std::ceil(r.tata.lebar) + 2), H = std::max(1.0f, std::ceil(r.tata.tinggi) + 2);
+  const float g = s.garis * r.skala;
+  const int g64 = static_cast<int>(std::lround(g * 64));
+  const float k = s.ukuran_piksel / r.skala;  // metres per raster pixel
+  auto tambah = [&](std::vector<QuadGlif>& ke, const atlas::Glif& gl, int x, int y, bool tepi) {
+    if (gl.halaman < 0) return;
+    QuadGlif q;
+    q.halaman = gl.halaman;
+    q.garis = tepi;
+    q.x0 = (x - 1 - W / 2) * k;
+    q.x1 = (x + gl.lebar + 1 - W / 2) * k;
+    q.y1 = (H / 2 - (y - 1)) * k;
+    q.y0 = (H / 2 - (y + gl.tinggi + 1)) * k;
+    q.u0 = gl.u0;
+    q.v0 = gl.v0;
+    q.u1 = gl.u1;
+    q.v1 = gl.v1;
+    ke.push_back(q);
+  };
+  h.atur_ukuran(px);
+  const float naik = h.face->size->metrics.ascender / 64.0f;
+  for (std::size_t i = 0; i < r.baris.size(); ++i) {
+    // Lines are centred within the label.
+    float x = 1 + g + (r.tata.lebar - 2 * g - r.tata.lebar_baris[i]) / 2;
+    const float garis_dasar = 1 + g + r.tata.tinggi_baris * i + naik;
+    FT_UInt sebelum = 0;
+    for (char32_t c : r.baris[i]) {
+      FT_UInt gi = FT_Get_Char_Index(h.face, c);  // 0, the font's missing-glyph box, when it has none
+      x += kerning(h.face, sebelum, gi);
+      sebelum = gi;
+      const float maju = atlas::maju(gi, px);
+      const int pena_x = static_cast<int>(std::lround(x)), pena_y = static_cast<int>(std::lround(garis_dasar));
+      if (g64 > 0) {
+        const atlas::Glif& t = atlas::glif(gi, px, g64);
+        tambah(garis_tepi, t, pena_x + t.kiri, pena_y - t.atas, true);
+      }
+      const atlas::Glif& f = atlas::glif(gi, px, 0);
+      tambah(isi, f, pena_x + f.kiri, pena_y - f.atas, false);
+      x += maju;
     }
+  }
+  garis_tepi.insert(garis_tepi.end(), isi.begin(), isi.end());
+  return garis_tepi;
 }
 
-// RGBA8 image of the laid-out text: the outline drawn under the fill.
-std::vector<std::uint8_t> gambar(const Raster& r, const SpesLabel& s, int& W, int& H) {
-  auto& h = huruf();
-  W = std::max(1, static_cast<int>(std::ceil(r.tata.lebar)) + 2);
-  H = std::max(1, static_cast<int>(std::ceil(r.tata.tinggi)) + 2);
-  std::vector<float> isi(static_cast<std::size_t>(W) * H, 0), garis(isi.size(), 0);
-  const float g = s.garis * r.skala;
-  if (h.siap) {
-    h.atur_ukuran(std::min(std::max(1, s.ukuran_font), RASTER_MAKS));
-    if (g > 0)
-      FT_Stroker_Set(h.stroker, static_cast<FT_Fixed>(g * 64), FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
-    const float naik = h.face->size->metrics.ascender / 64.0f;
-    for (std::size_t i = 0; i < r.baris.size(); ++i) {
-      const auto& b = r.baris[i];
-      // Lines are centred within the label.
-      float x = 1 + g + (r.tata.lebar - 2 * g - r.tata.lebar_baris[i]) / 2;
-      const float garis_dasar = 1 + g + r.tata.tinggi_baris * i + naik;
-      FT_UInt sebelum = 0;
-      for (char32_t c : b) {
-        FT_UInt gi = FT_Get_Char_Index(h.face, c);
-        x += kerning(h.face, sebelum, gi);
-        sebelum = gi;
-        if (FT_Load_Glyph(h.face, gi, FT_LOAD_DEFAULT)) continue;
-        const float maju = h.face->glyph->advance.x / 64.0f;
-        FT_Glyph glyph;
-        if (FT_Get_Glyph(h.face->glyph, &glyph)) continue;
-        if (g > 0) {
-          FT_Glyph tepi = glyph;
-          FT_Glyph_Copy(glyph, &tepi);
-          if (!FT_Glyph_StrokeBorder(&tepi, h.stroker, 0, 1) &&
-              !FT_Glyph_To_Bitmap(&tepi, FT_RENDER_MODE_NORMAL, nullptr, 1)) {
-            auto* bg = reinterpret_cast<FT_BitmapGlyph>(tepi);
-            tempel(garis, W, H, bg->bitmap, static_cast<int>(std::lround(x)) + bg->left,
-                   static_cast<int>(std::lround(garis_dasar)) - bg->top);
-          }
-          FT_Done_Glyph(tepi);
-        }
-        if (!FT_Glyph_To_Bitmap(&glyph, FT_RENDER_MODE_NORMAL, nullptr, 1)) {
-          auto* bg = reinterpret_cast<FT_BitmapGlyph>(glyph);
-          tempel(isi, W, H, bg->bitmap, static_cast<int>(std::lround(x)) + bg->left,
-                 static_cast<int>(std::lround(garis_dasar)) - bg->top);
-        }
-        FT_Done_Glyph(glyph);
-        x += maju;
-      }
-    }
-  }
-  std::vector<std::uint8_t> rgba(isi.size() * 4);
-  const auto& cf = s.warna;
-  const auto& co = s.warna_garis;
-  for (std::size_t i = 0; i < isi.size(); ++i) {
-    const float af = isi[i] * cf.a, ao = garis[i] * co.a;
-    const float a = af + ao * (1 - af);
-    float rgb[3] = {0, 0, 0};
-    if (a > 0)
-      for (int k = 0; k < 3; ++k) rgb[k] = (cf[k] * af + co[k] * ao * (1 - af)) / a;
-    else
-      for (int k = 0; k < 3; ++k) rgb[k] = g > 0 ? co[k] : cf[k];  // bleeds the edge colour into filtering
-    for (int k = 0; k < 3; ++k)
-      rgba[i * 4 + k] = static_cast<std::uint8_t>(std::clamp(rgb[k], 0.0f, 1.0f) * 255 + 0.5f);
-    rgba[i * 4 + 3] = static_cast<std::uint8_t>(std::clamp(a, 0.0f, 1.0f) * 255 + 0.5f);
-  }
-  return rgba;
+atlas::Penempatan penempatan_sendiri(const SpesLabel& s) {
+  atlas::Penempatan p;
+  p.hadap = s.hadap;
+  p.satu_sisi = s.hadap == Hadap::tetap && !s.dua_sisi;
+  p.isi = s.warna;
+  p.garis = s.warna_garis;
+  return p;
 }
 
 }  // namespace
@@ -258,68 +210,78 @@ TataLetak tata_letak(const std::string& teks, int ukuran_font, int lebar_bungkus
 }
 
 Label::Label(Ruang& ruang, SpesLabel spes) : Simpul(ruang, "label"), _spes(std::move(spes)) {
-  _nama = "label/" + std::to_string(g_nomor++);
+  atur_dinamis(true);  // texts change: labels are never batched with meshes
   _bangun();
 }
 
-Label::~Label() { _lepas_gambar(); }
+Label::~Label() {
+  _keluar_kelompok();
+  _lepas_mesh();
+}
 
-void Label::_lepas_gambar() {
-  if (_papan) lepas_objek(_papan);
-  _papan = nullptr;
-  if (_bahan) {
-    if (auto* sg = Ogre::RTShader::ShaderGenerator::getSingletonPtr())
-      sg->removeAllShaderBasedTechniques(_bahan->getName(), _bahan->getGroup());
-    Ogre::MaterialManager::getSingleton().remove(_bahan);
-  }
-  _bahan.reset();
-  if (_tekstur) Ogre::TextureManager::getSingleton().remove(_tekstur);
-  _tekstur.reset();
+void Label::_keluar_kelompok() {
+  if (_kelompok && !_nyawa_kelompok.expired()) _kelompok->_lepaskan(this);
+  _kelompok = nullptr;
+  _nyawa_kelompok.reset();
+}
+
+void Label::_lepas_mesh() {
+  if (_mesh) lepas_objek(_mesh);
+  _mesh = nullptr;
 }
 
 void Label::_bangun() {
-  using namespace Ogre;
-  _lepas_gambar();
+  _keluar_kelompok();
   const Raster r = susun(_spes.teks, _spes.ukuran_font, _spes.lebar_bungkus, _spes.garis);
   _tata = ke_label(r);
-  int W = 0, H = 0;
-  const auto rgba = gambar(r, _spes, W, H);
-  _tekstur = Tekstur::dari_rgba(_nama, W, H, rgba, true);
-  SpesBahan sb;
-  sb.tekstur = _nama;
-  sb.tanpa_cahaya = true;
-  sb.transparan = true;
-  sb.terima_bayangan = false;
-  sb.cull = (_spes.hadap != Hadap::tetap || _spes.dua_sisi) ? Cull::tidak : Cull::belakang;
-  sb.tanpa_kedalaman = _spes.di_atas;
-  _bahan = Bahan::buat(sb, _nama);
-  if (auto* tus = _bahan->getTechnique(0)->getPass(0)->getTextureUnitState(0))
-    tus->setTextureAddressingMode(TextureUnitState::TAM_CLAMP);
+  _quad = susun_quad(r, _spes);
+  _lepas_mesh();
+  _minta_mesh();
+}
 
-  // The quad covers the texture exactly, so its size follows the pixel grid of the raster.
-  const float k = _spes.ukuran_piksel / r.skala;
-  _papan = ruang().sm()->createBillboardSet(1);
-  _papan->setMaterial(_bahan);
-  _papan->setCastShadows(false);
-  _papan->setDefaultDimensions(W * k, H * k);
-  switch (_spes.hadap) {
-    case Hadap::kamera:
-      _papan->setBillboardType(BBT_POINT);
-      break;
-    case Hadap::sumbu_y:
-      _papan->setBillboardType(BBT_ORIENTED_COMMON);
-      _papan->setCommonDirection(Vector3::UNIT_Y);
-      break;
-    case Hadap::tetap:
-      _papan->setBillboardType(BBT_PERPENDICULAR_COMMON);
-      _papan->setCommonDirection(Vector3::UNIT_Z);
-      _papan->setCommonUpVector(Vector3::UNIT_Y);
-      break;
+namespace {
+std::vector<std::pair<Label*, std::weak_ptr<char>>>& antrian_mesh() {
+  static auto* a = new std::vector<std::pair<Label*, std::weak_ptr<char>>>();
+  return *a;
+}
+}  // namespace
+
+void Label::_minta_mesh() {
+  if (_tertunda) return;
+  _tertunda = true;
+  antrian_mesh().emplace_back(this, nyawa());
+}
+
+void Label::segarkan_tertunda() {
+  auto antre = std::move(antrian_mesh());
+  antrian_mesh().clear();
+  for (auto& [l, hidup] : antre) {
+    if (hidup.expired() || !l->_tertunda) continue;
+    l->_tertunda = false;
+    if (!l->_kelompok) l->_bangun_mesh();
   }
-  _papan->createBillboard(Vector3::ZERO);
-  if (_spes.di_atas) _papan->setRenderQueueGroup(RENDER_QUEUE_9);
-  pasang(_papan);
-  atur_dinamis(true);  // texts change: labels are never batched
+}
+
+void Label::_bangun_mesh() {
+  using namespace Ogre;
+  _lepas_mesh();
+  if (_quad.empty()) return;
+  int halaman_maks = 0;
+  for (const auto& q : _quad) halaman_maks = std::max(halaman_maks, q.halaman);
+  _mesh = ruang().sm()->createManualObject();
+  _mesh->setCastShadows(false);
+  const atlas::Penempatan p = penempatan_sendiri(_spes);
+  AxisAlignedBox kotak;
+  for (int h = 0; h <= halaman_maks; ++h) {
+    auto bahan = atlas::bahan(h, _spes.di_atas);
+    if (!bahan || std::none_of(_quad.begin(), _quad.end(), [h](const QuadGlif& q) { return q.halaman == h; })) continue;
+    _mesh->begin(bahan->getName(), RenderOperation::OT_TRIANGLE_LIST, bahan->getGroup());
+    atlas::tulis(*_mesh, _quad, h, p, kotak);
+    _mesh->end();
+  }
+  if (!kotak.isNull()) _mesh->setBoundingBox(kotak);
+  if (_spes.di_atas) _mesh->setRenderQueueGroup(RENDER_QUEUE_9);
+  pasang(_mesh);
 }
 
 void Label::atur_teks(const std::string& teks) {

@@ -1,19 +1,22 @@
 #pragma once
 // 3D text labels: UTF-8 text laid out with FreeType (DejaVu Sans), outlined, wrapped at word
-// boundaries, drawn as a textured quad that faces the camera (about all axes or about Y only) or
-// stays fixed and single-sided with its face on local +Z. Size 100 at 0.01 m per pixel is 1 m tall.
+// boundaries, drawn as glyph quads sampling a shared glyph atlas, facing the camera (about all axes
+// or about Y only) or fixed and single-sided with their face on local +Z. Size 100 at 0.01 m per
+// pixel is 1 m tall. Static labels merge into few draws (`gabung_label`).
 #include <OgreColourValue.h>
 #include <OgreMaterial.h>
 #include <OgreTexture.h>
 #include <OgreVector.h>
 
+#include <cstddef>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "mesin/grafis/simpul.hpp"
 
 namespace Ogre {
-class BillboardSet;
-class Entity;
+class ManualObject;
 }  // namespace Ogre
 
 namespace mesin {
@@ -41,6 +44,25 @@ struct TataLetak {
 };
 TataLetak tata_letak(const std::string& teks, int ukuran_font, int lebar_bungkus, int garis = 0);
 
+// One glyph quad of a label in its local plane (metres, x right, y up, centred on the label), with
+// its place in the atlas; outline quads come before the fill they lie under.
+struct QuadGlif {
+  int halaman = 0;
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+  bool garis = false;
+};
+
+// What the glyph atlas holds (for tests and benchmarks).
+struct StatistikAtlas {
+  int halaman = 0;         // pages (textures)
+  std::size_t glif = 0;    // glyphs held, fills and outlines counted apart
+  std::size_t raster = 0;  // glyph rasterisations since start: one per glyph held
+};
+StatistikAtlas statistik_atlas();
+
+class KelompokLabel;
+
 class Label : public Simpul {
  public:
   Label(Ruang& ruang, SpesLabel spes);
@@ -60,16 +82,27 @@ class Label : public Simpul {
   Ogre::Vector2 ukuran_px() const { return {_tata.lebar, _tata.tinggi}; }
   int jumlah_baris() const { return static_cast<int>(_tata.baris.size()); }
 
+  const std::vector<QuadGlif>& quad() const { return _quad; }
+  // Drawn by a merged batch instead of a mesh of its own; any change takes it out again.
+  bool digabung() const { return _kelompok != nullptr; }
+  // Labels made or changed build their meshes once, just before the next frame is drawn: a label
+  // changed several times in a frame, or merged in its first frame, builds none in between.
+  static void segarkan_tertunda();
+
  private:
+  friend class KelompokLabel;
   void _bangun();
-  void _lepas_gambar();
+  void _bangun_mesh();
+  void _lepas_mesh();
+  void _keluar_kelompok();
+  void _minta_mesh();
   SpesLabel _spes;
   TataLetak _tata;
-  Ogre::TexturePtr _tekstur;
-  Ogre::MaterialPtr _bahan;
-  Ogre::BillboardSet* _papan = nullptr;
-  Ogre::Entity* _quad = nullptr;
-  std::string _nama;
+  std::vector<QuadGlif> _quad;
+  Ogre::ManualObject* _mesh = nullptr;
+  KelompokLabel* _kelompok = nullptr;
+  bool _tertunda = false;
+  std::weak_ptr<char> _nyawa_kelompok;
 };
 
 }  // namespace mesin

@@ -274,6 +274,12 @@ struct Soket::Inti : std::enable_shared_from_this<Soket::Inti> {
     w.set_option(websocket::stream_base::decorator(
         [t = token](websocket::request_type& req) { req.set(http::field::authorization, "Bearer " + t); }));
     w.read_message_max(PESAN_MASUK_MAKS);
+    // Crowded lists come compressed from a server that offers it; what we send is small, so it
+    // goes as stored blocks. A server without the extension simply declines it.
+    websocket::permessage_deflate pmd;
+    pmd.client_enable = true;
+    pmd.compLevel = 0;
+    w.set_option(pmd);
     std::string h = host.find(':') != std::string::npos ? "[" + host + "]" : host;
     if (!((pakai_tls && port == "443") || (!pakai_tls && port == "80"))) h += ":" + port;
     w.async_handshake(h, JALUR_SOKET, [d = shared_from_this(), &w](boost::system::error_code ec) {

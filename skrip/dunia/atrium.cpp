@@ -286,18 +286,19 @@ void Dunia::_isi_lantai(int n, float y) {
   // The sky lounge in slot 0.
   const float a_lounge = 90.0f * DERAJAT;
   menara::label(*this, "SKY LOUNGE", _di_cincin(a_lounge, 12.4f, y + 3.3f), _yaw_ke_pusat(a_lounge), {.ukuran = 40});
-  // One group for every storey's lounge furniture, about the lounges' middle.
-  if (!_prop_lounge) _prop_lounge = _grup_prop("prop_lounge", {0, 16.0f, 14.5f}, Isi::JARAK_PROP);
-  const Ogre::Vector3 o = _prop_lounge->posisi();
+  // The lounges' furniture in a group per band of storeys, about the lounges' middle.
+  auto*& lounge = _prop_lounge[static_cast<std::size_t>(_pita_prop(n))];
+  if (!lounge) lounge = _grup_prop("prop_lounge", {0, 16.0f, 14.5f}, Isi::JARAK_PROP);
+  const Ogre::Vector3 o = lounge->posisi();
   for (float s : {-1.0f, 1.0f}) {
     const float a = a_lounge + 9.0f * DERAJAT * s;
-    _taruh_statis(*_prop_lounge, "furnitur/loungeDesignSofa", _di_cincin(a, 15.6f, y) - o, _yaw_ke_pusat(a),
+    _taruh_statis(*lounge, "furnitur/loungeDesignSofa", _di_cincin(a, 15.6f, y) - o, _yaw_ke_pusat(a),
                   Isi::SKALA_PERABOT, true);
-    _taruh_statis(*_prop_lounge, "furnitur/tableCoffee", _di_cincin(a, 14.2f, y) - o, _yaw_ke_pusat(a),
+    _taruh_statis(*lounge, "furnitur/tableCoffee", _di_cincin(a, 14.2f, y) - o, _yaw_ke_pusat(a),
                   Isi::SKALA_PERABOT, true);
     const float ap = a_lounge + 16.0f * DERAJAT * s;
     _silinder(0.6f, 0.7f, 0.7f, _di_cincin(ap, 13.6f, y + 0.35f), "#d5d0dc", true);
-    _taruh_statis(*_prop_lounge, n % 2 == 0 ? "alam/tree_palmBend" : "alam/plant_bushLarge",
+    _taruh_statis(*lounge, n % 2 == 0 ? "alam/tree_palmBend" : "alam/plant_bushLarge",
                   _di_cincin(ap, 13.6f, y + 0.7f) - o, 0.5f, 1.4f);
   }
 }
@@ -338,6 +339,7 @@ void Dunia::_banner_masuk() {
   if (_menara) {
     _ke_menara(_awal_pintu);
     menara::tanpa_bayangan(*_menara, 1.0f);
+    _gabung_dalam_lantai();
     mesin::Gabungan::gabung(*_menara, 0);
   }
   _daftar_label_satu_sisi();

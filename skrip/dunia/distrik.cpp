@@ -219,10 +219,10 @@ void Dunia::_care(const Ogre::Vector3& c) {
   _silinder(4.0f, 4.1f, 0.5f, k + V(0, 0.25f, 0), "#e7e9ef", true);
   _silinder(3.75f, 3.75f, 0.05f, k + V(0, 0.48f, 0), "#3d8fd6", false, 0.5f);
   _cincin(4.05f, 0.06f, k + V(0, 0.52f, 0), "#ffd9a0", 2.0f);
-  _semprot(k + V(0, 0.5f, 0), 2.8f, 4, 70);
+  auto* pancur = _semprot(k + V(0, 0.5f, 0), 2.8f, 4, 70);
   for (int i = 0; i < 8; ++i) {
     const float a = 2 * PI * i / 8;
-    _semprot(k + _di_cincin(a, 2.4f, 0.5f), 1.3f, 3, 22);
+    _semprot(k + _di_cincin(a, 2.4f, 0.5f), 1.3f, 3, 22, pancur);
     _bola(0.45f, k + _di_cincin(a + 0.4f, 4.9f, 0.45f), "#2a3142");
   }
   _papan("SERVICE CENTER", "Care That Lasts", c + V(0, 19, 0));

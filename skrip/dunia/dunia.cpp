@@ -2,9 +2,12 @@
 // zone scan and the deferred left-alignment of labels.
 #include "skrip/dunia.hpp"
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 #include "mesin/grafis/bahan.hpp"
 #include "mesin/grafis/lingkungan.hpp"
@@ -137,6 +140,7 @@ void Dunia::perbarui(double dt) {
   if (_kiri_menunggu) {
     _kiri_menunggu = false;
     _rata_kiri_sekarang();
+    _gabung_label();
   }
   for (auto& fn : _gerak) fn(dt);
 }
@@ -213,6 +217,27 @@ void Dunia::_rata_kiri_sekarang() {
   }
   _kiri.clear();
   _sudah_rata = true;
+}
+
+// Groups batched on their own (dynamic only to keep the city's batching off them): their labels
+// merge inside them, so the batches move and hide with the group.
+constexpr std::array<std::string_view, 3> GRUP_LABEL_SENDIRI{"hall", "panji hall", "hologram"};
+
+// Once the labels stand where they stay: the static ones merge into a few draws, their ranges and
+// sides then kept by the vertex program (single-sided ones are shown for it to judge).
+void Dunia::_gabung_label() {
+  for (auto& l : _label_satu_sisi)
+    if (!l.nyawa.expired()) l.label->atur_terlihat(true);
+  _hasil_gabung_label = mesin::gabung_label(*this);
+  for (const auto& a : anak())
+    if (a->dinamis() &&
+        std::find(GRUP_LABEL_SENDIRI.begin(), GRUP_LABEL_SENDIRI.end(), a->nama()) != GRUP_LABEL_SENDIRI.end()) {
+      const mesin::HasilGabungLabel h = mesin::gabung_label(*a, 0);
+      _hasil_gabung_label.label += h.label;
+      _hasil_gabung_label.kelompok += h.kelompok;
+      _hasil_gabung_label.draw += h.draw;
+      _hasil_gabung_label.detik += h.detik;
+    }
 }
 
 mesin::IdBadan Dunia::_badan_kotak(mesin::Simpul& simpul, const Ogre::Vector3& ukuran) {

@@ -96,10 +96,12 @@ void Dunia::_gerak_gudang(double dt) {
     g.truk->atur_posisi(g.truk_awal + V(0, 0, _z_truk(g.t)));
     if (g.truk_badan) _fisika->selaraskan(g.truk_badan);
   }
-  const float dx = _x_forklift(g.t);
-  for (auto& [f, awal] : g.forklift) f->atur_posisi(awal + V(dx, 0, 0));
+  if (g.pembawa) g.pembawa->atur_posisi({_x_forklift(g.t), 0, 0});
   for (auto& [p, x0] : g.paket)
     p->atur_posisi({g.pusat_belt.x + _x_paket(x0, g.setengah_belt, g.t), p->posisi().y, g.pusat_belt.z});
+  for (std::size_t i = 0; i < g.salinan_paket.size() && i < g.paket.size(); ++i)
+    g.salinan_paket[i].first->atur(g.salinan_paket[i].second, g.paket[i].first->posisi(), Ogre::Quaternion::IDENTITY,
+                                   Ogre::Vector3::UNIT_SCALE);
 }
 
 void Dunia::_langkah_gudang() { _gudang(ASAL_GUDANG); }
@@ -160,15 +162,18 @@ void Dunia::_gudang(const Ogre::Vector3& O) {
   g.truk_badan = _truk_badan_baru;
   g.truk_awal = O + V(-4, 0, 8.6f);
   g.truk->atur_posisi(g.truk_awal);
+  // The two forklifts run in step: they stand on one carrier that moves, and are drawn as one.
+  g.pembawa = _grup_gerak("forklift");
   for (int i = 0; i < 2; ++i) {
     auto* f = _forklift();
     const V mulai = W + V(-9.0f + 16 * i, 1.1f, 6.0f);
     f->atur_posisi(mulai);
+    f->pindah_ke(*g.pembawa);
     g.forklift.emplace_back(f, mulai);
   }
   _nyala_tanpa_bayangan(awal);
   // The moving pieces are merged into a few draws each, then kept out of the world's static batches.
-  for (mesin::Simpul* s : {g.truk, g.forklift[0].first, g.forklift[1].first}) {
+  for (mesin::Simpul* s : {g.truk, g.pembawa}) {
     mesin::Gabungan::gabung(*s, 0);
     s->atur_dinamis(true);
   }
@@ -203,7 +208,7 @@ void Dunia::_rak_gudang(const Ogre::Vector3& W, float, float) {
     ins->atur_nama(std::string("kardus ") + MEREK_KARDUS[m]);
     for (std::size_t n = m; n < kardus.size(); n += MEREK_KARDUS.size()) ins->tambah(kardus[n]);
     ins->segarkan();
-    for (auto* o : ins->objek()) o->setCastShadows(false);  // under the roof, in its shade
+    ins->atur_bayangan(false);  // under the roof, in its shade
   }
 }
 
@@ -225,6 +230,14 @@ void Dunia::_konveyor(const Ogre::Vector3& K, float panjang) {
     p->atur_posisi({K.x + x0, K.y + 1.28f, K.z});
     p->atur_bayangan(false);  // under the roof, in its shade
     g.paket.emplace_back(p, x0);
+    // Drawn as one more copy in the racks' draw of its print (made just before, as children of
+    // this world at its origin, like the belt's group).
+    for (const auto& a : anak())
+      if (auto* ins = dynamic_cast<mesin::Instans*>(a.get());
+          ins && ins->nama() == std::string("kardus ") + MEREK_KARDUS[i]) {
+        g.salinan_paket.push_back({ins, ins->tambah_bentuk(bentuk, p->posisi())});
+        p->atur_terlihat(false);
+      }
   }
 }
 

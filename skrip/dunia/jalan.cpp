@@ -236,6 +236,9 @@ void Dunia::_lalu_lintas() {
     const bool luar = LaluLintas::lajur_luar(i);
     _lalu->tambah(mobil, LaluLintas::sudut_awal(i), R_LINGKAR + (luar ? LaluLintas::LAJUR : -LaluLintas::LAJUR),
                   luar ? 1.0f : -1.0f, LaluLintas::laju(i));
+    std::vector<LaluLintas::Bagian> bagian;
+    for (auto& b : Isi::pecah_gerak(*mobil)) bagian.push_back({b.bahan, std::move(b.data), b.simpul, b.bayangan});
+    _lalu->tambah_bagian(std::move(bagian));
   }
 }
 

@@ -1,5 +1,9 @@
 // Mall tower structure: the storey loop, slabs, façade, storey signs, atrium railing, the
 // ground-floor shell and the automatic entrance doors.
+#include <OgreCamera.h>
+#include <OgreViewport.h>
+
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -49,6 +53,13 @@ constexpr const char* LAMPU_BUKA = "#38d17a";
 constexpr const char* LAMPU_TUTUP = "#ff4d5a";
 constexpr float NYALA_LAMPU = 2.5f;
 
+// From inside, another storey's interiors count as seen when a sightline over its far fronts'
+// floor edge is still inside the storey this far in (the stores' depth: nearer the front only
+// the tops of the fronts' own pieces show); from the roof, eyes within this radius look down the
+// skylight.
+constexpr float KEDALAMAN_PANDANG = Dunia::R_GEDUNG - Dunia::R_KORIDOR;
+constexpr float R_PANDANG_ATAP = 30.0f;
+
 constexpr const char* CYAN = "#4ff0ff";
 constexpr const char* PUTIH_LANTAI = "#e6e9f0";
 
@@ -68,7 +79,10 @@ void Dunia::_mall() {
   const float lebar_panel = 2 * R_GEDUNG * std::sin(SUDUT_PANEL / 2) + 0.05f;
   const auto bentuk_kaca = mesin::bentuk::kotak({lebar_panel, TINGGI_PANEL, TEBAL_KACA_PANEL});
   _menara = tambah<mesin::Simpul>("menara");
-  auto* tanaman = _grup_prop("tanaman_tepian", {0, 16.0f, 0}, 70.0f);
+  // The ledge plants in bands of storeys, each band its own batches: from the forecourt or a
+  // storey the camera culls the bands out of view. All hang at one point, so they keep one range.
+  std::array<mesin::Simpul*, PITA_PROP> tanaman_pita{};
+  for (auto*& t : tanaman_pita) t = _grup_prop("tanaman_tepian", {0, 16.0f, 0}, 70.0f);
 
   for (int n = 0; n <= TERTUTUP; ++n) {
     const float y = TINGGI_LANTAI * static_cast<float>(n);
@@ -113,6 +127,7 @@ void Dunia::_mall() {
       _pelat_cincin(17.7f, 19.3f, y + 0.05f, 0.4f, "#f2f4f8", "", false);
       _pelat_cincin(18.3f, 19.1f, y + 0.3f, 0.12f, "#4a7a3a", "", false);
       _cincin(19.3f, 0.08f, {0, y - 0.18f, 0}, warna, 2.2f);
+      auto* tanaman = tanaman_pita[static_cast<std::size_t>(_pita_prop(n))];
       for (int i = 0; i < 15; ++i) {
         const float a = 2 * PI * static_cast<float>(i) / 15 + 0.2f * static_cast<float>(n);
         _taruh_statis(*tanaman, i % 3 == 0 ? "alam/flower_yellowA" : "alam/plant_bushLarge",
@@ -129,7 +144,9 @@ void Dunia::_mall() {
 
     _ke_menara(awal);
 
+    const std::size_t awal_toko = anak().size();
     _toko_lantai(n, y);
+    _ke_dalam_lantai(n, awal_toko);
 
     awal = anak().size();
     for (float x : {-12.0f, 12.0f}) {
@@ -150,9 +167,106 @@ void Dunia::_mall() {
 
   // The tower's own pieces are merged after the entrance steps have added theirs (they share
   // most materials); the prop groups now.
-  menara::tanpa_bayangan(*tanaman, -1.0f);
-  mesin::Gabungan::gabung(*tanaman, 0);
-  if (_prop_lounge) mesin::Gabungan::gabung(*_prop_lounge, 0);
+  for (auto* t : tanaman_pita) {
+    // Below the group: the group itself, with its range, counts as moving and would be skipped.
+    for (auto& a : t->anak()) menara::tanpa_bayangan(*a, -1.0f);
+    mesin::Gabungan::gabung(*t, 0);
+  }
+  for (auto* l : _prop_lounge)
+    if (l) mesin::Gabungan::gabung(*l, 0);
+}
+
+int Dunia::_pita_prop(int n) { return std::clamp(n * PITA_PROP / TERTUTUP, 0, PITA_PROP - 1); }
+
+void Dunia::_ke_dalam_lantai(int n, std::size_t dari) {
+  if (n < 0 || n >= TERTUTUP || !_menara) return;
+  auto*& g = _dalam_lantai[static_cast<std::size_t>(n)];
+  if (!g) g = _menara->tambah<mesin::Simpul>("dalam_lantai");
+  std::vector<mesin::Simpul*> pindah;
+  for (std::size_t i = dari; i < anak().size(); ++i)
+    if (anak()[i]->nama() == "toko") pindah.push_back(anak()[i].get());
+  for (auto* s : pindah) s->pindah_ke(*g);
+}
+
+// After the tower's groups are filled: each storey's interiors become batches of their own (the
+// catalogue props with them), then the group is switched on and off every frame.
+void Dunia::_gabung_dalam_lantai() {
+  // Blended pieces are drawn far to near by their batches' middles: in one storey-wide batch, its
+  // middle on the axis, they would be drawn out of turn with the fronts' and the façade's glass.
+  // They go back to the city's batches per ground cell, always drawn (as do the catalogue props,
+  // which have ranges of their own).
+  std::vector<mesin::Jala*> bening;
+  std::function<void(mesin::Simpul&)> cari_bening = [&](mesin::Simpul& s) {
+    if (auto* j = dynamic_cast<mesin::Jala*>(&s)) {
+      const mesin::SpesBahan* b = mesin::Bahan::spes(j->bahan());
+      if (b && b->transparan && !j->dinamis()) bening.push_back(j);
+    }
+    for (auto& a : s.anak()) cari_bening(*a);
+  };
+  bool ada = false;
+  for (mesin::Simpul* g : _dalam_lantai) {
+    if (!g) continue;
+    bening.clear();
+    cari_bening(*g);
+    for (mesin::Jala* j : bening) {
+      Ogre::Vector3 p, sk;
+      Ogre::Quaternion q;
+      j->transform_dunia().decomposition(p, sk, q);
+      const Ogre::Vector3 asal = transform_dunia() * Ogre::Vector3::ZERO;
+      j->pindah_ke(*this);
+      j->atur_posisi(p - asal);
+      j->atur_orientasi(q);
+      j->atur_skala(sk);
+    }
+    mesin::Gabungan::gabung(*g, 0);
+    g->atur_dinamis(true);  // the tower's and the city's batching leave it alone
+    ada = true;
+  }
+  if (ada) _tiap_bingkai([this](double) { _lantai_terlihat_sekarang(); });
+}
+
+void Dunia::_lantai_terlihat_sekarang() {
+  // The viewport's camera: photo mode draws through a camera of its own.
+  const Ogre::Viewport* vp = ruang().viewport();
+  const Ogre::Vector3 mata = vp && vp->getCamera() ? vp->getCamera()->getDerivedPosition()
+                                                   : ruang().kamera().posisi_dunia();
+  const auto terlihat = lantai_terlihat(mata);
+  for (std::size_t n = 0; n < _dalam_lantai.size(); ++n)
+    if (_dalam_lantai[n] && _dalam_lantai[n]->terlihat() != terlihat[n]) _dalam_lantai[n]->atur_terlihat(terlihat[n]);
+}
+
+std::array<bool, Dunia::TERTUTUP> Dunia::lantai_terlihat(const Ogre::Vector3& mata) {
+  std::array<bool, TERTUTUP> hasil{};
+  const Ogre::Vector3 p = mata - MENARA;
+  const float r = std::hypot(p.x, p.z);
+  const float atap = TINGGI_LANTAI * static_cast<float>(TERTUTUP);
+  const bool dalam = r < R_GEDUNG && p.y < atap;
+  const bool di_atas = p.y >= atap && r < R_PANDANG_ATAP;
+  // From outside, what stands just behind the façade's tinted glass shows on every storey in view:
+  // the camera's own culling of each storey's batches is all that applies.
+  if (!dalam && !di_atas) {
+    hasil.fill(true);
+    return hasil;
+  }
+  const int c = static_cast<int>(std::floor(p.y / TINGGI_LANTAI));
+  // The horizontal run of the longest sightline into another storey: across the atrium to the
+  // far fronts.
+  const float d = r + R_KORIDOR;
+  for (int n = 0; n < TERTUTUP; ++n) {
+    if (dalam && std::abs(n - c) <= 1) {
+      hasil[static_cast<std::size_t>(n)] = true;
+      continue;
+    }
+    const float y0 = TINGGI_LANTAI * static_cast<float>(n), y1 = y0 + TINGGI_LANTAI;
+    const float dy = std::max({0.0f, y0 - p.y, p.y - y1});
+    // Over the front's floor edge (or under its ceiling edge) the sightline must still be within
+    // the storey KEDALAMAN_PANDANG further in.
+    bool bisa = dy * KEDALAMAN_PANDANG < TINGGI_LANTAI * d;
+    // From above, the sightline to the far fronts' top must cross the roof within the skylight.
+    if (bisa && di_atas) bisa = r - d * (p.y - atap) / std::max(p.y - y1, 0.01f) < ATRIUM;
+    hasil[static_cast<std::size_t>(n)] = bisa;
+  }
+  return hasil;
 }
 
 void Dunia::_ke_menara(std::size_t dari) {
@@ -236,6 +350,7 @@ void Dunia::_pintu_otomatis() {
     _kaca({1.78f, 3.3f, 0.06f}, {0, 2.0f, 0}, false, daun);
     _kotak({0.05f, 3.3f, 0.08f}, {-0.87f * s, 2.0f, 0}, "#c3c9d6", false, 0, daun);
     _kotak({0.04f, 0.6f, 0.08f}, {-0.7f * s, 1.3f, 0.05f}, "#c3c9d6", false, 0, daun);
+    mesin::Gabungan::gabung(*daun, 0);  // a leaf slides as one: its frame is one draw
     _daun_pintu.push_back(daun);
   }
 
@@ -272,7 +387,7 @@ void Dunia::_daftar_label_satu_sisi() {
 void Dunia::_sisi_label() {
   const Ogre::Vector3 mata = ruang().kamera().posisi_dunia();
   for (auto& l : _label_satu_sisi) {
-    if (l.nyawa.expired()) continue;
+    if (l.nyawa.expired() || l.label->digabung()) continue;  // merged: the vertex program judges
     const bool depan = (mata - l.pos).dotProduct(l.normal) > -0.05f;
     if (l.label->terlihat() != depan) l.label->atur_terlihat(depan);
   }

@@ -62,8 +62,8 @@ void Dunia::_air_mancur(const V& c, float s) {
   _silinder(0.3f * s, 0.45f * s, 1.5f * s, c + V(0, 0.6f + 0.75f * s, 0), "#c9ced8", true);
   _silinder(1.3f * s, 0.5f * s, 0.35f * s, c + V(0, 0.6f + 1.6f * s, 0), "#c9ced8");
   _silinder(1.15f * s, 1.15f * s, 0.04f, c + V(0, 0.6f + 1.78f * s, 0), "#4fa3e0", false, 0.6f);
-  _semprot(c + V(0, 0.6f + 1.8f * s, 0), 2.6f * s, 6, 90);
-  for (int i = 0; i < 6; ++i) _semprot(c + _di_cincin(rad(60.0f * i), 2.2f * s, 0.65f), 1.3f * s, 4, 24);
+  auto* pancur = _semprot(c + V(0, 0.6f + 1.8f * s, 0), 2.6f * s, 6, 90);
+  for (int i = 0; i < 6; ++i) _semprot(c + _di_cincin(rad(60.0f * i), 2.2f * s, 0.65f), 1.3f * s, 4, 24, pancur);
 }
 
 mesin::Semprot* Dunia::_semprot(const V& pos, float tinggi, float sebaran, int jumlah, mesin::Simpul* induk) {
@@ -74,6 +74,11 @@ mesin::Semprot* Dunia::_semprot(const V& pos, float tinggi, float sebaran, int j
   s.r_partikel = 0.07f;
   s.warna = mesin::warna("#cfeeff");
   s.benih = static_cast<std::uint32_t>(1 + _nomor++);  // fixed per build order, so every run looks alike
+  // A fountain's further jets are drawn with its first.
+  if (auto* utama = dynamic_cast<mesin::Semprot*>(induk)) {
+    utama->tambah_jet(utama->ke_lokal(pos), s);
+    return utama;
+  }
   auto* j = (induk ? induk : this)->tambah<mesin::Semprot>(s);
   j->atur_posisi(pos);
   return j;

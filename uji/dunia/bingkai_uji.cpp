@@ -120,6 +120,9 @@ TEST(Bingkai, KotaDibangunUtuh) {
   EXPECT_TRUE(k.dunia->sudah_rata());
   EXPECT_EQ(k.dunia->waktu_langkah().size(), Dunia::LANGKAH.size() + 1);
   EXPECT_GE(k.dunia->hasil_gabung().potongan, 42u);  // ground and plaza so far
+  // Once aligned, the static labels draw from merged batches, far fewer draws than labels.
+  EXPECT_GT(k.dunia->hasil_gabung_label().label, 0u);
+  EXPECT_LT(k.dunia->hasil_gabung_label().draw, k.dunia->hasil_gabung_label().label);
   // The ground stops a ray from above at y = 0.
   auto kena = k.fisika.sinar({30, 10, 50}, {30, -5, 50});
   ASSERT_TRUE(kena.has_value());

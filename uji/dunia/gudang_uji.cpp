@@ -72,12 +72,13 @@ TEST(Gudang, BendaBergerakDiKotaTetapDiJalurnya) {
     ASSERT_GE(t.z, O.z + 4.3f - 1e-3f);
     ASSERT_LE(t.z, O.z + 8.6f + 1e-3f);
     for (auto& [n, awal] : g.forklift) {
-      const Vector3 p = n->posisi();
+      const Vector3 p = n->posisi_dunia();
       ASSERT_GE(p.x, awal.x - 1e-3f);
       ASSERT_LE(p.x, awal.x + 6 + 1e-3f);
       ASSERT_NEAR(p.z, awal.z, 1e-4f);
       ASSERT_NEAR(p.y, 1.1f, 1e-4f);  // on the dock
     }
+    ASSERT_EQ(g.salinan_paket.size(), g.paket.size());
     for (auto& [n, x0] : g.paket) {
       const Vector3 p = n->posisi();
       ASSERT_GE(p.x, g.pusat_belt.x - 14 - 1e-3f);
@@ -122,10 +123,12 @@ TEST(Gudang, KardusSembilanCetakan) {
     if (auto* i = dynamic_cast<mesin::Instans*>(a.get()); i && i->nama().rfind("kardus ", 0) == 0) {
       ++instans;
       total += i->jumlah();
-      EXPECT_EQ(i->jumlah(), i->nama() == "kardus telvira" ? 16 : 15) << i->nama();
+      // The racks' boxes, and one parcel on the belt for each of the first eight prints.
+      const bool terakhir = i->nama() == std::string("kardus ") + Dunia::MEREK_KARDUS.back();
+      EXPECT_EQ(i->jumlah(), (i->nama() == "kardus telvira" ? 16 : 15) + (terakhir ? 0 : 1)) << i->nama();
     }
   EXPECT_EQ(instans, 9);
-  EXPECT_EQ(total, 136);
+  EXPECT_EQ(total, 136 + 8);
 }
 
 }  // namespace

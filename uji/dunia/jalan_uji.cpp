@@ -1,5 +1,9 @@
 // Ring road traffic, courts and the keep-clear list.
 #include <cmath>
+#include <functional>
+
+#include "mesin/aset/model.hpp"
+#include "mesin/grafis/jala.hpp"
 
 #include "dunia_uji.hpp"
 #include "skrip/lalu_lintas.hpp"
@@ -79,6 +83,40 @@ TEST(LaluLintas, MobilTakPernahKeluarCincin) {
       ASSERT_NEAR(p.y, 0, 1e-4f);
       ASSERT_TRUE(std::abs(m.r - 46.2f) < 1e-3f || std::abs(m.r - 42.8f) < 1e-3f);
     }
+  }
+}
+
+// The fleet is drawn as a few merged meshes (per quarter of the ring, material and shadow) that
+// follow the cars: every car in range lies inside them; the cars' own entities are not drawn.
+TEST(LaluLintas, ArmadaDigambarGabungMengikutiMobil) {
+  auto& k = uji::kota();
+  auto* l = k.dunia->_lalu;
+  ASSERT_NE(l, nullptr);
+  for (int f = 0; f < 3; ++f) {
+    uji::bingkai(1, 0.7);
+    Ogre::AxisAlignedBox gambar;
+    int n = 0;
+    for (const auto& a : l->anak())
+      if (auto* j = dynamic_cast<mesin::Jala*>(a.get()); j && j->nama() == "armada" && j->terlihat()) {
+        ++n;
+        gambar.merge(j->batas_dunia());
+      }
+    EXPECT_LE(n, LaluLintas::SEKTOR * 2 * 2);
+    int dalam_jarak = 0;
+    for (const auto& m : l->_mobil) {
+      std::function<void(const mesin::Simpul&)> periksa = [&](const mesin::Simpul& s) {
+        if (mesin::entitas(s)) {
+          EXPECT_TRUE(s.sudah_digabung());
+          if (s.terlihat_di_pohon()) {
+            ++dalam_jarak;
+            EXPECT_TRUE(gambar.contains(m.node->posisi_dunia() + Vector3(0, 0.5f, 0)));
+          }
+        }
+        for (const auto& a : s.anak()) periksa(*a);
+      };
+      periksa(*m.node);
+    }
+    EXPECT_EQ(n > 0, dalam_jarak > 0);
   }
 }
 

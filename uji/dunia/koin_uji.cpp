@@ -187,4 +187,18 @@ TEST_F(Papan, WritingChangesOnlyThatBoard) {
   for (const auto& [id, l] : dunia->_papan_teks) EXPECT_NE(l->teks(), "x") << id;
 }
 
+// Boards stand still, so their labels merge with the world's; writing one takes it out of its
+// batch to draw by itself, and leaves the others merged.
+TEST_F(Papan, WritingAMergedBoardDrawsItByItself) {
+  dunia->_gabung_label();
+  for (const auto& [id, l] : dunia->_papan_teks) EXPECT_TRUE(l->digabung()) << id;
+  const mesin::Label* l = dunia->_papan_teks.at("lebar");
+  dunia->tulis_papan("lebar", "MERGED NO MORE");
+  uji::bingkai();
+  EXPECT_FALSE(l->digabung());
+  EXPECT_FALSE(l->objek().empty());
+  EXPECT_EQ(l->teks(), "MERGED NO MORE");
+  EXPECT_TRUE(dunia->_papan_teks.at("mall-ai")->digabung());
+}
+
 }  // namespace

@@ -127,6 +127,57 @@ INSTANTIATE_TEST_SUITE_P(Menara, CelahUji,
                                            KasusCelah{6, {{-5.9f, 6.8f}, {5.9f, 6.8f}}},
                                            KasusCelah{7, {{-5.9f, -6.8f}}}));
 
+// Which storeys' store interiors are drawn from an eye point: inside, the eye's storey and its
+// neighbours and those seen across the atrium; from the roof, through the skylight; from outside,
+// all of them.
+struct KasusLantai {
+  const char* nama;
+  Vector3 mata;
+  std::vector<int> lantai;
+};
+
+class LantaiUji : public ::testing::TestWithParam<KasusLantai> {};
+
+TEST_P(LantaiUji, LantaiTerlihat) {
+  const auto& k = GetParam();
+  const auto v = Dunia::lantai_terlihat(k.mata);
+  std::vector<int> dapat;
+  for (int n = 0; n < Dunia::TERTUTUP; ++n)
+    if (v[static_cast<std::size_t>(n)]) dapat.push_back(n);
+  EXPECT_EQ(dapat, k.lantai) << k.nama;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Menara, LantaiUji,
+    ::testing::Values(KasusLantai{"poros_gf", {0, 1.7f, 0}, {0, 1, 2}},
+                      KasusLantai{"atrium_gf", {1.5f, 1.7f, 6.9f}, {0, 1, 2, 3}},
+                      KasusLantai{"koridor_l4", {0, 18.6f, 11.2f}, {0, 1, 2, 3, 4, 5, 6, 7}},
+                      KasusLantai{"koridor_l7", {0, 29.6f, 11.2f}, {3, 4, 5, 6, 7}},
+                      KasusLantai{"dek_atap", {2.7f, 33.8f, 15.3f}, {6, 7}},
+                      KasusLantai{"di_atas_atap", {6, 41, 26}, {5, 6, 7}},
+                      KasusLantai{"jauh_di_atas", {60, 80, 0}, {0, 1, 2, 3, 4, 5, 6, 7}},
+                      KasusLantai{"pelataran", {1.5f, 1.6f, 29.5f}, {0, 1, 2, 3, 4, 5, 6, 7}}),
+    [](const auto& i) { return std::string(i.param.nama); });
+
+// The groups follow the camera: from the ground-floor atrium the top storeys' interiors are cut
+// from the drawn graph, from the forecourt every storey is back.
+TEST(Menara, InteriorLantaiIkutKamera) {
+  auto& d = *uji::kota().dunia;
+  auto& kamera = uji::jendela().ruang().kamera();
+  const Vector3 semula = kamera.posisi_dunia();
+  kamera.atur_posisi({1.5f, 1.7f, 6.9f});
+  uji::bingkai(2);
+  for (int n = 0; n < Dunia::TERTUTUP; ++n) {
+    ASSERT_NE(d._dalam_lantai[static_cast<std::size_t>(n)], nullptr) << n;
+    EXPECT_EQ(d._dalam_lantai[static_cast<std::size_t>(n)]->terlihat(), n <= 3) << n;
+  }
+  kamera.atur_posisi({1.5f, 1.6f, 29.5f});
+  uji::bingkai(2);
+  for (int n = 0; n < Dunia::TERTUTUP; ++n) EXPECT_TRUE(d._dalam_lantai[static_cast<std::size_t>(n)]->terlihat()) << n;
+  kamera.atur_posisi(semula);
+  uji::bingkai(2);
+}
+
 TEST(Menara, SudutSlot) {
   const float harap[] = {90, 126, 162, 198, 234, 270, 306, 342, 378, 414};
   for (int i = 0; i < 10; ++i) EXPECT_NEAR(Dunia::_sudut_slot(i), harap[i] * PI / 180, 1e-5f) << i;

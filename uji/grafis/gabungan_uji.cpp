@@ -1,7 +1,10 @@
 // Static batching, instancing and offscreen views, measured in draws on a real frame.
+#include <OgreEntity.h>
 #include <OgreHardwarePixelBuffer.h>
+#include <OgreMesh.h>
 #include <OgreRenderTexture.h>
 #include <OgreSceneNode.h>
+#include <OgreSubMesh.h>
 
 #include <cmath>
 
@@ -144,6 +147,34 @@ TEST(Instans, SatuGambarDenganWarnaTiapInstans) {
   m->atur(3, {0, 5, 0}, Ogre::Quaternion::IDENTITY, Vector3(2));
   uji::bingkai();
   EXPECT_EQ(m->objek().size(), 1u);
+  m->hapus();
+  uji::bingkai();
+}
+
+// Pieces of different shapes sharing a material: one draw holding every shape's triangles, each
+// copy where it was put.
+TEST(Instans, BanyakBentukSatuBahanSatuGambar) {
+  auto& r = uji::jendela().ruang();
+  SpesBahan s;
+  s.albedo = warna("#3a7bd5");
+  auto* m = r.akar().tambah<Instans>(nullptr, Bahan::ambil(s));
+  const BentukPtr bentuk[] = {bentuk::kotak({1, 2, 3}), bentuk::bola(0.5f), bentuk::kapsul(0.25f, 1.6f)};
+  std::size_t segitiga = 0;
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(m->tambah_bentuk(bentuk[i], {static_cast<float>(4 * i), 0, 0}), i);
+    segitiga += bentuk[i]->data.jumlah_segitiga();
+  }
+  EXPECT_EQ(m->tambah_bentuk(nullptr, Vector3::ZERO), -1);  // nothing to copy
+  m->segarkan();
+  ASSERT_EQ(m->objek().size(), 1u);
+  auto* e = dynamic_cast<Ogre::Entity*>(m->objek()[0]);
+  ASSERT_NE(e, nullptr);
+  const auto& data = e->getMesh()->getSubMesh(0)->indexData;
+  EXPECT_EQ(data->indexCount, 3 * segitiga);
+  // The sphere's copy stands 4 m along X: the bounds reach from the box's -0.5 to the capsule's 8.25.
+  const Ogre::AxisAlignedBox b = e->getBoundingBox();
+  EXPECT_NEAR(b.getMinimum().x, -0.5f, 1e-4f);
+  EXPECT_NEAR(b.getMaximum().x, 8.25f, 1e-4f);
   m->hapus();
   uji::bingkai();
 }

@@ -1,4 +1,7 @@
 // Particles, tweens, repeating rotations and visibility ranges: the per-frame machinery.
+#include <OgreBillboard.h>
+#include <OgreBillboardSet.h>
+
 #include <cmath>
 
 #include "bantu.hpp"
@@ -51,6 +54,40 @@ TEST(Semprot, DiLuarPandanganTidakBekerja) {
   EXPECT_FALSE(j->terlihat_kamera());
   j->atur_posisi({0, 0, -10});
   EXPECT_TRUE(j->terlihat_kamera());
+  j->hapus();
+  uji::bingkai();
+}
+
+// A fountain's jets in one draw: each keeps its own particles and height at its own place, and
+// the fountain works while any of its jets is in view.
+TEST(Semprot, JetTambahanSatuGambar) {
+  auto& r = uji::jendela().ruang();
+  r.kamera().atur_posisi({0, 0, 0});
+  r.kamera().atur_rotasi({0, 0, 0});
+  SpesSemprot s;
+  s.tinggi = 2.6f;
+  s.jumlah = 90;
+  auto* j = r.akar().tambah<Semprot>(s);
+  j->atur_posisi({0, 0, 300});  // behind the camera
+  SpesSemprot kecil = s;
+  kecil.tinggi = 1.3f;
+  kecil.jumlah = 24;
+  kecil.benih = 7;
+  EXPECT_EQ(j->tambah_jet({0, 0, -305}, kecil), 1);  // in front of the camera
+  EXPECT_EQ(j->jumlah_jet(), 2);
+  ASSERT_EQ(j->objek().size(), 1u);
+  auto* papan = dynamic_cast<Ogre::BillboardSet*>(j->objek()[0]);
+  ASSERT_NE(papan, nullptr);
+  EXPECT_EQ(papan->getNumBillboards(), 90 + 24);
+  EXPECT_EQ(j->jumlah(), 90);  // jet 0's
+  EXPECT_TRUE(j->terlihat_kamera());
+  for (int langkah = 0; langkah < 120; ++langkah) j->maju(1.0 / 60);
+  // The small jet's particles stay round its source and below its own height.
+  for (int i = 90; i < 90 + 24; ++i) {
+    const Vector3 p = papan->getBillboard(i)->getPosition();
+    EXPECT_LE(p.y, 1.3f + 1e-3f);
+    EXPECT_LT(Vector3(p.x, 0, p.z + 305).length(), 1.0f);
+  }
   j->hapus();
   uji::bingkai();
 }

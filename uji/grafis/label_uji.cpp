@@ -1,8 +1,10 @@
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "bantu.hpp"
 #include "mesin/grafis/label.hpp"
+#include "mesin/grafis/label_gabungan.hpp"
 #include "mesin/grafis/lingkungan.hpp"
 
 using namespace mesin;
@@ -109,5 +111,196 @@ TEST(Label, TetapHanyaTerbacaDariDepanPlusZ) {
   l->atur_hadap(Hadap::kamera);
   EXPECT_GT(terang_tengah({0, 0, -23}), 300);  // camera-facing reads from anywhere
   l->hapus();
+  uji::bingkai();
+}
+
+// Glyphs are rasterised once per font size and outline, whatever label asks for them again.
+TEST(LabelAtlas, GlifDipakaiUlang) {
+  auto& r = uji::jendela().ruang();
+  struct K {
+    const char* teks;
+    int ukuran, garis;
+    bool glif_baru;
+  };
+  const K kasus[] = {
+      {"ATLAS uji", 37, 5, true},   // new size and outline
+      {"ATLAS uji", 37, 5, false},  // the same label again
+      {"uji SALTA", 37, 5, false},  // the same letters in another order
+      {"ATLAS uji", 37, 0, false},  // the fills are held already; no outline asked
+      {"ATLAS uji", 41, 5, true},   // another size
+  };
+  std::vector<Label*> dibuat;
+  for (const auto& k : kasus) {
+    SCOPED_TRACE(k.teks);
+    const auto sebelum = statistik_atlas();
+    SpesLabel s;
+    s.teks = k.teks;
+    s.ukuran_font = k.ukuran;
+    s.garis = k.garis;
+    dibuat.push_back(r.akar().tambah<Label>(s));
+    const auto sesudah = statistik_atlas();
+    EXPECT_EQ(sesudah.raster > sebelum.raster, k.glif_baru);
+    EXPECT_EQ(sesudah.glif, sesudah.raster);
+    EXPECT_GE(sesudah.halaman, 1);
+    // Nine characters, one a space: eight fills, plus eight outlines when outlined.
+    EXPECT_EQ(dibuat.back()->quad().size(), k.garis > 0 ? 16u : 8u);
+  }
+  uji::bingkai();
+  for (auto* l : dibuat) l->hapus();
+  uji::bingkai();
+}
+
+// Characters the font lacks, broken bytes and scripts it does not cover draw the font's missing
+// glyph; they never stop a label from being made and measured.
+TEST(LabelAtlas, GlifYangTidakAdaDigantiKotak) {
+  auto& r = uji::jendela().ruang();
+  const char* kasus[] = {"漢字テスト", "\xff\xfe bad", "😀🎉", "مرحبا", "\U0010FFFD"};
+  for (const char* t : kasus) {
+    SCOPED_TRACE(t);
+    SpesLabel s;
+    s.teks = t;
+    s.ukuran_font = 40;
+    s.garis = 4;
+    auto* l = r.akar().tambah<Label>(s);
+    EXPECT_GT(l->ukuran().x, 0.05f);
+    EXPECT_FALSE(l->quad().empty());
+    uji::bingkai();
+    l->hapus();
+  }
+  uji::bingkai();
+}
+
+// Quads stay within the label's measured size, wrapped or overflowing: nothing is clipped.
+TEST(LabelAtlas, QuadDalamUkuranLabel) {
+  auto& r = uji::jendela().ruang();
+  struct K {
+    const char* teks;
+    int bungkus;
+    int baris;
+  };
+  const K kasus[] = {
+      {"Finish daily missions around the city and collect rewards", 300, 4},
+      {"Finish daily missions around the city and collect rewards", 0, 1},
+      {"Superkalifragilistikekspialidosis", 200, 3},
+  };
+  for (const auto& k : kasus) {
+    SCOPED_TRACE(k.teks);
+    SpesLabel s;
+    s.teks = k.teks;
+    s.ukuran_font = 32;
+    s.garis = 6;
+    s.lebar_bungkus = k.bungkus;
+    auto* l = r.akar().tambah<Label>(s);
+    EXPECT_GE(l->jumlah_baris(), k.baris);
+    const Ogre::Vector2 u = l->ukuran();
+    const float tepi = 2 * s.ukuran_piksel;  // the empty pixel around each glyph and the border
+    float kiri = 0, kanan = 0;
+    for (const auto& q : l->quad()) {
+      EXPECT_GE(q.x0, -u.x / 2 - tepi);
+      EXPECT_LE(q.x1, u.x / 2 + tepi);
+      EXPECT_GE(q.y0, -u.y / 2 - tepi);
+      EXPECT_LE(q.y1, u.y / 2 + tepi);
+      kiri = std::min(kiri, q.x0);
+      kanan = std::max(kanan, q.x1);
+    }
+    EXPECT_GT(kanan - kiri, 0.9f * u.x);  // and the glyphs span the width measured
+    if (k.bungkus > 0) EXPECT_LE(l->ukuran_px().x, k.bungkus + 1.0f);
+    l->hapus();
+  }
+  uji::bingkai();
+}
+
+// Merged labels: one draw for many, each still hidden beyond its range and, when single-sided,
+// from behind; a merged label whose text changes draws itself again.
+TEST(LabelAtlas, GabunganDisaringJarakDanSisi) {
+  auto& j = uji::jendela();
+  auto& r = j.ruang();
+  r.lingkungan().atur_latar(Ogre::ColourValue::Black);
+  auto* akar = r.akar().tambah<Simpul>("akar_label");
+  SpesLabel s;
+  s.teks = "██";
+  s.ukuran_font = 100;
+  s.warna = Ogre::ColourValue(1, 1, 0);
+  auto* satu_sisi = akar->tambah<Label>(s);
+  satu_sisi->atur_posisi({0, 0, -20});
+  satu_sisi->atur_jarak(12);
+  s.hadap = Hadap::kamera;
+  auto* hadap_kamera = akar->tambah<Label>(s);
+  hadap_kamera->atur_posisi({0, 0, 20});
+  hadap_kamera->atur_jarak(12);
+  const HasilGabungLabel h = gabung_label(*akar);
+  EXPECT_EQ(h.label, 2u);
+  EXPECT_EQ(h.kelompok, 2u);  // 40 m apart: two cells
+  EXPECT_EQ(h.draw, 2u);
+  EXPECT_TRUE(satu_sisi->digabung());
+  EXPECT_TRUE(satu_sisi->objek().empty());
+  auto terang_tengah = [&](Vector3 mata, Vector3 sasaran) {
+    r.kamera().atur_posisi(mata);
+    r.kamera().lihat_ke(sasaran);
+    uji::bingkai(2);
+    std::vector<std::uint8_t> px;
+    int w = 0, hh = 0;
+    if (!j.tangkap_rgb(px, w, hh)) return -1;
+    const auto* p = &px[(static_cast<std::size_t>(hh / 2) * w + w / 2) * 3];
+    return p[0] + p[1] + p[2];
+  };
+  struct K {
+    const char* nama;
+    Vector3 mata, sasaran;
+    bool tampak;
+  };
+  const K kasus[] = {
+      {"depan, dekat", {0, 0, -17}, {0, 0, -20}, true},
+      {"belakang", {0, 0, -23}, {0, 0, -20}, false},
+      {"depan, jauh", {0, 0, -4}, {0, 0, -20}, false},
+      {"hadap kamera, dari samping", {3, 0, 20}, {0, 0, 20}, true},
+      {"hadap kamera, jauh", {0, 0, 36}, {0, 0, 20}, false},
+  };
+  for (const auto& k : kasus) {
+    SCOPED_TRACE(k.nama);
+    const int t = terang_tengah(k.mata, k.sasaran);
+    if (k.tampak) EXPECT_GT(t, 300);
+    else EXPECT_LT(t, 60);
+  }
+  satu_sisi->atur_teks("███");
+  EXPECT_FALSE(satu_sisi->digabung());
+  EXPECT_TRUE(hadap_kamera->digabung());
+  EXPECT_GT(terang_tengah({0, 0, -17}, {0, 0, -20}), 300);  // drawn by itself now
+  EXPECT_FALSE(satu_sisi->objek().empty());
+  EXPECT_GT(terang_tengah({0, 0, 17}, {0, 0, 20}), 300);  // the batch keeps the other
+  akar->hapus();
+  uji::bingkai();
+}
+
+// Glyphs rasterised after the atlas went to the GPU reach it before the frame, in every mipmap
+// level: a new label shows near and far.
+TEST(LabelAtlas, GlifBaruSampaiKeGpu) {
+  auto& j = uji::jendela();
+  auto& r = j.ruang();
+  r.lingkungan().atur_latar(Ogre::ColourValue::Black);
+  uji::bingkai();  // the atlas is on the GPU already
+  const char* kasus[] = {"▓▓", "▒▒"};
+  const float jarak[] = {3.0f, 80.0f};
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(jarak[i]);
+    const auto sebelum = statistik_atlas();
+    SpesLabel s;
+    s.teks = kasus[i];
+    s.ukuran_font = 173 + i;  // a size no other test uses: new glyphs
+    s.ukuran_piksel = 0.01f;  // from 80 m a 64-pixel glyph covers a few pixels: a low mipmap level
+    s.warna = Ogre::ColourValue(0, 1, 0);
+    s.hadap = Hadap::kamera;
+    auto* l = r.akar().tambah<Label>(s);
+    EXPECT_GT(statistik_atlas().raster, sebelum.raster);
+    l->atur_posisi({0, 0, -jarak[i]});
+    r.kamera().atur_posisi({0, 0, 0});
+    r.kamera().lihat_ke({0, 0, -jarak[i]});
+    uji::bingkai(2);
+    std::vector<std::uint8_t> px;
+    int w = 0, h = 0;
+    ASSERT_TRUE(j.tangkap_rgb(px, w, h));
+    EXPECT_GT(px[(static_cast<std::size_t>(h / 2) * w + w / 2) * 3 + 1], 60);
+    l->hapus();
+  }
   uji::bingkai();
 }

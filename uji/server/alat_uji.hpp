@@ -178,8 +178,14 @@ class WsUji {
  public:
   // `buffer_terima` > 0 shrinks this end's receive buffer, so that a reader that pauses makes
   // the server's writes wait within a few kilobytes.
-  bool buka(std::uint16_t port, const std::string& token, int* status = nullptr, int buffer_terima = 0) {
+  bool buka(std::uint16_t port, const std::string& token, int* status = nullptr, int buffer_terima = 0,
+            bool kempis = false) {
     boost::system::error_code ec;
+    if (kempis) {
+      websocket::permessage_deflate pmd;
+      pmd.client_enable = true;
+      _ws.set_option(pmd);
+    }
     auto& sok = beast::get_lowest_layer(_ws).socket();
     sok.open(tcp::v4(), ec);
     if (buffer_terima > 0) sok.set_option(asio::socket_base::receive_buffer_size(buffer_terima), ec);
@@ -193,9 +199,19 @@ class WsUji {
     if (status) *status = res.result_int();
     if (ec) return false;
     _ws.text(true);
+    _ws.control_callback([this](websocket::frame_type jenis, beast::string_view isi) {
+      if (jenis == websocket::frame_type::pong) _pong.emplace_back(std::string(isi), _jumlah_masuk);
+    });
     _baca();
     return true;
   }
+  bool ping(const std::string& isi) {
+    boost::system::error_code ec;
+    _ws.ping(websocket::ping_data(isi.c_str()), ec);
+    return !ec;
+  }
+  // Pongs received: their text, and how many messages had come before each.
+  const std::vector<std::pair<std::string, std::size_t>>& pong() const { return _pong; }
   bool kirim_mentah(const std::string& m) {
     boost::system::error_code ec;
     _ws.write(asio::buffer(m), ec);
@@ -277,6 +293,7 @@ class WsUji {
       p.kepala = json::parse(s.substr(0, nl), nullptr, false);
       p.isi = nl == std::string::npos ? "" : s.substr(nl + 1);
       _masuk.push_back(std::move(p));
+      ++_jumlah_masuk;
       _baca();
     });
   }
@@ -286,6 +303,8 @@ class WsUji {
   std::deque<PesanUji> _masuk;
   bool _tutup = false;
   std::string _alasan;
+  std::size_t _jumlah_masuk = 0;
+  std::vector<std::pair<std::string, std::size_t>> _pong;
 };
 
 // A signed-in, joined player.
@@ -293,13 +312,14 @@ struct PemainUji {
   SesiUji sesi;
   WsUji ws;
   std::string match;
-  bool siap(std::uint16_t port, const std::string& id_perangkat, const std::string& nama = "", int buffer_terima = 0) {
+  bool siap(std::uint16_t port, const std::string& id_perangkat, const std::string& nama = "", int buffer_terima = 0,
+            bool kempis = false) {
     auto s = masuk_uji(port, id_perangkat);
     if (!s) return false;
     sesi = *s;
     if (!nama.empty())
       http_uji(port, http::verb::put, mesin::jaringan::JALUR_AKUN, json{{"nama", nama}}.dump(), sesi.token);
-    if (!ws.buka(port, sesi.token, nullptr, buffer_terima)) return false;
+    if (!ws.buka(port, sesi.token, nullptr, buffer_terima, kempis)) return false;
     match = ws.gabung_dunia();
     return !match.empty();
   }

@@ -242,6 +242,76 @@ TEST(Server, DuaPemainLewatRelay) {
   EXPECT_EQ(keluar->data()["id"], b.sesi.id);
 }
 
+// Everything the server writes to a socket goes through one buffer: a burst of messages of
+// every frame length arrives whole and in order, and a ping sent while the burst is queued
+// (the reader's small window keeps the server's writes waiting) is answered in between.
+TEST(Server, PesanBeruntunUtuhDanUrutDenganPing) {
+  ServerUji s;
+  PemainUji a;
+  ASSERT_TRUE(a.siap(s.port(), "perangkat-beruntun", "Runtun", 4096));
+  a.ws.kumpulkan(0.3);  // the join's own messages
+  // Payload lengths around each frame-header size: 7-bit, 16-bit, 64-bit lengths.
+  constexpr std::size_t PANJANG[] = {0, 1, 125, 126, 200, 65535, 65536, 70000};
+  constexpr int PER_PUTARAN = 48;  // about 2.4 MB in all: within what a socket may have waiting
+  auto isi = [&](int i) {
+    const std::size_t n = PANJANG[static_cast<std::size_t>(i) % std::size(PANJANG)];
+    return json{{"id", std::to_string(i)}, {"t", std::string(n, static_cast<char>('a' + i % 26))}}.dump();
+  };
+  auto siarkan = [&](int dari) {
+    s.di_server([&] {
+      for (int i = dari; i < dari + PER_PUTARAN; ++i) s.srv().uji_siarkan(4, isi(i));
+      return 0;
+    });
+  };
+  siarkan(0);
+  ASSERT_TRUE(a.ws.ping("tengah"));
+  siarkan(PER_PUTARAN);
+  std::vector<std::string> diterima;
+  for (int kosong = 0; kosong < 40 && diterima.size() < 2u * PER_PUTARAN && !a.ws.tertutup();) {
+    a.ws.pompa(0.05);
+    if (a.ws.masuk().empty()) ++kosong;
+    for (auto& m : a.ws.masuk())
+      if (m.op() == 4) diterima.push_back(m.isi);
+    a.ws.masuk().clear();
+  }
+  ASSERT_EQ(diterima.size(), 2u * PER_PUTARAN);
+  for (int i = 0; i < 2 * PER_PUTARAN; ++i) ASSERT_EQ(diterima[static_cast<std::size_t>(i)], isi(i)) << i;
+  ASSERT_EQ(a.ws.pong().size(), 1u);
+  EXPECT_EQ(a.ws.pong()[0].first, "tengah");
+  EXPECT_GE(a.ws.pong()[0].second, 1u);  // behind what was already on its way, not ahead of it
+  EXPECT_FALSE(a.ws.tertutup());
+}
+
+// Compression is the client's choice: with the server's compression on or off, a client that
+// offers it and one that does not read the same movement lists (the compressed copy may hold
+// the reader's own record too, which the client skips).
+TEST(Server, DaftarTerkempisSamaIsinya) {
+  for (bool kempis_server : {true, false}) {
+    server::Pengaturan p;
+    p.kempis = kempis_server;
+    ServerUji s(p);
+    PemainUji penggerak, polos, kempis;
+    ASSERT_TRUE(penggerak.siap(s.port(), "perangkat-kempis-gerak", "Gerak"));
+    ASSERT_TRUE(polos.siap(s.port(), "perangkat-kempis-polos", "Polos"));
+    ASSERT_TRUE(kempis.siap(s.port(), "perangkat-kempis-ya", "Kempis", 0, true));
+    for (auto* w : {&penggerak.ws, &polos.ws, &kempis.ws}) w->kumpulkan(0.3);
+    penggerak.ws.kirim_op(penggerak.match, 1, R"({"p":[1.25,0,-2],"r":0.5,"a":"lari"})");
+    auto lain = [&](PemainUji& penerima) {
+      auto m = penerima.ws.tunggu_op(2);
+      json hasil = json::array();
+      if (!m) return hasil;
+      for (auto& r : m->data())
+        if (r.value("id", "") != penerima.sesi.id) hasil.push_back(r);
+      return hasil;
+    };
+    const json dilihat_polos = lain(polos), dilihat_kempis = lain(kempis);
+    ASSERT_EQ(dilihat_polos.size(), 1u) << kempis_server;
+    EXPECT_EQ(dilihat_polos[0]["id"], penggerak.sesi.id);
+    EXPECT_EQ(dilihat_polos[0]["a"], "lari");
+    EXPECT_EQ(dilihat_kempis, dilihat_polos) << kempis_server;
+  }
+}
+
 TEST(Server, PesanBesarDanBanjirDibuang) {
   ServerUji s;
   PemainUji a, b;

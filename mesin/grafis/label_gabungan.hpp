@@ -1,0 +1,61 @@
+#pragma once
+// Static labels merged into few draws: one mesh per cell of space with one section per atlas page.
+// The visibility rules of each label travel with its vertices and are applied in the vertex
+// program: its range (from its anchor) and, for single-sided labels, the side the camera is on.
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "mesin/grafis/label.hpp"
+#include "mesin/grafis/simpul.hpp"
+
+namespace Ogre {
+class ManualObject;
+}
+
+namespace mesin {
+
+struct HasilGabungLabel {
+  std::size_t label = 0;     // labels merged
+  std::size_t kelompok = 0;  // cells they went into
+  std::size_t draw = 0;      // sections (draws) of those cells
+  double detik = 0;          // time the merging took
+};
+
+// Cell size in metres, along all three axes. Labels shown only near (the small print, the labels
+// inside stores) go into small cells drawn only within their range, so the glyphs of a cell
+// out of reach are not sent at all.
+inline constexpr float SEL_LABEL = 30.0f;
+inline constexpr float SEL_LABEL_DEKAT = 10.0f;
+inline constexpr float JARAK_LABEL_DEKAT = 18.0f;  // ranges (with their margin) up to this are near
+
+// Merges every label under `akar` that stays put: visible, not drawn over everything, with no
+// dynamic or hidden node between it and `akar` (its own range is kept). Labels made later and
+// labels whose look or text changes afterwards draw themselves. `sel` 0 makes one cell.
+HasilGabungLabel gabung_label(Simpul& akar, float sel = SEL_LABEL);
+
+// One cell's merged labels, a child of the node they were merged under. It rebuilds its mesh (no
+// rasterising, quads only) in the frame after one of its labels left or was freed.
+class KelompokLabel : public Simpul {
+ public:
+  // A batch at `pos` in its parent's space (its mesh is placed around it).
+  KelompokLabel(Ruang& ruang, const Ogre::Vector3& pos);
+  ~KelompokLabel() override;
+  void tambah_label(Label& l);
+  void bangun_mesh();
+  std::size_t jumlah_label() const { return _label.size(); }
+  std::size_t jumlah_draw() const { return _draw; }
+  void _lepaskan(Label* l);  // called by a label leaving the batch
+
+ private:
+  struct Isi {
+    Label* label;
+    std::weak_ptr<char> nyawa;
+  };
+  std::vector<Isi> _label;
+  Ogre::ManualObject* _mesh = nullptr;
+  std::size_t _draw = 0;
+  bool _kotor = false;
+};
+
+}  // namespace mesin
