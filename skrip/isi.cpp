@@ -447,7 +447,7 @@ Isi::HasilGabungProp Isi::gabung_prop(mesin::Simpul& akar) {
     const Ogre::Vector3 setengah((bt.max.x - bt.min.x) / 2, (bt.max.y - bt.min.y) / 2, (bt.max.z - bt.min.z) / 2);
     for (auto& q : data.posisi) q = {q.x - tengah.x, q.y - tengah.y, q.z - tengah.z};
     geometri::hitung_batas(data);
-    auto* j = wadah->tambah<mesin::Jala>(mesin::bentuk::dari(std::move(data)), isi.bahan);
+    auto* j = wadah->tambah<mesin::Jala>(mesin::bentuk::hanya_gambar(std::move(data)), isi.bahan);
     j->atur_posisi({tengah.x, tengah.y, tengah.z});
     j->atur_dinamis(true);  // never batched again
     const mesin::SpesBahan* sb = mesin::Bahan::spes(isi.bahan);

@@ -45,6 +45,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include "bench/grafis/kota_sintetis.hpp"
@@ -505,13 +506,22 @@ int main(int argc, char** argv) {
   const double t_bangun = std::chrono::duration<double>(Jam::now() - t0).count();
   // --pemeran=0 leaves the cast out.
   if (opsi(argc, argv, "--pemeran") != "0") panggungkan(jendela().ruang().akar());
-  bingkai();
+  const auto t1 = Jam::now();
+  bingkai();  // the first frame also makes the materials' shaders
+  const double t_pertama = std::chrono::duration<double>(Jam::now() - t1).count();
 
   Hitungan h;
   hitung(*dunia, h);
   const auto gabung = dunia->hasil_gabung();
-  std::printf("build: %.1f ms\n", t_bangun * 1000);
+  std::printf("build: %.1f ms, first frame %.1f ms\n", t_bangun * 1000, t_pertama * 1000);
   std::printf("resident memory after entry: %.0f MB\n", rss_mb());
+  {
+    // Of the resident memory: the heap's live blocks (our data and the rasteriser's buffers and
+    // textures) and what it holds free.
+    const struct mallinfo2 mi = mallinfo2();
+    std::printf("heap: %.0f MB in use, %.0f MB free, %.0f MB mapped\n", mi.uordblks / 1048576.0,
+                mi.fordblks / 1048576.0, mi.hblkhd / 1048576.0);
+  }
   std::printf("@bangun %.1f\n@rss %.0f\n", t_bangun * 1000, rss_mb());
   for (const auto& [nama, t] : dunia->waktu_langkah()) std::printf("  step %-16s %8.2f ms\n", nama.c_str(), t * 1000);
   std::printf("nodes %d  meshes %d  labels %d  static bodies %zu  world materials %zu  all materials %zu\n", h.simpul,
@@ -555,7 +565,7 @@ int main(int argc, char** argv) {
       if (auto* j = dynamic_cast<const mesin::Jala*>(&s); j && j->bentuk() && s.sudah_digabung()) {
         auto& b = bentuk[j->bentuk()->kunci.empty() ? "(" + s.nama() + ")" : j->bentuk()->kunci];
         ++b.first;
-        b.second += static_cast<long>(j->bentuk()->data.jumlah_segitiga());
+        b.second += static_cast<long>(j->bentuk()->segitiga);
       }
       for (const auto& a : s.anak()) jalan(*a);
     };
@@ -573,7 +583,7 @@ int main(int argc, char** argv) {
         const auto* sb = mesin::Bahan::spes(j->bahan());
         const auto p = j->posisi_dunia();
         std::printf("batch %-18s %7zu tris  shadow %d  at %6.0f %5.0f %6.0f  %s\n", j->nama().c_str(),
-                    j->bentuk()->data.jumlah_segitiga(), j->bayangan(), p.x, p.y, p.z,
+                    j->bentuk()->segitiga, j->bayangan(), p.x, p.y, p.z,
                     sb ? sb->kunci().c_str() : j->bahan()->getName().c_str());
       }
   auto& kamera = jendela().ruang().kamera();

@@ -320,7 +320,7 @@ HasilGabung Gabungan::gabung(Simpul& akar, float sel, BayanganStatis* bayangan) 
       geometri::hitung_batas(data);
       // One entity per material and cell, culled on its own bounds by the camera and by the
       // shadow camera (which covers only the shadow reach).
-      auto b = bentuk::dari(std::move(data));
+      auto b = bentuk::hanya_gambar(std::move(data));
       auto* j = wadah->tambah<Jala>(b, mat);
       j->atur_posisi({tengah.x, tengah.y, tengah.z});
       j->atur_dinamis(true);  // a batch is never batched again
@@ -411,7 +411,7 @@ void Instans::segarkan() {
   }
   if (semua.posisi.empty()) return;
   geometri::hitung_batas(semua);
-  _gabungan = bentuk::dari(std::move(semua));
+  _gabungan = bentuk::hanya_gambar(std::move(semua), true);
   auto* e = ruang().sm()->createEntity(_gabungan->mesh);
   // The shadow receiver takes its ambient term from the material, not the vertices: the mean
   // instance colour keeps shaded instances near their own colours.

@@ -45,11 +45,15 @@ BentukPtr dicache(const std::string& kunci, const std::function<geometri::Mesh()
 
 }  // namespace
 
-Ogre::MeshPtr buat_mesh_ogre(const std::string& nama, const geometri::Mesh& d, const std::string& bahan) {
+Ogre::MeshPtr buat_mesh_ogre(const std::string& nama, const geometri::Mesh& d, const std::string& bahan,
+                             const std::string& grup_diminta) {
   using namespace Ogre;
+  const std::string& grup = grup_diminta.empty() ? RGN_DEFAULT : grup_diminta;
   auto& mm = MeshManager::getSingleton();
-  if (mm.resourceExists(nama, RGN_DEFAULT)) mm.remove(nama, RGN_DEFAULT);
-  MeshPtr mesh = mm.createManual(nama, RGN_DEFAULT);
+  auto& rgm = ResourceGroupManager::getSingleton();
+  if (!rgm.resourceGroupExists(grup)) rgm.createResourceGroup(grup);
+  if (mm.resourceExists(nama, grup)) mm.remove(nama, grup);
+  MeshPtr mesh = mm.createManual(nama, grup);
   SubMesh* sub = mesh->createSubMesh();
   sub->useSharedVertices = false;
   sub->setMaterialName(bahan);
@@ -160,8 +164,20 @@ BentukPtr dari(geometri::Mesh data, const std::string& kunci) {
   auto b = std::make_shared<Bentuk>();
   b->kunci = kunci;
   b->mesh = buat_mesh_ogre("bentuk/" + std::to_string(g_nomor++), data);
+  b->segitiga = data.jumlah_segitiga();
   b->data = std::move(data);
   if (!kunci.empty()) cache()[kunci] = b;
+  return b;
+}
+
+BentukPtr hanya_gambar(geometri::Mesh data, bool sering_diganti) {
+  static const std::string GRUP_SERING = "bentuk_sering_diganti";
+  auto b = std::make_shared<Bentuk>();
+  b->mesh = buat_mesh_ogre("bentuk/" + std::to_string(g_nomor++), data, "BaseWhite",
+                           sering_diganti ? GRUP_SERING : std::string());
+  b->segitiga = data.jumlah_segitiga();
+  b->data.batas = data.batas;
+  b->tanpa_data = true;
   return b;
 }
 
@@ -255,11 +271,14 @@ Ogre::AxisAlignedBox Jala::batas_dunia() const {
 
 void Jala::segarkan_uv() {
   const SpesBahan* s = Bahan::spes(_bahan);
-  if (!s || !s->triplanar || !_bentuk) return;
+  // A batched piece is drawn by its batch, whose world UVs were made with it; a batch is never
+  // moved, and keeps no vertex data to remap.
+  if (!s || !s->triplanar || !_bentuk || _bentuk->tanpa_data || sudah_digabung()) return;
   geometri::Mesh d = _bentuk->data;
   uv_dunia(d, transform_dunia(), s->skala_triplanar);
   auto b = std::make_shared<Bentuk>();
   b->mesh = buat_mesh_ogre("bentuk/uv" + std::to_string(g_nomor++), d);
+  b->segitiga = d.jumlah_segitiga();
   b->data = std::move(d);
   _bentuk_tampil = b;
   if (_entitas) lepas_objek(_entitas);

@@ -19,15 +19,22 @@ namespace mesin {
 // A mesh's vertex data kept on the CPU (batching and instancing copy it) and its OGRE mesh.
 struct Bentuk {
   ~Bentuk();
-  geometri::Mesh data;
+  geometri::Mesh data;  // only its bounds when `hanya_gambar` made it
   Ogre::MeshPtr mesh;
   std::string kunci;
+  std::size_t segitiga = 0;
+  bool tanpa_data = false;  // vertex data dropped after upload
 };
 using BentukPtr = std::shared_ptr<const Bentuk>;
 
 namespace bentuk {
 // An OGRE mesh from vertex data; `kunci` names it in the cache (empty: never cached).
 BentukPtr dari(geometri::Mesh data, const std::string& kunci = {});
+// A mesh that is only drawn, never read back, batched or copied again (a batch): its vertex data
+// goes to the OGRE mesh and is dropped; bounds and triangle count stay. `sering_diganti`: a mesh
+// remade often (instances that move) is kept apart from the city's thousands of meshes, because
+// OGRE looks a removed mesh up in a list of its whole resource group.
+BentukPtr hanya_gambar(geometri::Mesh data, bool sering_diganti = false);
 BentukPtr kotak(const Ogre::Vector3& ukuran);
 BentukPtr silinder(float r_atas, float r_bawah, float tinggi, int sisi = 24, int cincin = 1, bool tutup = true);
 BentukPtr bola(float r, int sisi = 16, int cincin = 8);
@@ -39,10 +46,10 @@ BentukPtr quad(float lebar, float tinggi);
 std::size_t jumlah_cache();
 }  // namespace bentuk
 
-// The OGRE mesh of vertex data (one submesh with material `bahan`). Vertex colours are written
-// when the data has them.
+// The OGRE mesh of vertex data (one submesh with material `bahan`) in resource group `grup` (empty:
+// the default one). Vertex colours are written when the data has them.
 Ogre::MeshPtr buat_mesh_ogre(const std::string& nama, const geometri::Mesh& data,
-                             const std::string& bahan = "BaseWhite");
+                             const std::string& bahan = "BaseWhite", const std::string& grup = {});
 
 // World-space planar UVs: each vertex is projected along the axis its world normal is closest to,
 // at `skala` repeats per metre (a triplanar mapping without blending, exact on axis-aligned faces).

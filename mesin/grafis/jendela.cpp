@@ -296,7 +296,11 @@ void Jendela::_siapkan_imgui() {
   io.KeyMap[ImGuiKey_X] = SDL_SCANCODE_X;
   io.KeyMap[ImGuiKey_Z] = SDL_SCANCODE_Z;
   _imgui->setZOrder(300);
-  _imgui->show();                                           // builds the font texture
+  _imgui->show();  // builds the font texture
+  // The atlas is in the texture now: its pixels and the font files it was built from (a copy per
+  // size) would only be read to build it again, and no font is added later.
+  io.Fonts->ClearTexData();
+  io.Fonts->ClearInputData();
   Ogre::OverlayManager::getSingleton().addOverlay(_imgui);  // owned by the overlay manager now
 }
 

@@ -1,6 +1,7 @@
 #include "mesin/inti/sistem.hpp"
 
 #include <SDL.h>
+#include <malloc.h>
 #include <openssl/evp.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -201,6 +202,12 @@ Sinyal<>& Sistem::kembali_aktif() {
 }
 
 void Sistem::keluar(int kode) { Putaran::utama().keluar(kode); }
+
+void Sistem::lepas_memori_bebas() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
 
 bool Sistem::buat_folder(const std::filesystem::path& jalur) {
   std::error_code ec;

@@ -48,6 +48,10 @@ class Sistem {
 
   static void keluar(int kode = 0);
 
+  // Hands the heap's free pages back to the system (after a large build whose scratch memory
+  // is gone: the allocator would otherwise keep it resident).
+  static void lepas_memori_bebas();
+
   static bool buat_folder(const std::filesystem::path& jalur);  // with its parents
   static bool hapus_berkas(const std::filesystem::path& jalur);
   static bool tulis_berkas(const std::filesystem::path& jalur, std::string_view isi);  // atomic

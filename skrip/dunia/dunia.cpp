@@ -14,6 +14,7 @@
 #include <OgreSceneNode.h>
 
 #include "mesin/grafis/ruang.hpp"
+#include "mesin/inti/sistem.hpp"
 #include "skrip/isi.hpp"
 
 namespace skrip {
@@ -135,6 +136,8 @@ void Dunia::bangun() {
   _hasil_gabung.kelompok += prop.kelompok;
   for (mesin::IdBadan id : _badan) _fisika->selaraskan(id);
   _waktu_langkah.emplace_back("gabung", std::chrono::duration<double>(Jam::now() - t0).count());
+  // The build's scratch (merged pieces' copies, label pixels) is freed by now.
+  mesin::Sistem::lepas_memori_bebas();
 }
 
 void Dunia::_tiap_bingkai(std::function<void(double)> fn) { _gerak.push_back(std::move(fn)); }
