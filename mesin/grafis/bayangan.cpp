@@ -83,7 +83,8 @@ struct Kaster::Pendengar : Ogre::MovableObject::Listener {
   }
   bool digambar(const Ogre::MovableObject* o, const Ogre::Camera* cam, Ogre::SceneManager* sm) const {
     const float jangkau = sm->getShadowFarDistance();
-    const Ogre::Camera* k = kaster->ruang().kamera().ogre_kamera();
+    const Ogre::Camera* k = Lingkungan::kamera_peta_bayangan();
+    if (!k) k = kaster->ruang().kamera().ogre_kamera();
     if (jangkau <= 0 || arah.isZeroLength() || !k) return true;
     const Ogre::AxisAlignedBox& b = o->getWorldBoundingBox(true);
     Ogre::AxisAlignedBox sapuan = b;

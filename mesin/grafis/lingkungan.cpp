@@ -450,6 +450,25 @@ void Lingkungan::atur_ambien(const Ogre::ColourValue& warna, float energi) {
   _ruang->sm()->setAmbientLight(c);
 }
 
+namespace {
+
+const Ogre::Camera* kamera_bayangan_kini = nullptr;
+
+// OGRE's focused shadow camera, noting which camera it fits the map to: what may cast into the
+// view is judged against that camera, not the world's own.
+class FokusTercatat : public Ogre::FocusedShadowCameraSetup {
+ public:
+  void getShadowCamera(const Ogre::SceneManager* sm, const Ogre::Camera* cam, const Ogre::Viewport* vp,
+                       const Ogre::Light* light, Ogre::Camera* texCam, size_t iteration) const override {
+    kamera_bayangan_kini = cam;
+    Ogre::FocusedShadowCameraSetup::getShadowCamera(sm, cam, vp, light, texCam, iteration);
+  }
+};
+
+}  // namespace
+
+const Ogre::Camera* Lingkungan::kamera_peta_bayangan() { return kamera_bayangan_kini; }
+
 void Lingkungan::atur_matahari(const Matahari& m) {
   using namespace Ogre;
   auto* sm = _ruang->sm();
@@ -483,7 +502,7 @@ void Lingkungan::atur_matahari(const Matahari& m) {
     sm->setShadowDirectionalLightExtrusionDistance(150);
     sm->setShadowCasterRenderBackFaces(false);
     sm->setShadowTextureCasterMaterial(MaterialManager::getSingleton().getByName("Telvira/Kaster", RGN_INTERNAL));
-    sm->setShadowCameraSetup(ShadowCameraSetupPtr(new FocusedShadowCameraSetup()));
+    sm->setShadowCameraSetup(ShadowCameraSetupPtr(new FokusTercatat()));
     if (shader::gles()) {
       static auto* tepi = new TepiPetaKosong();  // outlives every shadow map it listens to
       RenderTarget* peta = sm->getShadowTexture(0)->getBuffer()->getRenderTarget();

@@ -49,6 +49,9 @@ class Lingkungan {
   void atur_matahari(const Matahari& m);
   Ogre::Light* matahari() const { return _matahari; }
   Ogre::Vector3 arah_matahari() const;  // direction the light travels
+  // The camera the sun's shadow map is being fitted to this frame (photo shots and offscreen
+  // views draw through cameras of their own); null before the first shadow pass.
+  static const Ogre::Camera* kamera_peta_bayangan();
 
   // Filmic tone mapping with exposure and white point, and glow of colours above the threshold.
   void atur_tonemap(bool filmic, float eksposur = 1.0f, float putih = 1.0f);

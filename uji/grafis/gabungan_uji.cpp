@@ -155,6 +155,44 @@ TEST(Gabungan, MeshBayanganHanyaDiPetaBayangan) {
   uji::bingkai();
 }
 
+// A view drawn through another camera than the world's own (photo shots do so) gets the
+// shadows that fall into it: what may cast is judged against the camera the map is fitted to.
+TEST(Gabungan, MeshBayanganUntukKameraYangDipakai) {
+  auto& j = uji::jendela();
+  auto& r = j.ruang();
+  Matahari m;
+  m.pitch = Ogre::Degree(-38).valueRadians();
+  m.yaw = Ogre::Degree(-55).valueRadians();
+  r.lingkungan().atur_matahari(m);
+  // The world's camera far off, looking away from the pieces.
+  r.kamera().atur_posisi({400, 30, 400});
+  r.kamera().lihat_ke({800, 30, 800});
+  auto* kota = r.akar().tambah<Simpul>("kota");
+  kota->tambah<Jala>(bentuk::bidang(20, 20), bahan_ke(0));
+  kota->tambah<Jala>(bentuk::kotak({1, 3, 1}), bahan_ke(1))->atur_posisi({0, 1.5f, 0});
+  Gabungan::gabung(*kota, 0);
+  auto* sm = r.sm();
+  Ogre::Camera* lain = sm->createCamera("uji/kamera_lain");
+  lain->setNearClipDistance(0.1f);
+  lain->setAutoAspectRatio(true);
+  auto* simpul = sm->getRootSceneNode()->createChildSceneNode();
+  simpul->attachObject(lain);
+  simpul->setPosition(0, 4, 8);
+  simpul->lookAt({0, 0, 0}, Ogre::Node::TS_WORLD);
+  Ogre::Camera* milik_dunia = r.viewport()->getCamera();
+  r.viewport()->setCamera(lain);
+  uji::bingkai(2);
+  auto* peta = sm->getShadowTexture(0)->getBuffer()->getRenderTarget();
+  EXPECT_EQ(peta->getStatistics().batchCount, 1u);
+  r.viewport()->setCamera(milik_dunia);
+  sm->getRootSceneNode()->removeAndDestroyChild(simpul);
+  sm->destroyCamera(lain);
+  kota->hapus();
+  m.bayangan = false;
+  r.lingkungan().atur_matahari(m);
+  uji::bingkai();
+}
+
 // Batched pieces look as they did alone: colours in sun and in shade, and glow.
 TEST(Gabungan, GambarSamaDenganPotonganTerpisah) {
   auto& j = uji::jendela();
