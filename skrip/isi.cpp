@@ -361,29 +361,42 @@ void cari_prop(mesin::Simpul& s, const Ogre::Affine3& m,
   for (auto& a : s.anak()) cari_prop(*a, mm, daftar, keluar, false);
 }
 
-// The meshes of one prop into the batches. Nodes the prop's owner hid stay out.
-void pecah_prop(mesin::Simpul& n, const Ogre::Affine3& m, const mesin::Model& model, int x, int y, int z, bool bayangan,
-                std::map<KunciProp, IsiProp>& keluar, std::size_t& potongan) {
-  if (!n.terlihat()) return;
+// Every part of a prop's meshes, in the prop's frame (`m` is the node's), handed to `ambil`; each
+// node whose meshes were taken is marked as drawn elsewhere (their number is returned). Nodes the
+// prop's owner hid stay out.
+template <class Ambil>
+std::size_t pecah_bagian(mesin::Simpul& n, const Ogre::Affine3& m, const mesin::Model& model, Ambil&& ambil) {
+  if (!n.terlihat()) return 0;
+  std::size_t diambil = 0;
   if (Ogre::Entity* e = mesin::entitas(n); e && !n.sudah_digabung()) {
-    const int i = model.cari_mesh(e->getMesh().get());
-    const auto* bagian = model.bagian(i);
+    const auto* bagian = model.bagian(model.cari_mesh(e->getMesh().get()));
     if (bagian && bagian->size() == e->getNumSubEntities() && e->getVisible()) {
       for (std::size_t k = 0; k < bagian->size(); ++k) {
         const Ogre::MaterialPtr& mat = e->getSubEntity(k)->getMaterial();
         geometri::Mesh d = dari_bagian((*bagian)[k]);
         if (d.kosong() || !mat) continue;
         mesin::ubah_data(d, m);
-        const KunciProp kunci{x, y, z, mat.get(), n.jarak_akhir(), n.jarak_margin(), bayangan && e->getCastShadows()};
+        ambil(mat, std::move(d), n, *e);
+      }
+      mesin::Gabungan::_tandai_digabung(n);
+      ++diambil;
+    }
+  }
+  for (auto& a : n.anak()) diambil += pecah_bagian(*a, m * a->transform_lokal(), model, ambil);
+  return diambil;
+}
+
+// The meshes of one prop into the batches.
+void pecah_prop(mesin::Simpul& n, const Ogre::Affine3& m, const mesin::Model& model, int x, int y, int z, bool bayangan,
+                std::map<KunciProp, IsiProp>& keluar, std::size_t& potongan) {
+  potongan += pecah_bagian(
+      n, m, model, [&](const Ogre::MaterialPtr& mat, geometri::Mesh d, mesin::Simpul& asal, const Ogre::Entity& e) {
+        const KunciProp kunci{
+            x, y, z, mat.get(), asal.jarak_akhir(), asal.jarak_margin(), bayangan && e.getCastShadows()};
         auto& isi = keluar[kunci];
         isi.bahan = mat;
         tambahkan(isi.data, std::move(d));
-      }
-      mesin::Gabungan::_tandai_digabung(n);
-      ++potongan;
-    }
-  }
-  for (auto& a : n.anak()) pecah_prop(*a, m * a->transform_lokal(), model, x, y, z, bayangan, keluar, potongan);
+      });
 }
 
 }  // namespace
@@ -394,24 +407,10 @@ std::vector<Isi::BagianGerak> Isi::pecah_gerak(mesin::Simpul& prop) {
   for (const auto& t : _taruhan())
     if (t.akar == &prop && !t.nyawa.expired()) model = t.model;
   if (!model) return keluar;
-  std::function<void(mesin::Simpul&, const Ogre::Affine3&)> jalan = [&](mesin::Simpul& n, const Ogre::Affine3& m) {
-    if (!n.terlihat()) return;
-    if (Ogre::Entity* e = mesin::entitas(n); e && !n.sudah_digabung()) {
-      const auto* bagian = model->bagian(model->cari_mesh(e->getMesh().get()));
-      if (bagian && bagian->size() == e->getNumSubEntities() && e->getVisible()) {
-        for (std::size_t k = 0; k < bagian->size(); ++k) {
-          const Ogre::MaterialPtr& mat = e->getSubEntity(k)->getMaterial();
-          geometri::Mesh d = dari_bagian((*bagian)[k]);
-          if (d.kosong() || !mat) continue;
-          mesin::ubah_data(d, m);
-          keluar.push_back({mat, std::move(d), &n, e->getCastShadows()});
-        }
-        mesin::Gabungan::_tandai_digabung(n);
-      }
-    }
-    for (auto& a : n.anak()) jalan(*a, m * a->transform_lokal());
-  };
-  jalan(prop, Ogre::Affine3::IDENTITY);
+  pecah_bagian(prop, Ogre::Affine3::IDENTITY, *model,
+               [&](const Ogre::MaterialPtr& mat, geometri::Mesh d, mesin::Simpul& asal, const Ogre::Entity& e) {
+                 keluar.push_back({mat, std::move(d), &asal, e.getCastShadows()});
+               });
   return keluar;
 }
 
