@@ -391,6 +391,9 @@ struct KasusResp {
   std::string s;
 };
 
+// The case's name, not its bytes, in the test's listing.
+void PrintTo(const KasusResp& k, std::ostream* os) { *os << k.nama; }
+
 class UraiResp : public ::testing::TestWithParam<KasusResp> {};
 
 TEST_P(UraiResp, Urai) {
