@@ -9,6 +9,7 @@
 
 #include "server/catatan.hpp"
 #include "server/padat.hpp"
+#include "server/penyangga.hpp"
 #include "server/token.hpp"
 #include "server/validasi.hpp"
 
@@ -314,9 +315,30 @@ void Dunia::_jadwal() {
 // in one send.
 void Dunia::_detak() {
   _dalam_detak = true;
-  for (const auto& t : _tertunda)
-    for (auto& [id, a] : _anggota)
-      if (id != t.kecuali) a.keluar.push_back(Keluaran::utuh(t.data));
+  if (!_tertunda.empty()) {
+    // The period's chat lines and leaves as one run of frames, written once and shared by every
+    // receiver: one entry in each socket's queue however many lines, so a busy chat costs a
+    // socket that lags one shared buffer per period, not a message each. Only the user of a
+    // leave's id (back on a new socket) gets them one by one, without that leave.
+    auto bingkai = std::make_shared<std::string>();
+    std::vector<const std::string*> kecuali;
+    for (const auto& t : _tertunda) {
+      char k[10];
+      bingkai->append(k, tulis_kepala_bingkai(k, t.data->size()));
+      *bingkai += *t.data;
+      if (!t.kecuali.empty()) kecuali.push_back(&t.kecuali);
+    }
+    Keluaran semua = Keluaran::utuh(std::move(bingkai));
+    semua.berbingkai = true;
+    for (auto& [id, a] : _anggota) {
+      if (std::none_of(kecuali.begin(), kecuali.end(), [&id](const std::string* k) { return *k == id; })) {
+        a.keluar.push_back(semua);
+        continue;
+      }
+      for (const auto& t : _tertunda)
+        if (id != t.kecuali) a.keluar.push_back(Keluaran::utuh(t.data));
+    }
+  }
   _tertunda.clear();
   try {
     _detak_isi();

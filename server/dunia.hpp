@@ -34,6 +34,9 @@ struct Keluaran {
   std::shared_ptr<const std::string> data;
   std::array<std::pair<std::size_t, std::size_t>, 2> potong{};  // [begin, end) ranges of `data`
   Jenis jenis = Jenis::biasa;
+  // `data` holds whole WebSocket frames, headers included (a period's chat lines and leaves,
+  // framed once for every receiver): written as they stand.
+  bool berbingkai = false;
   std::uint64_t nomor = 0;  // set by the receiving socket for lists
   // The whole of `data` compressed (permessage-deflate), when the relay made it: what a socket
   // that negotiated compression sends instead, its own record included.

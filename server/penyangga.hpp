@@ -30,6 +30,24 @@
 
 namespace server {
 
+// The header of one unmasked text frame (server to client frames carry no mask) of `n` payload
+// bytes into `k`; returns its length. `kempis`: the payload is compressed (permessage-deflate's bit).
+inline std::size_t tulis_kepala_bingkai(char (&k)[10], std::size_t n, bool kempis = false) {
+  std::size_t m = 0;
+  k[m++] = static_cast<char>(kempis ? 0xC1 : 0x81);  // FIN, (RSV1,) text
+  if (n < 126) {
+    k[m++] = static_cast<char>(n);
+  } else if (n < 65536) {
+    k[m++] = 126;
+    k[m++] = static_cast<char>(n >> 8);
+    k[m++] = static_cast<char>(n);
+  } else {
+    k[m++] = 127;
+    for (int i = 7; i >= 0; --i) k[m++] = static_cast<char>(static_cast<std::uint64_t>(n) >> (8 * i));
+  }
+  return m;
+}
+
 template <class S>
 class Penyangga {
  public:
@@ -63,19 +81,16 @@ class Penyangga {
     std::size_t n = 0;
     for (auto [awal, akhir] : potong) n += akhir - awal;
     char k[10];
-    std::size_t m = 0;
-    k[m++] = static_cast<char>(kempis ? 0xC1 : 0x81);  // FIN, (RSV1,) text
-    if (n < 126) {
-      k[m++] = static_cast<char>(n);
-    } else if (n < 65536) {
-      k[m++] = 126;
-      k[m++] = static_cast<char>(n >> 8);
-      k[m++] = static_cast<char>(n);
-    } else {
-      k[m++] = 127;
-      for (int i = 7; i >= 0; --i) k[m++] = static_cast<char>(static_cast<std::uint64_t>(n) >> (8 * i));
-    }
+    const std::size_t m = tulis_kepala_bingkai(k, n, kempis);
     _salin(k, m);
+    for (auto [awal, akhir] : potong)
+      if (akhir > awal) _isi.push_back({data, awal, akhir - awal, {}}), _byte_isi += akhir - awal;
+  }
+
+  // Bytes that are already whole frames (written by `tulis_kepala_bingkai` and their payloads),
+  // shared as they stand.
+  void tambah_bingkai(const std::shared_ptr<const std::string>& data,
+                      std::initializer_list<std::pair<std::size_t, std::size_t>> potong) {
     for (auto [awal, akhir] : potong)
       if (akhir > awal) _isi.push_back({data, awal, akhir - awal, {}}), _byte_isi += akhir - awal;
   }

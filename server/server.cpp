@@ -4,6 +4,7 @@
 #include <sched.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <deque>
 #include <fstream>
@@ -419,28 +420,57 @@ class SesiWs : public Penyalur, public std::enable_shared_from_this<SesiWs<S>> {
     catat("soket tertutup " + _id);
   }
 
-  // From any thread: the work moves to this socket's strand, in the order of the calls.
+  // From any thread, in the order of the calls. What the relay hands over waits in a mailbox
+  // that this socket's strand empties: at most one wake-up is posted per socket however far
+  // its thread is behind, and a full state voids the lists still in the mailbox, so a socket
+  // whose thread lags holds one period's state, not a backlog of periods in the executor.
   void kirim(Keluaran k) override {
-    asio::post(_ws.get_executor(), [diri = this->shared_from_this(), k = std::move(k)]() mutable {
-      diri->_antrekan(std::move(k));
-      diri->_tulis();
-    });
+    std::lock_guard g(_kotak_kunci);
+    _ke_kotak(std::move(k));
+    _bangunkan();
   }
-  // A relay period's messages for this socket: queued together, written in one send.
+  // A relay period's messages for this socket: taken together, written in one send.
   void kirim_semua(std::vector<Keluaran> semua) override {
-    asio::post(_ws.get_executor(), [diri = this->shared_from_this(), semua = std::move(semua)]() mutable {
-      for (auto& k : semua) diri->_antrekan(std::move(k));
-      diri->_tulis();
-    });
+    std::lock_guard g(_kotak_kunci);
+    for (auto& k : semua) _ke_kotak(std::move(k));
+    _bangunkan();
   }
   void putuskan() override {
     asio::post(_ws.get_executor(), [diri = this->shared_from_this()] { diri->_putuskan_di_sini(); });
   }
-  bool tertinggal() const override { return _ada_tunggu.load(std::memory_order_relaxed); }
+  bool tertinggal() const override {
+    return _ada_tunggu.load(std::memory_order_relaxed) || _kotak_tertinggal.load(std::memory_order_relaxed);
+  }
   bool terima_padat() const override { return _padat; }
 
  private:
   static bool daftar(const Keluaran& k) { return k.jenis != Keluaran::Jenis::biasa; }
+
+  // With `_kotak_kunci` held. A list that finds an earlier one still in the mailbox marks the
+  // socket behind (the relay answers with the full state); the full state drops every list
+  // before it, as it would in the queue.
+  void _ke_kotak(Keluaran k) {
+    if (k.jenis == Keluaran::Jenis::pengganti) std::erase_if(_kotak, daftar);
+    else if (k.jenis == Keluaran::Jenis::daftar && std::any_of(_kotak.begin(), _kotak.end(), daftar))
+      _kotak_tertinggal.store(true, std::memory_order_relaxed);
+    _kotak.push_back(std::move(k));
+  }
+  void _bangunkan() {
+    if (std::exchange(_kotak_dipanggil, true)) return;
+    asio::post(_ws.get_executor(), [diri = this->shared_from_this()] { diri->_ambil_kotak(); });
+  }
+  // On the strand: the mailbox into the queue, then write.
+  void _ambil_kotak() {
+    std::vector<Keluaran> isi;
+    {
+      std::lock_guard g(_kotak_kunci);
+      isi.swap(_kotak);
+      _kotak_dipanggil = false;
+      _kotak_tertinggal.store(false, std::memory_order_relaxed);
+    }
+    for (auto& k : isi) _antrekan(std::move(k));
+    _tulis();
+  }
 
   // A movement list waits behind the one being written at most: the full state replaces every
   // list not yet sent, so a slow reader gets the newest state and its lists never pile up. Only
@@ -568,7 +598,8 @@ class SesiWs : public Penyalur, public std::enable_shared_from_this<SesiWs<S>> {
       while (!_antre.empty() && daftar(_antre.front()) && _antre.front().nomor < _batal_sebelum) _buang_depan();
       if (_antre.empty()) break;
       const Keluaran& k = _antre.front();
-      if (_padat && k.padat) lapis.tambah_teks(k.padat, {{0, k.padat->size()}}, true);
+      if (k.berbingkai) lapis.tambah_bingkai(k.data, {k.potong[0], k.potong[1]});
+      else if (_padat && k.padat) lapis.tambah_teks(k.padat, {{0, k.padat->size()}}, true);
       else lapis.tambah_teks(k.data, {k.potong[0], k.potong[1]});
       _buang_depan();
     }
@@ -594,6 +625,10 @@ class SesiWs : public Penyalur, public std::enable_shared_from_this<SesiWs<S>> {
   std::uint64_t _nomor_daftar = 0, _batal_sebelum = 0, _dipop = 0;
   std::optional<std::uint64_t> _tunggu;
   std::atomic<bool> _ada_tunggu{false};
+  std::mutex _kotak_kunci;  // the mailbox's own: held only to add to it or take it
+  std::vector<Keluaran> _kotak;
+  bool _kotak_dipanggil = false;  // a wake-up is posted and has not taken the mailbox yet
+  std::atomic<bool> _kotak_tertinggal{false};
   bool _tutup = false, _putus = false;
   bool _padat = false;  // set before the socket joins, read by the relay's thread after
 };

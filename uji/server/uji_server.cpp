@@ -688,3 +688,28 @@ TEST(Server, PengaturanBarisPerintah) {
 }
 
 }  // namespace
+
+// Chat lines of one relay period travel framed together: each reader still gets every line as
+// its own message, in the order each sender sent them (the senders too: chat is echoed to all).
+TEST(Server, ChatSatuPeriodeTetapPesanTerpisah) {
+  ServerUji s;
+  PemainUji a, b, c;
+  ASSERT_TRUE(a.siap(s.port(), "perangkat-chat-a", "A"));
+  ASSERT_TRUE(b.siap(s.port(), "perangkat-chat-b", "B"));
+  ASSERT_TRUE(c.siap(s.port(), "perangkat-chat-c", "C"));
+  for (auto* w : {&a.ws, &b.ws, &c.ws}) w->kumpulkan(0.3);
+  const std::vector<std::string> dari_a = {"satu", "dua", std::string(150, 'p'), "empat"};
+  for (const auto& t : dari_a) a.ws.kirim_op(a.match, 4, json{{"t", t}}.dump());
+  b.ws.kirim_op(b.match, 4, R"({"t":"dari b"})");
+  for (auto* penerima : {&a, &b, &c}) {
+    std::vector<std::string> a_dilihat;
+    int b_dilihat = 0;
+    for (auto& p : penerima->ws.kumpulkan(0.6)) {
+      if (p.op() != 4) continue;
+      if (p.data()["id"] == a.sesi.id) a_dilihat.push_back(p.data()["t"]);
+      else if (p.data()["id"] == b.sesi.id) ++b_dilihat;
+    }
+    EXPECT_EQ(a_dilihat, dari_a) << penerima->sesi.id;
+    EXPECT_EQ(b_dilihat, 1) << penerima->sesi.id;
+  }
+}
