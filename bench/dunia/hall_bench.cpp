@@ -26,6 +26,7 @@
 #include "mesin/inti/putaran.hpp"
 #include "mesin/inti/tugas.hpp"
 #include "skrip/dunia.hpp"
+#include "uji/bersama/contoh_acara.hpp"
 #include "skrip/isi.hpp"
 
 using Ogre::Vector3;
@@ -56,35 +57,7 @@ mesin::Tugas<> muat(int* hasil) { *hasil = co_await skrip::Isi::muat_semua(); }
 
 double ms_sejak(Jam::time_point t) { return std::chrono::duration<double>(Jam::now() - t).count() * 1000; }
 
-// The photo shots' sample event: nine booths, two of them sponsored.
-DataAcara contoh_acara() {
-  struct B {
-    const char* nama;
-    double x, y;
-    const char* sponsor;
-  };
-  const B baris[] = {{"A1", 8, 22, ""},
-                     {"A2", 30, 22, ""},
-                     {"A3", 52, 22, ""},
-                     {"A4", 74, 22, ""},
-                     {"B1", 8, 78, ""},
-                     {"B2", 30, 78, ""},
-                     {"B3", 52, 78, ""},
-                     {"B4", 74, 78, "Sponsor Utama"},
-                     {"C1", 92, 50, "Sponsor Utama"}};
-  DataAcara e;
-  e.judul = "Job Fair Virtual";
-  e.judul_ada = true;
-  for (const B& b : baris) {
-    DataBooth d;
-    d.nama = b.nama;
-    d.x = b.x;
-    d.y = b.y;
-    d.sponsor_nama = b.sponsor;
-    e.booth.push_back(d);
-  }
-  return e;
-}
+using uji::contoh_acara;
 
 // The offline check's second event: an id, a link and two booths, one booked.
 DataAcara uji_expo() {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "uji/bersama/contoh_acara.hpp"
 #include "uji/dunia/dunia_uji.hpp"
 
 namespace {
@@ -34,36 +35,7 @@ DataAcara uji_expo() {
       {"id": 4, "nama": "B2", "x": 70, "y": 50, "status": "LOCKED", "sponsor": null}]})");
 }
 
-// The photo shots' sample event, built in code as photo capture builds it (no room names or
-// states filled in by the feed's reader).
-DataAcara contoh_acara() {
-  struct B {
-    const char* nama;
-    double x, y;
-    const char* sponsor;
-  };
-  const B baris[] = {{"A1", 8, 22, ""},
-                     {"A2", 30, 22, ""},
-                     {"A3", 52, 22, ""},
-                     {"A4", 74, 22, ""},
-                     {"B1", 8, 78, ""},
-                     {"B2", 30, 78, ""},
-                     {"B3", 52, 78, ""},
-                     {"B4", 74, 78, "Sponsor Utama"},
-                     {"C1", 92, 50, "Sponsor Utama"}};
-  DataAcara e;
-  e.judul = "Job Fair Virtual";
-  e.judul_ada = true;
-  for (const B& b : baris) {
-    DataBooth d;
-    d.nama = b.nama;
-    d.x = b.x;
-    d.y = b.y;
-    d.sponsor_nama = b.sponsor;
-    e.booth.push_back(d);
-  }
-  return e;
-}
+using uji::contoh_acara;
 
 // An event with an id, a link, two object booths and an element that is not an object; the third
 // object booth of another has neither name nor id.
