@@ -305,27 +305,6 @@ constexpr float SEL_PROP_Y = 4.0f;
 
 namespace geometri = mesin::geometri;
 
-geometri::Mesh dari_bagian(const mesin::DataPrimitif& p) {
-  geometri::Mesh m;
-  const std::size_t n = p.jumlah_titik();
-  m.posisi.resize(n);
-  m.normal.resize(n);
-  m.uv.resize(n);
-  for (std::size_t v = 0; v < n; ++v) {
-    m.posisi[v] = {p.posisi[v * 3], p.posisi[v * 3 + 1], p.posisi[v * 3 + 2]};
-    m.normal[v] = p.normal.size() >= 3 * n ? geometri::Vek3{p.normal[v * 3], p.normal[v * 3 + 1], p.normal[v * 3 + 2]}
-                                           : geometri::Vek3{0, 1, 0};
-    if (p.uv.size() >= 2 * n) m.uv[v] = {p.uv[v * 2], p.uv[v * 2 + 1]};
-  }
-  if (p.warna.size() >= 4 * n) {
-    m.warna.resize(n);
-    for (std::size_t v = 0; v < n; ++v)
-      m.warna[v] = {p.warna[v * 4], p.warna[v * 4 + 1], p.warna[v * 4 + 2], p.warna[v * 4 + 3]};
-  }
-  m.indeks = p.indeks;
-  return m;
-}
-
 struct KunciProp {
   int x, y, z;
   const Ogre::Material* bahan;
@@ -373,7 +352,7 @@ std::size_t pecah_bagian(mesin::Simpul& n, const Ogre::Affine3& m, const mesin::
     if (bagian && bagian->size() == e->getNumSubEntities() && e->getVisible()) {
       for (std::size_t k = 0; k < bagian->size(); ++k) {
         const Ogre::MaterialPtr& mat = e->getSubEntity(k)->getMaterial();
-        geometri::Mesh d = dari_bagian((*bagian)[k]);
+        geometri::Mesh d = Isi::data_bagian((*bagian)[k]);
         if (d.kosong() || !mat) continue;
         mesin::ubah_data(d, m);
         ambil(mat, std::move(d), n, *e);
@@ -400,6 +379,27 @@ void pecah_prop(mesin::Simpul& n, const Ogre::Affine3& m, const mesin::Model& mo
 }
 
 }  // namespace
+
+mesin::geometri::Mesh Isi::data_bagian(const mesin::DataPrimitif& p) {
+  geometri::Mesh m;
+  const std::size_t n = p.jumlah_titik();
+  m.posisi.resize(n);
+  m.normal.resize(n, {0, 1, 0});
+  m.uv.resize(n, {0, 0});
+  for (std::size_t v = 0; v < n; ++v) {
+    m.posisi[v] = {p.posisi[v * 3], p.posisi[v * 3 + 1], p.posisi[v * 3 + 2]};
+    if (p.normal.size() >= (v + 1) * 3) m.normal[v] = {p.normal[v * 3], p.normal[v * 3 + 1], p.normal[v * 3 + 2]};
+    if (p.uv.size() >= (v + 1) * 2) m.uv[v] = {p.uv[v * 2], p.uv[v * 2 + 1]};
+  }
+  if (p.warna.size() >= n * 4) {
+    m.warna.resize(n);
+    for (std::size_t v = 0; v < n; ++v)
+      m.warna[v] = {std::clamp(p.warna[v * 4], 0.0f, 1.0f), std::clamp(p.warna[v * 4 + 1], 0.0f, 1.0f),
+                    std::clamp(p.warna[v * 4 + 2], 0.0f, 1.0f), std::clamp(p.warna[v * 4 + 3], 0.0f, 1.0f)};
+  }
+  m.indeks = p.indeks;
+  return m;
+}
 
 std::vector<Isi::BagianGerak> Isi::pecah_gerak(mesin::Simpul& prop) {
   std::vector<BagianGerak> keluar;

@@ -77,6 +77,10 @@ class Isi {
     bool bayangan;
   };
   static std::vector<BagianGerak> pecah_gerak(mesin::Simpul& prop);
+  // One primitive of a model file as plain vertex data in its mesh's frame: missing normals point
+  // up, missing UVs are zero, colours are clamped to [0, 1]. What every batcher of catalogue
+  // geometry starts from.
+  static mesin::geometri::Mesh data_bagian(const mesin::DataPrimitif& p);
   // Props smaller than this (diagonal of their bounds, metres) cast no shadow once batched: at the
   // sun's reach their shadows are a few texels.
   static constexpr float PROP_TANPA_BAYANGAN = 0.9f;

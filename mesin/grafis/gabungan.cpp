@@ -333,6 +333,31 @@ HasilGabung Gabungan::gabung(Simpul& akar, float sel, BayanganStatis* bayangan) 
   return h;
 }
 
+// --- Shared by Instans and InstansPalet -----------------------------------------------------
+
+namespace {
+
+// The start of remaking a node's merged draw: nothing when nothing changed since the last one;
+// otherwise the old draw goes. True when there is a new one to make.
+bool buang_gabungan_lama(Simpul& s, bool& kotor, Ogre::MovableObject*& entitas, BentukPtr& gabungan, bool kosong) {
+  if (!kotor) return false;
+  kotor = false;
+  if (entitas) s.lepas_objek(entitas);
+  entitas = nullptr;
+  gabungan.reset();
+  return !kosong;
+}
+
+// One copy's vertex data moved into place; the merged draws are lit without tangents.
+geometri::Mesh salinan_di(const geometri::Mesh& data, const Ogre::Affine3& m) {
+  geometri::Mesh d = data;
+  d.tangen.clear();
+  ubah_data(d, m);
+  return d;
+}
+
+}  // namespace
+
 // --- Instans --------------------------------------------------------------------------------
 
 Instans::~Instans() {
@@ -392,19 +417,12 @@ void Instans::kosongkan() {
 }
 
 void Instans::segarkan() {
-  if (!_kotor) return;
-  _kotor = false;
-  if (_entitas) lepas_objek(_entitas);
-  _entitas = nullptr;
-  _gabungan.reset();
-  if (_isi.empty()) return;
+  if (!buang_gabungan_lama(*this, _kotor, _entitas, _gabungan, _isi.empty())) return;
   geometri::Mesh semua;
   for (auto& s : _isi) {
     const Bentuk* b = s.bentuk ? s.bentuk.get() : _bentuk.get();
     if (!b) continue;
-    geometri::Mesh d = b->data;
-    d.tangen.clear();
-    ubah_data(d, Ogre::Affine3(s.pos, s.rot, s.skala));
+    geometri::Mesh d = salinan_di(b->data, Ogre::Affine3(s.pos, s.rot, s.skala));
     const Ogre::ColourValue w = s.warna * _albedo;
     geometri::warnai(d, {w.r, w.g, w.b, w.a});
     geometri::gabung(semua, d);
@@ -477,12 +495,7 @@ void InstansPalet::atur(int i, const Ogre::Vector3& pos, const Ogre::Quaternion&
 }
 
 void InstansPalet::segarkan() {
-  if (!_kotor) return;
-  _kotor = false;
-  if (_entitas) lepas_objek(_entitas);
-  _entitas = nullptr;
-  _gabungan.reset();
-  if (_isi.empty()) return;
+  if (!buang_gabungan_lama(*this, _kotor, _entitas, _gabungan, _isi.empty())) return;
   if (_palet_kotor) {
     Keluarga k;
     k.spes = _spes;
@@ -493,10 +506,8 @@ void InstansPalet::segarkan() {
   }
   geometri::Mesh semua;
   for (const Satu& s : _isi) {
-    geometri::Mesh d = s.bentuk->data;
-    d.tangen.clear();
+    geometri::Mesh d = salinan_di(s.bentuk->data, s.m);
     d.warna.clear();
-    ubah_data(d, s.m);
     d.uv.assign(d.posisi.size(), {(static_cast<float>(s.texel) + 0.5f) / static_cast<float>(_palet_lebar), 0.5f});
     tambahkan(semua, std::move(d));
   }

@@ -65,25 +65,8 @@ Ogre::Vector3 arah_yaw(float yaw) { return {std::sin(yaw), 0, std::cos(yaw)}; }
 
 // One primitive of a model file as plain vertex data in the model's frame.
 mesin::geometri::Mesh data_bagian(const mesin::DataPrimitif& p, const Ogre::Affine3& global) {
-  mesin::geometri::Mesh m;
-  const std::size_t n = p.jumlah_titik();
-  m.posisi.resize(n);
-  m.normal.resize(n, {0, 1, 0});
-  m.uv.resize(n, {0, 0});
-  for (std::size_t v = 0; v < n; ++v) {
-    m.posisi[v] = {p.posisi[v * 3], p.posisi[v * 3 + 1], p.posisi[v * 3 + 2]};
-    if (p.normal.size() >= (v + 1) * 3) m.normal[v] = {p.normal[v * 3], p.normal[v * 3 + 1], p.normal[v * 3 + 2]};
-    if (p.uv.size() >= (v + 1) * 2) m.uv[v] = {p.uv[v * 2], p.uv[v * 2 + 1]};
-  }
-  if (p.warna.size() >= n * 4) {
-    m.warna.resize(n);
-    for (std::size_t v = 0; v < n; ++v)
-      m.warna[v] = {std::clamp(p.warna[v * 4], 0.0f, 1.0f), std::clamp(p.warna[v * 4 + 1], 0.0f, 1.0f),
-                    std::clamp(p.warna[v * 4 + 2], 0.0f, 1.0f), std::clamp(p.warna[v * 4 + 3], 0.0f, 1.0f)};
-  }
-  m.indeks = p.indeks;
-  mesin::ubah_data(m, global);
-  mesin::geometri::hitung_batas(m);
+  mesin::geometri::Mesh m = Isi::data_bagian(p);
+  mesin::ubah_data(m, global);  // bounds included
   return m;
 }
 

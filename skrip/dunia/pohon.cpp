@@ -14,9 +14,11 @@
 #include <numbers>
 #include <string_view>
 #include <tuple>
+#include <vector>
 
 #include "mesin/aset/data_model.hpp"
 #include "mesin/aset/model.hpp"
+#include "mesin/grafis/jala.hpp"
 #include "mesin/inti/acak.hpp"
 #include "mesin/inti/sistem.hpp"
 #include "skrip/dunia.hpp"
@@ -46,27 +48,13 @@ constexpr const char* POHON[] = {
     "alam/tree_pineRoundA",   "alam/tree_pineRoundC", "alam/tree_plateau",  "alam/tree_palmTall",
     "alam/tree_default_dark", "alam/tree_cone",       "alam/tree_simple",   "alam/tree_palmDetailedTall",
 };
-constexpr const char* GEDUNG[] = {
-    "kota/building-a",
-    "kota/building-b",
-    "kota/building-c",
-    "kota/building-d",
-    "kota/building-e",
-    "kota/building-f",
-    "kota/building-g",
-    "kota/building-h",
-    "kota/building-i",
-    "kota/building-j",
-    "kota/building-k",
-    "kota/building-l",
-    "kota/building-m",
-    "kota/building-n",
-    "kota/building-skyscraper-a",
-    "kota/building-skyscraper-b",
-    "kota/building-skyscraper-c",
-    "kota/building-skyscraper-d",
-    "kota/building-skyscraper-e",
-};
+// Every building of the catalogue, in its order.
+std::vector<const char*> gedung_katalog() {
+  std::vector<const char*> g;
+  for (const char* m : Isi::MODEL)
+    if (std::string_view(m).starts_with("kota/building-")) g.push_back(m);
+  return g;
+}
 constexpr const char* MOBIL[] = {
     "mobil/sedan",      "mobil/suv",    "mobil/taxi",     "mobil/van", "mobil/hatchback-sports",
     "mobil/suv-luxury", "mobil/police", "mobil/delivery",
@@ -174,33 +162,15 @@ class Rumpun {
       const auto& dm = data->mesh[simpul.mesh];
       if (!om || om->getNumSubMeshes() != dm.bagian.size()) continue;
       const Ogre::Affine3 g = data->global(static_cast<int>(s));
-      const Ogre::Matrix3 gn = g.linear().inverse().transpose();
       for (std::size_t p = 0; p < dm.bagian.size(); ++p) {
         const auto& pr = dm.bagian[p];
         const Ogre::MaterialPtr& bahan = om->getSubMesh(static_cast<unsigned>(p))->getMaterial();
         if (!bahan || pr.posisi.empty()) continue;
         auto [bi, baru] = per_bahan.try_emplace(bahan->getName(), b->bagian.size());
         if (baru) b->bagian.push_back({bahan, {}});
-        auto& m = b->bagian[bi->second].mesh;
-        const auto awal = static_cast<std::uint32_t>(m.posisi.size());
-        const std::size_t n = pr.jumlah_titik();
-        for (std::size_t v = 0; v < n; ++v) {
-          const V q = g * V(pr.posisi[3 * v], pr.posisi[3 * v + 1], pr.posisi[3 * v + 2]);
-          m.posisi.push_back({q.x, q.y, q.z});
-          V nn = pr.normal.size() >= 3 * (v + 1) ? V(pr.normal[3 * v], pr.normal[3 * v + 1], pr.normal[3 * v + 2])
-                                                 : V::UNIT_Y;
-          nn = (gn * nn).normalisedCopy();
-          m.normal.push_back({nn.x, nn.y, nn.z});
-          if (pr.uv.size() >= 2 * (v + 1)) m.uv.push_back({pr.uv[2 * v], pr.uv[2 * v + 1]});
-          else m.uv.push_back({0, 0});
-          if (!pr.warna.empty() || !m.warna.empty()) {
-            m.warna.resize(m.posisi.size() - 1, {1, 1, 1, 1});
-            if (pr.warna.size() >= 4 * (v + 1))
-              m.warna.push_back({pr.warna[4 * v], pr.warna[4 * v + 1], pr.warna[4 * v + 2], pr.warna[4 * v + 3]});
-            else m.warna.push_back({1, 1, 1, 1});
-          }
-        }
-        for (auto i : pr.indeks) m.indeks.push_back(awal + i);
+        mesin::geometri::Mesh d = Isi::data_bagian(pr);
+        mesin::ubah_data(d, g);
+        mesin::geometri::tambahkan(b->bagian[bi->second].mesh, std::move(d));
       }
     }
     isi = std::move(b);
@@ -208,22 +178,9 @@ class Rumpun {
   }
 
   static void salin(Kelompok& k, const Bagian& b, const Ogre::Affine3& t) {
-    auto& ke = k.mesh;
-    const auto awal = static_cast<std::uint32_t>(ke.posisi.size());
-    const Ogre::Matrix3 rn = t.linear();  // uniform scale: normals turn with the points
-    if (!b.mesh.warna.empty() || !ke.warna.empty()) ke.warna.resize(ke.posisi.size(), {1, 1, 1, 1});
-    for (std::size_t v = 0; v < b.mesh.posisi.size(); ++v) {
-      const auto& p = b.mesh.posisi[v];
-      const V q = t * V(p.x, p.y, p.z) - k.pusat;
-      ke.posisi.push_back({q.x, q.y, q.z});
-      const auto& n = b.mesh.normal[v];
-      const V nn = (rn * V(n.x, n.y, n.z)).normalisedCopy();
-      ke.normal.push_back({nn.x, nn.y, nn.z});
-      ke.uv.push_back(b.mesh.uv[v]);
-    }
-    if (!b.mesh.warna.empty()) ke.warna.insert(ke.warna.end(), b.mesh.warna.begin(), b.mesh.warna.end());
-    else if (!ke.warna.empty()) ke.warna.resize(ke.posisi.size(), {1, 1, 1, 1});
-    for (auto i : b.mesh.indeks) ke.indeks.push_back(awal + i);
+    mesin::geometri::Mesh d = b.mesh;
+    mesin::ubah_data(d, Ogre::Affine3(-k.pusat, Ogre::Quaternion::IDENTITY) * t);
+    mesin::geometri::tambahkan(k.mesh, std::move(d));
   }
 
   Dunia& _dunia;
@@ -347,6 +304,7 @@ void Dunia::_kota_latar() {
   _letak_latar.clear();
   _letak_mobil.clear();
   const float a_hall = sudut_cincin(pusat_distrik("hall"));
+  const std::vector<const char*> gedung = gedung_katalog();
 
   // 1. The skyline ring: catalogue buildings and background towers by turns.
   int i = 0;
@@ -361,7 +319,7 @@ void Dunia::_kota_latar() {
     if (i % 2 == 1) {
       menara_latar(p, i / 2);
     } else {
-      const char* nama = GEDUNG[i % 19];
+      const char* nama = gedung[i % gedung.size()];
       const float yaw = -s - PI / 2;
       rumpun.tambah(nama, p, yaw, 7.0f, 0);
       rumpun.padat(nama, p, yaw, 7.0f);
