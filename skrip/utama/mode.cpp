@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 #include "mesin/grafis/label.hpp"
 #include "mesin/grafis/simpul.hpp"
@@ -49,6 +50,15 @@ const Zona* pertama(const std::vector<Zona>& zona, const char* jenis) {
   for (const auto& z : zona)
     if (z.jenis == jenis) return &z;
   return nullptr;
+}
+
+// How long the network check waits, alone, for another player and for their chat.
+constexpr double BATAS_TUNGGU_JARINGAN = 60.0;
+
+// At least `paling_sedikit` seconds, then until `cukup` holds or `paling_lama` seconds in all.
+mesin::Tugas<> tunggu_hingga(double paling_sedikit, double paling_lama, std::function<bool()> cukup) {
+  co_await mesin::tunggu_detik(paling_sedikit);
+  for (double t = paling_sedikit; t < paling_lama && !cukup(); t += 0.1) co_await mesin::tunggu_detik(0.1);
 }
 
 // Mesh instances below a node, hidden or not.
@@ -264,10 +274,14 @@ mesin::Tugas<> Utama::_uji_jaringan(std::string id) {
   }
   auto masuk = _masuk_dunia();
   co_await masuk;
-  co_await mesin::tunggu_detik(3.0);
+  // Checks started together may come up seconds apart on a busy machine: each waits for company
+  // before it speaks, and for every other one's line before it leaves, rather than for fixed times.
+  auto teman = tunggu_hingga(3.0, BATAS_TUNGGU_JARINGAN, [this] { return !lain.empty(); });
+  co_await teman;
   pemain->arah_joystick = {1, 0};
   j.kirim_chat("halo dari " + id);
-  co_await mesin::tunggu_detik(5.0);
+  auto balasan = tunggu_hingga(5.0, BATAS_TUNGGU_JARINGAN, [this] { return _chat_uji >= 1 + _lain_maks; });
+  co_await balasan;
   mesin::Sistem::cetak("UJI_JARINGAN_" + id + "=OK lain_maks=" + std::to_string(_lain_maks) +
                        " chat=" + std::to_string(_chat_uji));
   j.tutup();
