@@ -65,6 +65,16 @@ void tulis_p(std::string& s, const std::array<double, 3>& p) {
   s.push_back(']');
 }
 
+// Where a member is, which way it faces and what it does: the fields every full record carries.
+void tulis_keadaan(std::string& s, const std::array<double, 3>& p, double r, const std::string& a) {
+  s.push_back(',');
+  tulis_p(s, p);
+  s += R"(,"r":)";
+  tulis_angka(s, r);
+  s += R"(,"a":)";
+  tulis_teks(s, a);
+}
+
 void tulis_av(std::string& s, const std::array<int, 6>& av) {
   s += R"("av":{)";
   for (std::size_t k = 0; k < KUNCI_AVATAR.size(); ++k) {
@@ -139,12 +149,7 @@ std::string Dunia::_rekaman_penuh(const std::string& id, const Anggota& a) const
   tulis_teks(s, id);
   s += R"(,"nama":)";
   s += tulis(json(a.nama));
-  s.push_back(',');
-  tulis_p(s, a.p);
-  s += R"(,"r":)";
-  tulis_angka(s, a.r);
-  s += R"(,"a":)";
-  tulis_teks(s, a.a);
+  tulis_keadaan(s, a.p, a.r, a.a);
   if (a.ada_av) {
     s.push_back(',');
     tulis_av(s, a.av);
@@ -425,12 +430,7 @@ void Dunia::_detak_isi() {
     for (auto& [id, a] : _anggota) {
       std::string s = R"({"id":)";
       tulis_teks(s, id);
-      s.push_back(',');
-      tulis_p(s, a.p);
-      s += R"(,"r":)";
-      tulis_angka(s, a.r);
-      s += R"(,"a":)";
-      tulis_teks(s, a.a);
+      tulis_keadaan(s, a.p, a.r, a.a);
       s.push_back('}');
       posisi.tambah(a.soket.get(), s);
     }

@@ -81,36 +81,38 @@ Ogre::Vector3 Dunia::_di_cincin(float a, float r, float y) { return {r * std::co
 float Dunia::_yaw_keluar(float a) { return PI / 2 - a; }
 float Dunia::_yaw_ke_pusat(float a) { return std::atan2(-std::cos(a), -std::sin(a)); }
 
-mesin::Simpul* Dunia::_kotak(const Ogre::Vector3& ukuran, const Ogre::Vector3& pos, const std::string& warna,
-                             bool padat, float nyala, mesin::Simpul* induk) {
-  mesin::Simpul& ke = induk ? *induk : *this;
-  auto bentuk = mesin::bentuk::kotak(ukuran);
+namespace {
+
+// A piece placed under `ke`: the mesh itself, or (solid) a node of its own holding the mesh, which
+// `badan` gives its body.
+template <class Badan>
+mesin::Simpul* taruh_bentuk(mesin::Simpul& ke, mesin::BentukPtr bentuk, Ogre::MaterialPtr bahan,
+                            const Ogre::Vector3& pos, bool padat, Badan&& badan) {
   if (!padat) {
-    auto* j = ke.tambah<mesin::Jala>(bentuk, _bahan(warna, nyala));
+    auto* j = ke.tambah<mesin::Jala>(std::move(bentuk), std::move(bahan));
     j->atur_posisi(pos);
     return j;
   }
-  auto* badan = ke.tambah<mesin::Simpul>("padat");
-  badan->atur_posisi(pos);
-  badan->tambah<mesin::Jala>(bentuk, _bahan(warna, nyala));
-  _badan_kotak(*badan, ukuran);
-  return badan;
+  auto* n = ke.tambah<mesin::Simpul>("padat");
+  n->atur_posisi(pos);
+  n->tambah<mesin::Jala>(std::move(bentuk), std::move(bahan));
+  badan(*n);
+  return n;
+}
+
+}  // namespace
+
+mesin::Simpul* Dunia::_kotak(const Ogre::Vector3& ukuran, const Ogre::Vector3& pos, const std::string& warna,
+                             bool padat, float nyala, mesin::Simpul* induk) {
+  return taruh_bentuk(induk ? *induk : *this, mesin::bentuk::kotak(ukuran), _bahan(warna, nyala), pos, padat,
+                      [&](mesin::Simpul& n) { _badan_kotak(n, ukuran); });
 }
 
 mesin::Simpul* Dunia::_silinder(float r_atas, float r_bawah, float tinggi, const Ogre::Vector3& pos,
                                 const std::string& warna, bool padat, float nyala, mesin::Simpul* induk) {
-  mesin::Simpul& ke = induk ? *induk : *this;
-  auto bentuk = mesin::bentuk::silinder(r_atas, r_bawah, tinggi, 24);
-  if (!padat) {
-    auto* j = ke.tambah<mesin::Jala>(bentuk, _bahan(warna, nyala));
-    j->atur_posisi(pos);
-    return j;
-  }
-  auto* badan = ke.tambah<mesin::Simpul>("padat");
-  badan->atur_posisi(pos);
-  badan->tambah<mesin::Jala>(bentuk, _bahan(warna, nyala));
-  _badan_silinder(*badan, std::max(r_atas, r_bawah), tinggi);
-  return badan;
+  return taruh_bentuk(induk ? *induk : *this, mesin::bentuk::silinder(r_atas, r_bawah, tinggi, 24),
+                      _bahan(warna, nyala), pos, padat,
+                      [&](mesin::Simpul& n) { _badan_silinder(n, std::max(r_atas, r_bawah), tinggi); });
 }
 
 mesin::Jala* Dunia::_halus(float r_atas, float r_bawah, float tinggi, const Ogre::Vector3& pos,
