@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 #include <netdb.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -19,15 +20,21 @@
 #include "uji/http/server_uji.hpp"
 
 // The system's name lookup, except for one name that hangs the way a lookup behind an unreachable
-// DNS server does (nothing on this machine can make a real one hang).
+// DNS server does (nothing on this machine can make a real one hang): until the test lets it go,
+// or at most a while, so a test that fails to let it go still ends.
 constexpr const char* NAMA_MACET = "dns-macet.invalid";
-constexpr auto LAMA_MACET = std::chrono::seconds(2);
+constexpr auto BATAS_MACET = std::chrono::seconds(30);
+std::atomic<bool> macet_dilepas{false};
+std::atomic<int> macet_selesai{0};  // hanging lookups that have returned
 
 extern "C" int getaddrinfo(const char* nama, const char* layanan, const addrinfo* petunjuk, addrinfo** hasil) noexcept {
   using Asli = int (*)(const char*, const char*, const addrinfo*, addrinfo**);
   static const auto asli = reinterpret_cast<Asli>(dlsym(RTLD_NEXT, "getaddrinfo"));
   if (nama && std::string_view(nama) == NAMA_MACET) {
-    std::this_thread::sleep_for(LAMA_MACET);
+    const auto akhir = std::chrono::steady_clock::now() + BATAS_MACET;
+    while (!macet_dilepas && std::chrono::steady_clock::now() < akhir)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ++macet_selesai;
     return EAI_AGAIN;
   }
   return asli ? asli(nama, layanan, petunjuk, hasil) : EAI_FAIL;
@@ -434,13 +441,17 @@ TEST_F(AcaraFeed, IramaSetelahSetiapPenyelesaian) {
 }
 
 TEST_F(AcaraFeed, WaktuHabisSaatNamaTakTerjawab) {
-  // The time-out ends the fetch on time even while the name lookup still hangs.
+  // The time-out ends the fetch while the name lookup still hangs.
   arahkan("http", server->port(), NAMA_MACET);
   buat_acara(0.3);
+  macet_dilepas = false;
+  const int selesai_sebelum = macet_selesai;
   acara->muat();
-  const auto mulai = std::chrono::steady_clock::now();
-  ASSERT_TRUE(putar_sampai([&] { return !acara->sedang_muat(); }, 1.5));
-  EXPECT_LT(std::chrono::steady_clock::now() - mulai, LAMA_MACET - std::chrono::milliseconds(500));
+  const bool berakhir = putar_sampai([&] { return !acara->sedang_muat(); }, 20);
+  const bool lookup_masih_macet = macet_selesai == selesai_sebelum;
+  macet_dilepas = true;
+  ASSERT_TRUE(berakhir);
+  EXPECT_TRUE(lookup_masih_macet) << "the fetch waited for the lookup instead of its time-out";
   EXPECT_DOUBLE_EQ(acara->sisa(), Acara::JEDA_ULANG) << "a time-out is a completion";
   EXPECT_EQ(pendengar->kali, 0);
 }

@@ -155,6 +155,10 @@ inline int http_mentah(std::uint16_t port, const std::string& awal, const std::s
 
 inline const char* KUNCI_UJI = mesin::jaringan::KUNCI_SERVER_BAWAAN;
 
+// How long a test waits for a message it expects: generous, since a loaded machine answers late
+// but never wrongly; a wait for a message that must not come names its own short span.
+constexpr double TUNGGU_UJI = 20.0;
+
 struct SesiUji {
   std::string token, id;
 };
@@ -239,7 +243,7 @@ class WsUji {
   }
   // Runs until a message matching `cocok` arrives (earlier ones stay queued) or time runs out.
   template <class F>
-  std::optional<PesanUji> tunggu(F cocok, double detik = 3.0) {
+  std::optional<PesanUji> tunggu(F cocok, double detik = TUNGGU_UJI) {
     auto batas = std::chrono::steady_clock::now() + std::chrono::duration<double>(detik);
     for (;;) {
       for (auto it = _masuk.begin(); it != _masuk.end(); ++it)
@@ -254,7 +258,7 @@ class WsUji {
                       std::chrono::milliseconds(1));
     }
   }
-  std::optional<PesanUji> tunggu_op(int op, double detik = 3.0) {
+  std::optional<PesanUji> tunggu_op(int op, double detik = TUNGGU_UJI) {
     return tunggu([op](const PesanUji& p) { return p.kepala.value("k", "") == "op" && p.op() == op; }, detik);
   }
   // Everything that arrives within `detik`.

@@ -240,9 +240,9 @@ TEST_F(Gugus, PemainDiProsesLainSalingMelihat) {
   EXPECT_EQ(a.match, b.match) << "one match id for the whole cluster";
   EXPECT_NE(a.sesi.id, b.sesi.id);
 
-  auto b_lihat_a = b.ws.tunggu([&](const PesanUji& m) { return kabar_masuk(m, a.sesi.id); }, 5);
+  auto b_lihat_a = b.ws.tunggu([&](const PesanUji& m) { return kabar_masuk(m, a.sesi.id); });
   ASSERT_TRUE(b_lihat_a) << "the player on the other process is in the joiner's world";
-  auto a_lihat_b = a.ws.tunggu([&](const PesanUji& m) { return kabar_masuk(m, b.sesi.id); }, 5);
+  auto a_lihat_b = a.ws.tunggu([&](const PesanUji& m) { return kabar_masuk(m, b.sesi.id); });
   ASSERT_TRUE(a_lihat_b);
   ASSERT_TRUE(tunggu_jumlah(2, a.ws)) << "the online count covers both processes";
 
@@ -265,11 +265,11 @@ TEST_F(Gugus, PemainDiProsesLainSalingMelihat) {
         5);
     ASSERT_TRUE(g) << "movement from " << dari->sesi.id;
     dari->ws.kirim_op(dari->match, 3, R"({"pakaian":4,"rambut":2,"kacamata":1,"topi":3,"tas":0,"jenggot":1})");
-    auto v = ke->ws.tunggu([&](const PesanUji& m) { return tentang(m, dari->sesi.id, 3); }, 5);
+    auto v = ke->ws.tunggu([&](const PesanUji& m) { return tentang(m, dari->sesi.id, 3); });
     ASSERT_TRUE(v);
     EXPECT_EQ(v->data()["av"].value("topi", -1), 3);
     dari->ws.kirim_op(dari->match, 4, R"({"t":"halo dari seberang"})");
-    auto c = ke->ws.tunggu([&](const PesanUji& m) { return tentang(m, dari->sesi.id, 4); }, 5);
+    auto c = ke->ws.tunggu([&](const PesanUji& m) { return tentang(m, dari->sesi.id, 4); });
     ASSERT_TRUE(c);
     EXPECT_EQ(c->data().value("t", ""), "halo dari seberang");
     EXPECT_EQ(c->data().value("nama", ""), dari == &a ? "Ani" : "Budi");
@@ -297,7 +297,7 @@ TEST_F(Gugus, ProsesMatiPemainnyaKeluarYangLainTetap) {
 
   b_srv.bunuh(SIGKILL);
   std::set<std::string> pergi;
-  auto batas = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+  auto batas = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (pergi.size() < 2 && std::chrono::steady_clock::now() < batas) {
     auto m = a1.ws.tunggu_op(6, 0.2);
     a2.ws.poll();

@@ -364,7 +364,7 @@ TEST(Server, KlienLambatDiputus) {
     while (cepat.ws.tunggu_op(4, 0.0)) ++diterima;
     cepat.ws.pompa(0.002);
   }
-  for (auto p = cepat.ws.tunggu_op(4, 1.0); p; p = cepat.ws.tunggu_op(4, 0.3)) ++diterima;
+  while (diterima < 256 && cepat.ws.tunggu_op(4)) ++diterima;
   EXPECT_EQ(diterima, 256);
   EXPECT_EQ(s.di_server([&] { return s.srv().jumlah_pemain(); }), 1u);
 }
@@ -705,11 +705,17 @@ TEST(Server, ChatSatuPeriodeTetapPesanTerpisah) {
   for (auto* penerima : {&a, &b, &c}) {
     std::vector<std::string> a_dilihat;
     int b_dilihat = 0;
-    for (auto& p : penerima->ws.kumpulkan(0.6)) {
-      if (p.op() != 4) continue;
+    auto catat = [&](const PesanUji& p) {
       if (p.data()["id"] == a.sesi.id) a_dilihat.push_back(p.data()["t"]);
       else if (p.data()["id"] == b.sesi.id) ++b_dilihat;
+    };
+    while (a_dilihat.size() + b_dilihat < dari_a.size() + 1) {
+      auto p = penerima->ws.tunggu_op(4);
+      if (!p) break;
+      catat(*p);
     }
+    for (auto& p : penerima->ws.kumpulkan(0.2))  // nothing more, nothing twice
+      if (p.op() == 4) catat(p);
     EXPECT_EQ(a_dilihat, dari_a) << penerima->sesi.id;
     EXPECT_EQ(b_dilihat, 1) << penerima->sesi.id;
   }
