@@ -65,6 +65,7 @@
 #include "skrip/isi.hpp"
 #include "skrip/lalu_lintas.hpp"
 #include "skrip/udara.hpp"
+#include "uji/bersama/jendela_tunggal.hpp"
 
 using Ogre::Vector3;
 using skrip::Dunia;
@@ -163,21 +164,9 @@ std::vector<Pandang> pandangan(const Dunia& d) {
   return v;
 }
 
-mesin::Jendela& jendela() {
-  static std::unique_ptr<mesin::Jendela> j = [] {
-    mesin::SetelanJendela s;
-    s.lebar = 1280;
-    s.tinggi = 720;
-    s.judul = "bench dunia";
-    return std::make_unique<mesin::Jendela>(s);
-  }();
-  return *j;
-}
+mesin::Jendela& jendela() { return uji::jendela_tunggal(1280, 720, "bench dunia"); }
 
-void bingkai(double dt = 1.0 / 60) {
-  jendela().masukan();
-  mesin::Putaran::utama().bingkai_sekali(dt, &jendela());
-}
+void bingkai(double dt = 1.0 / 60) { uji::bingkai_putaran(jendela(), 1, dt); }
 
 mesin::Tugas<> muat(int* hasil) {
   const int katalog = co_await skrip::Isi::muat_semua();

@@ -27,6 +27,7 @@
 #include "mesin/inti/tugas.hpp"
 #include "skrip/dunia.hpp"
 #include "uji/bersama/contoh_acara.hpp"
+#include "uji/bersama/jendela_tunggal.hpp"
 #include "skrip/isi.hpp"
 
 using Ogre::Vector3;
@@ -37,21 +38,9 @@ using Jam = std::chrono::steady_clock;
 
 namespace {
 
-mesin::Jendela& jendela() {
-  static std::unique_ptr<mesin::Jendela> j = [] {
-    mesin::SetelanJendela s;
-    s.lebar = 1280;
-    s.tinggi = 720;
-    s.judul = "bench hall";
-    return std::make_unique<mesin::Jendela>(s);
-  }();
-  return *j;
-}
+mesin::Jendela& jendela() { return uji::jendela_tunggal(1280, 720, "bench hall"); }
 
-void bingkai(double dt = 1.0 / 60) {
-  jendela().masukan();
-  mesin::Putaran::utama().bingkai_sekali(dt, &jendela());
-}
+void bingkai(double dt = 1.0 / 60) { uji::bingkai_putaran(jendela(), 1, dt); }
 
 mesin::Tugas<> muat(int* hasil) { *hasil = co_await skrip::Isi::muat_semua(); }
 

@@ -12,20 +12,15 @@
 
 #include "mesin/antarmuka/kontrol.hpp"
 #include "mesin/grafis/jendela.hpp"
+#include "uji/bersama/jendela_tunggal.hpp"
 
 namespace uji {
 
 inline mesin::Jendela& jendela() {
-  static std::unique_ptr<mesin::Jendela> j = [] {
-    mesin::SetelanJendela s;
-    s.lebar = 1280;
-    s.tinggi = 720;
-    s.judul = "uji antarmuka";
-    // Pictures at a phone's size: TELVIRA_UJI_UKURAN=2400x1080 (under a screen that large).
-    if (const char* u = std::getenv("TELVIRA_UJI_UKURAN")) std::sscanf(u, "%dx%d", &s.lebar, &s.tinggi);
-    return std::make_unique<mesin::Jendela>(s);
-  }();
-  return *j;
+  int lebar = 1280, tinggi = 720;
+  // Pictures at a phone's size: TELVIRA_UJI_UKURAN=2400x1080 (under a screen that large).
+  if (const char* u = std::getenv("TELVIRA_UJI_UKURAN")) std::sscanf(u, "%dx%d", &lebar, &tinggi);
+  return jendela_tunggal(lebar, tinggi, "uji antarmuka");
 }
 
 inline mesin::ui::Antarmuka& antarmuka() {

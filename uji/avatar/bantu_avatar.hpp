@@ -11,6 +11,7 @@
 #include "mesin/inti/putaran.hpp"
 #include "skrip/avatar.hpp"
 #include "skrip/isi.hpp"
+#include "uji/bersama/jendela_tunggal.hpp"
 
 #ifndef UJI_LEBAR
 #define UJI_LEBAR 320
@@ -20,23 +21,11 @@
 namespace uji {
 
 inline mesin::Jendela& jendela(int lebar = UJI_LEBAR, int tinggi = UJI_TINGGI) {
-  static std::unique_ptr<mesin::Jendela> j = [&] {
-    mesin::SetelanJendela s;
-    s.lebar = lebar;
-    s.tinggi = tinggi;
-    s.judul = "uji avatar";
-    return std::make_unique<mesin::Jendela>(s);
-  }();
-  return *j;
+  return jendela_tunggal(lebar, tinggi, "uji avatar");
 }
 
 // One frame of the loop lasting dt (physics ticks included), drawn into the window.
-inline void bingkai(int n = 1, double dt = 1.0 / 60) {
-  for (int i = 0; i < n; ++i) {
-    jendela().masukan();
-    mesin::Putaran::utama().bingkai_sekali(dt, &jendela());
-  }
-}
+inline void bingkai(int n = 1, double dt = 1.0 / 60) { bingkai_putaran(jendela(), n, dt); }
 
 inline mesin::Tugas<> _jalankan(mesin::Tugas<int> t, int* hasil) { *hasil = co_await std::move(t); }
 

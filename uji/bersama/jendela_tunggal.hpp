@@ -20,11 +20,12 @@ inline mesin::Jendela& jendela_tunggal(int lebar, int tinggi, const char* judul)
   return *j;
 }
 
-// `n` frames of the whole loop (input, waits, frame handlers), each drawn into `jendela`.
-inline void bingkai_putaran(mesin::Jendela& jendela, int n = 1) {
+// `n` frames of the whole loop (input, waits, frame handlers, physics ticks) lasting `dt` each,
+// each drawn into `jendela`.
+inline void bingkai_putaran(mesin::Jendela& jendela, int n = 1, double dt = 1.0 / 60) {
   for (int i = 0; i < n; ++i) {
     jendela.masukan();
-    mesin::Putaran::utama().bingkai_sekali(1.0 / 60, &jendela);
+    mesin::Putaran::utama().bingkai_sekali(dt, &jendela);
   }
 }
 

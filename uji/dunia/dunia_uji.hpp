@@ -23,27 +23,14 @@
 #include "mesin/inti/tugas.hpp"
 #include "skrip/dunia.hpp"
 #include "skrip/isi.hpp"
+#include "uji/bersama/jendela_tunggal.hpp"
 
 namespace uji {
 
-inline mesin::Jendela& jendela() {
-  static std::unique_ptr<mesin::Jendela> j = [] {
-    mesin::SetelanJendela s;
-    s.lebar = 320;
-    s.tinggi = 240;
-    s.judul = "uji dunia";
-    return std::make_unique<mesin::Jendela>(s);
-  }();
-  return *j;
-}
+inline mesin::Jendela& jendela() { return jendela_tunggal(320, 240, "uji dunia"); }
 
 // Frames through the real loop (timers, background work, physics ticks), drawn into the window.
-inline void bingkai(int n = 1, double dt = 1.0 / 60) {
-  for (int i = 0; i < n; ++i) {
-    jendela().masukan();
-    mesin::Putaran::utama().bingkai_sekali(dt, &jendela());
-  }
-}
+inline void bingkai(int n = 1, double dt = 1.0 / 60) { bingkai_putaran(jendela(), n, dt); }
 
 template <class F>
 inline bool bingkai_sampai(F selesai, int maks = 600) {
