@@ -298,6 +298,7 @@ HasilGabung Gabungan::gabung(Simpul& akar, float sel, BayanganStatis* bayangan) 
     const std::size_t n = segitiga_slot[slot_potong[i]];
     return n >= SEGITIGA_SEL_PENUH ? 1 : n >= SEGITIGA_SEL_LEBAR ? KALI_SEL_LEBAR : 0;
   };
+  std::map<std::pair<const Bentuk*, float>, std::array<geometri::Mesh, 1 + N_JAUH>> hemat_sekali;
   BayanganStatis sendiri(sel, BayanganStatis::arah_matahari(akar.ruang()));
   BayanganStatis& kaster = bayangan ? *bayangan : sendiri;
   for (std::size_t i = 0; i < potong.size(); ++i) {
@@ -317,7 +318,16 @@ HasilGabung Gabungan::gabung(Simpul& akar, float sel, BayanganStatis* bayangan) 
     m.decomposition(letak, sk, putar);
     const float skala = std::max({std::abs(sk.x), std::abs(sk.y), std::abs(sk.z)});
     const bool bulat = palet && !j->bentuk()->kunci.empty();
-    if (bulat) d = hemat(j->bentuk()->kunci, skala, 0);
+    const std::array<geometri::Mesh, 1 + N_JAUH>* dihemat = nullptr;
+    if (bulat) {
+      // Thousands of pieces share a few shapes at a few sizes: each is made again once.
+      auto [it, baru] = hemat_sekali.try_emplace({j->bentuk().get(), skala});
+      if (baru)
+        for (std::size_t l = 0; l <= N_JAUH; ++l)
+          it->second[l] = hemat(j->bentuk()->kunci, skala, l == 0 ? 0 : JENJANG_JAUH[l - 1].simpangan);
+      dihemat = &it->second;
+      d = (*dihemat)[0];
+    }
     if (d.kosong()) d = j->bentuk()->data;
     const SpesBahan* sb = asal[j->bahan().get()].spes;
     if (sb && sb->triplanar) uv_dunia(d, akar.transform_dunia() * m, sb->skala_triplanar);
@@ -325,7 +335,7 @@ HasilGabung Gabungan::gabung(Simpul& akar, float sel, BayanganStatis* bayangan) 
     d.tangen.clear();
     if (palet)
       for (std::size_t l = 0; l < N_JAUH; ++l) {
-        if (bulat) jauh[l] = hemat(j->bentuk()->kunci, skala, JENJANG_JAUH[l].simpangan);
+        if (dihemat) jauh[l] = (*dihemat)[l + 1];
         if (jauh[l].kosong()) jauh[l] = l > 0 ? jauh[l - 1] : d;
         else ubah_data(jauh[l], m);
         jauh[l].tangen.clear();
