@@ -10,8 +10,9 @@
 // Options: --foto=DIR writes DIR/<shot>.png per viewpoint (the first run only, with --semua);
 // --saring=TEXT[,TEXT...] keeps the viewpoints whose name contains one of the texts; --bingkai=N measures N frames per
 // viewpoint (default 15); --daftar=1 lists the batches, --daftar=2 every draw of each viewpoint by
-// the node path it comes from (--daftar=3: and its material), --daftar=4 the entities in view with
-// the most triangles; --pemeran=0 leaves out the cast staged on the forecourt as photo mode stages it;
+// the node path it comes from (--daftar=3: and its material, --daftar=5: and the main pass's
+// triangles by the same paths), --daftar=4 the entities in view with the most triangles;
+// --pemeran=0 leaves out the cast staged on the forecourt as photo mode stages it;
 // --bayangan=1 lists the casters in the shadow camera's view (shadow-only meshes before the test of
 // their reach).
 #include <OgreCamera.h>
@@ -268,13 +269,24 @@ class DaftarDraw : public Ogre::RenderObjectListener {
     std::string k = sumber(r);
     if (_dengan_bahan && pass && pass->getParent()) k += "  " + pass->getParent()->getParent()->getName();
     ++peta[k];
+    if (&peta == &utama) segitiga_utama[k] += segitiga(r);
   }
   std::map<std::string, int> utama, bayangan;
+  std::map<std::string, int> segitiga_utama;  // --daftar=5: the main pass's triangles by source
 
  private:
   void petakan(const mesin::Simpul& s) {
     _simpul[s.ogre()] = &s;
     for (const auto& a : s.anak()) petakan(*a);
+  }
+  static int segitiga(Ogre::Renderable* r) {
+    Ogre::RenderOperation op;
+    r->getRenderOperation(op);
+    if (op.operationType != Ogre::RenderOperation::OT_TRIANGLE_LIST) return 0;
+    const std::size_t n = op.useIndexes && op.indexData ? op.indexData->indexCount
+                          : op.vertexData                ? op.vertexData->vertexCount
+                                                         : 0;
+    return static_cast<int>(n / 3 * std::max<std::size_t>(1, op.numberOfInstances));
   }
   static std::string lipat(const std::string& t) {
     std::string o;
@@ -600,7 +612,7 @@ int main(int argc, char** argv) {
       draw = jendela().jumlah_draw();
       segitiga = jendela().jumlah_segitiga();
     }
-    if (const std::string d = opsi(argc, argv, "--daftar"); d == "2" || d == "3") {
+    if (const std::string d = opsi(argc, argv, "--daftar"); d == "2" || d == "3" || d == "5") {
       DaftarDraw daftar(jendela().ruang().sm(), d == "3");
       daftar.mulai(jendela().ruang().akar());
       bingkai();
@@ -608,6 +620,7 @@ int main(int argc, char** argv) {
       std::printf("draws at %s\n", v.nama.c_str());
       cetak_daftar("main pass", daftar.utama);
       cetak_daftar("shadow pass", daftar.bayangan);
+      if (d == "5") cetak_daftar("main pass triangles", daftar.segitiga_utama);
     }
     const Ogre::Camera& k = *kamera.ogre_kamera();
     int n_batch = 0, n_label = 0;

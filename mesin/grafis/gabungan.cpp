@@ -4,6 +4,7 @@
 #include <RTShaderSystem/OgreShaderGenerator.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -93,15 +94,45 @@ constexpr float UKURAN_TANPA_BAYANGAN = 0.5f;
 // sides than keep its edges this long (at least 8 round a circle), which no screen tells apart.
 constexpr float PANJANG_SISI = 0.04f;
 constexpr int SISI_MIN = 8;
+// Nor more than keep its outline within this of the true circle: under half a pixel of a 1280x720
+// view at a 60 degree field from 2.5 m.
+constexpr float SIMPANGAN_DEKAT = 0.002f;
 
-int sisi_cukup(float r, int sisi, int paling_sedikit = SISI_MIN) {
-  const int perlu = static_cast<int>(std::ceil(2 * Ogre::Math::PI * r / PANJANG_SISI));
+// Seen from afar a batch is drawn from coarser copies: past each level's distance its round
+// shapes keep their outline within the level's deviation of the true circle. A pixel of a
+// 1280x720 view with a 60 degree field spans 1.6 mm per metre of distance (2.4 cm at 15 m), so the
+// outline moves by less than half a pixel. The sun's casters take the shapes of JENJANG_KASTER:
+// the shadow map's texels over its 45 m reach are more than twice its deviation.
+struct JenjangJauh {
+  float jarak, simpangan;  // metres
+};
+constexpr JenjangJauh JENJANG_JAUH[] = {{15.0f, 0.01f}, {45.0f, 0.03f}};
+constexpr std::size_t JENJANG_KASTER = 1;
+constexpr std::size_t N_JAUH = std::size(JENJANG_JAUH);
+constexpr int SISI_MIN_JAUH = 6;
+// A level is made only where it saves this share of the triangles of the level before it.
+constexpr float HEMAT_JAUH_MIN = 0.2f;
+
+// Sides that keep a circle's polygon within `simpangan` of it (the sagitta r (1 - cos(pi/n))).
+int sisi_simpangan(float r, int sisi, float simpangan, int paling_sedikit) {
+  const float k = 1 - simpangan / std::max(r, simpangan);
+  const int perlu = static_cast<int>(std::ceil(Ogre::Math::PI / std::acos(k)));
   return std::min(sisi, std::max(paling_sedikit, perlu));
 }
 
-// The data of a cached round shape rebuilt with the sides its size in the world needs; empty when
-// it is not such a shape or already has no more than that.
-geometri::Mesh hemat(const std::string& kunci, float skala) {
+int sisi_cukup(float r, int sisi, int paling_sedikit = SISI_MIN) {
+  const int perlu = static_cast<int>(std::ceil(2 * Ogre::Math::PI * r / PANJANG_SISI));
+  return std::min(sisi_simpangan(r, sisi, SIMPANGAN_DEKAT, paling_sedikit), std::max(paling_sedikit, perlu));
+}
+
+// The data of a cached round shape rebuilt with the sides its size in the world needs, near
+// (`simpangan` 0) or within a far level's deviation; empty when it is not such a shape or already
+// has no more than that.
+geometri::Mesh hemat(const std::string& kunci, float skala, float simpangan) {
+  const bool jauh = simpangan > 0;
+  const auto cukup = [&](float r, int sisi) {
+    return jauh ? sisi_simpangan(r, sisi, simpangan, SISI_MIN_JAUH) : sisi_cukup(r, sisi);
+  };
   std::istringstream in(kunci);
   std::string jenis, buka;
   in >> jenis;
@@ -109,16 +140,16 @@ geometri::Mesh hemat(const std::string& kunci, float skala) {
     float ra = 0, rb = 0, t = 0;
     int sisi = 0, cincin = 1;
     in >> ra >> rb >> t >> sisi >> cincin >> buka;
-    const int baru = sisi_cukup(std::max(ra, rb) * skala, sisi);
+    const int baru = cukup(std::max(ra, rb) * skala, sisi);
     const bool tutup = buka != "buka";
     if (baru < sisi) return geometri::silinder(ra, rb, t, baru, cincin, tutup, tutup);
   } else if (jenis == "bola" || jenis == "setengah_bola") {
     float r = 0;
     int sisi = 0, cincin = 0;
     in >> r >> sisi >> cincin >> buka;
-    const int baru = sisi_cukup(r * skala, sisi);
+    const int baru = cukup(r * skala, sisi);
     if (baru < sisi && sisi > 0) {
-      const int cincin_baru = std::max(4, cincin * baru / sisi);
+      const int cincin_baru = std::max(jauh ? 3 : 4, cincin * baru / sisi);
       return jenis == "bola" ? geometri::bola(r, baru, cincin_baru)
                              : geometri::setengah_bola(r, baru, cincin_baru, buka != "buka");
     }
@@ -126,13 +157,15 @@ geometri::Mesh hemat(const std::string& kunci, float skala) {
     float rc = 0, rt = 0;
     int cincin = 0, segmen = 0;
     in >> rc >> rt >> cincin >> segmen;
-    const int c = sisi_cukup((rc + rt) * skala, cincin), g = sisi_cukup(rt * skala, segmen, std::min(segmen, 6));
+    const int c = cukup((rc + rt) * skala, cincin);
+    const int g = jauh ? sisi_simpangan(rt * skala, segmen, simpangan, std::min(segmen, 4))
+                       : sisi_cukup(rt * skala, segmen, std::min(segmen, 6));
     if (c < cincin || g < segmen) return geometri::torus(rc, rt, c, g);
   } else if (jenis == "kapsul") {
     float r = 0, panjang = 0;
     int sisi = 0, cincin = 0;
     in >> r >> panjang >> sisi >> cincin;
-    const int baru = sisi_cukup(r * skala, sisi);
+    const int baru = cukup(r * skala, sisi);
     if (baru < sisi && sisi > 0) return geometri::kapsul(r, panjang, baru, std::max(2, cincin * baru / sisi));
   }
   return {};
@@ -233,6 +266,7 @@ HasilGabung Gabungan::gabung(Simpul& akar, float sel, BayanganStatis* bayangan) 
   struct Isi {
     Ogre::MaterialPtr bahan;
     geometri::Mesh data;
+    std::array<geometri::Mesh, N_JAUH> jauh;  // palette batches: the far levels
   };
   std::map<std::pair<int, int>, std::map<std::string, Isi>> sel_bahan;
   // Each piece's batch material and shadow flag first: a batch kind small over the whole city
@@ -264,6 +298,7 @@ HasilGabung Gabungan::gabung(Simpul& akar, float sel, BayanganStatis* bayangan) 
     const std::size_t n = segitiga_slot[slot_potong[i]];
     return n >= SEGITIGA_SEL_PENUH ? 1 : n >= SEGITIGA_SEL_LEBAR ? KALI_SEL_LEBAR : 0;
   };
+  std::map<std::pair<const Bentuk*, float>, std::array<geometri::Mesh, 1 + N_JAUH>> hemat_sekali;
   BayanganStatis sendiri(sel, BayanganStatis::arah_matahari(akar.ruang()));
   BayanganStatis& kaster = bayangan ? *bayangan : sendiri;
   for (std::size_t i = 0; i < potong.size(); ++i) {
@@ -275,29 +310,50 @@ HasilGabung Gabungan::gabung(Simpul& akar, float sel, BayanganStatis* bayangan) 
         kali > 0 ? std::pair{static_cast<int>(std::floor(pusat.x / s)), static_cast<int>(std::floor(pusat.z / s))}
                  : std::pair{0, 0};
     // Palette pieces only: their UVs are replaced anyway, so fewer sides change no texture.
+    const bool palet = !kunci_potong[i].empty();
     geometri::Mesh d;
-    if (!kunci_potong[i].empty() && !j->bentuk()->kunci.empty()) {
-      Ogre::Vector3 p, sk;
-      Ogre::Quaternion q;
-      m.decomposition(p, sk, q);
-      d = hemat(j->bentuk()->kunci, std::max({std::abs(sk.x), std::abs(sk.y), std::abs(sk.z)}));
+    std::array<geometri::Mesh, N_JAUH> jauh;
+    Ogre::Vector3 letak, sk;
+    Ogre::Quaternion putar;
+    m.decomposition(letak, sk, putar);
+    const float skala = std::max({std::abs(sk.x), std::abs(sk.y), std::abs(sk.z)});
+    const bool bulat = palet && !j->bentuk()->kunci.empty();
+    const std::array<geometri::Mesh, 1 + N_JAUH>* dihemat = nullptr;
+    if (bulat) {
+      // Thousands of pieces share a few shapes at a few sizes: each is made again once.
+      auto [it, baru] = hemat_sekali.try_emplace({j->bentuk().get(), skala});
+      if (baru)
+        for (std::size_t l = 0; l <= N_JAUH; ++l)
+          it->second[l] = hemat(j->bentuk()->kunci, skala, l == 0 ? 0 : JENJANG_JAUH[l - 1].simpangan);
+      dihemat = &it->second;
+      d = (*dihemat)[0];
     }
     if (d.kosong()) d = j->bentuk()->data;
     const SpesBahan* sb = asal[j->bahan().get()].spes;
     if (sb && sb->triplanar) uv_dunia(d, akar.transform_dunia() * m, sb->skala_triplanar);
     ubah_data(d, m);
     d.tangen.clear();
+    if (palet)
+      for (std::size_t l = 0; l < N_JAUH; ++l) {
+        if (dihemat) jauh[l] = (*dihemat)[l + 1];
+        if (jauh[l].kosong()) jauh[l] = l > 0 ? jauh[l - 1] : d;
+        else ubah_data(jauh[l], m);
+        jauh[l].tangen.clear();
+      }
     if (bayangan_potong[i]) {
       const auto* pass = j->bahan()->getTechnique(0)->getPass(0);
-      kaster.tambah(d, pass && pass->getCullingMode() == Ogre::CULL_NONE);
+      kaster.tambah(palet ? jauh[JENJANG_KASTER] : d, pass && pass->getCullingMode() == Ogre::CULL_NONE);
     }
     const Ogre::MaterialPtr& mat = mat_potong[i];
-    if (!kunci_potong[i].empty()) {
+    if (palet) {
       const geometri::Vek2 uv{(u_potong[i] + 0.5f) / static_cast<float>(keluarga[kunci_potong[i]].lebar), 0.5f};
       d.uv.assign(d.posisi.size(), uv);
+      for (auto& l : jauh) l.uv.assign(l.posisi.size(), uv);
     }
     // A whole-city batch gets a cell of its own kind, apart from the one-cell batching (sel 0).
     auto& slot = sel_bahan[kali > 0 ? kunci : std::pair{std::numeric_limits<int>::min(), 0}][slot_potong[i]];
+    if (palet)
+      for (std::size_t l = 0; l < N_JAUH; ++l) tambahkan(slot.jauh[l], std::move(jauh[l]));
     slot.bahan = mat;
     tambahkan(slot.data, std::move(d));
     j->_atur_digabung(true);
@@ -318,9 +374,24 @@ HasilGabung Gabungan::gabung(Simpul& akar, float sel, BayanganStatis* bayangan) 
       const geometri::Vek3 tengah{(bt.min.x + bt.max.x) / 2, (bt.min.y + bt.max.y) / 2, (bt.min.z + bt.max.z) / 2};
       for (auto& p : data.posisi) p = {p.x - tengah.x, p.y - tengah.y, p.z - tengah.z};
       geometri::hitung_batas(data);
+      // The far levels worth their memory, each relative to the batch's middle and measured to
+      // the same box.
+      std::vector<std::pair<float, geometri::Mesh>> jenjang;
+      std::size_t sebelum = data.jumlah_segitiga();
+      for (std::size_t l = 0; l < N_JAUH; ++l) {
+        auto& jauh = isi.jauh[l];
+        if (jauh.kosong() ||
+            static_cast<float>(jauh.jumlah_segitiga()) > (1 - HEMAT_JAUH_MIN) * static_cast<float>(sebelum))
+          continue;
+        for (auto& p : jauh.posisi) p = {p.x - tengah.x, p.y - tengah.y, p.z - tengah.z};
+        jauh.batas = data.batas;
+        sebelum = jauh.jumlah_segitiga();
+        jenjang.emplace_back(JENJANG_JAUH[l].jarak, std::move(jauh));
+      }
       // One entity per material and cell, culled on its own bounds by the camera and by the
       // shadow camera (which covers only the shadow reach).
-      auto b = bentuk::hanya_gambar(std::move(data));
+      auto b = jenjang.empty() ? bentuk::hanya_gambar(std::move(data))
+                               : bentuk::hanya_gambar_berjenjang(std::move(data), std::move(jenjang));
       auto* j = wadah->tambah<Jala>(b, mat);
       j->atur_posisi({tengah.x, tengah.y, tengah.z});
       j->atur_dinamis(true);  // a batch is never batched again

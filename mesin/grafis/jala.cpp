@@ -1,6 +1,7 @@
 #include "mesin/grafis/jala.hpp"
 
 #include <Ogre.h>
+#include <OgreDistanceLodStrategy.h>
 
 #include <cmath>
 #include <cstdio>
@@ -170,7 +171,8 @@ BentukPtr dari(geometri::Mesh data, const std::string& kunci) {
   return b;
 }
 
-BentukPtr hanya_gambar(geometri::Mesh data, bool sering_diganti) {
+namespace {
+std::shared_ptr<Bentuk> buat_hanya_gambar(geometri::Mesh data, bool sering_diganti) {
   static const std::string GRUP_SERING = "bentuk_sering_diganti";
   auto b = std::make_shared<Bentuk>();
   b->mesh = buat_mesh_ogre("bentuk/" + std::to_string(g_nomor++), data, "BaseWhite",
@@ -179,6 +181,40 @@ BentukPtr hanya_gambar(geometri::Mesh data, bool sering_diganti) {
   b->data.batas = data.batas;
   b->tanpa_data = true;
   return b;
+}
+}  // namespace
+
+BentukPtr hanya_gambar(geometri::Mesh data, bool sering_diganti) {
+  return buat_hanya_gambar(std::move(data), sering_diganti);
+}
+
+BentukPtr hanya_gambar_berjenjang(geometri::Mesh dekat, std::vector<std::pair<float, geometri::Mesh>> jauh) {
+  auto b = buat_hanya_gambar(std::move(dekat), false);
+  if (jauh.empty()) return b;
+  // Manual levels: the entity switches to a far mesh's own entity by the distance to its box
+  // (zero with the camera inside it, so a room's batch stays fine for whoever stands in it).
+  b->mesh->_setLodInfo(static_cast<unsigned short>(jauh.size() + 1));
+  for (std::size_t i = 0; i < jauh.size(); ++i) {
+    auto& [jarak, data] = jauh[i];
+    b->jauh.emplace_back(jarak, hanya_gambar(std::move(data)));
+    Ogre::MeshLodUsage jenjang;
+    jenjang.userValue = jarak;
+    jenjang.manualName = b->jauh.back().second->mesh->getName();
+    jenjang.manualMesh = b->jauh.back().second->mesh;
+    b->mesh->_setLodUsage(static_cast<unsigned short>(i + 1), jenjang);
+  }
+  b->mesh->setLodStrategy(Ogre::DistanceLodBoxStrategy::getSingletonPtr());
+  return b;
+}
+
+void lepas_data(const BentukPtr& b) {
+  // Cached shapes are shared and copied into batches: only a mesh of its own loses its data.
+  if (!b || !b->kunci.empty() || b->tanpa_data) return;
+  auto& milik = const_cast<Bentuk&>(*b);  // made non-const by `dari`; shared read-only elsewhere
+  const geometri::Batas batas = milik.data.batas;
+  milik.data = {};
+  milik.data.batas = batas;
+  milik.tanpa_data = true;
 }
 
 BentukPtr kotak(const Ogre::Vector3& u) {
@@ -231,8 +267,7 @@ void Jala::_buat_entitas() {
   _entitas = nullptr;
   if (!_bentuk_tampil || !_bentuk_tampil->mesh) return;
   _entitas = ruang().sm()->createEntity(_bentuk_tampil->mesh);
-  if (_bahan) _entitas->setMaterial(_bahan);
-  _entitas->setCastShadows(_bayangan);
+  _atur_entitas();
   pasang(_entitas);
   const SpesBahan* s = Bahan::spes(_bahan);
   _perlu_uv_dunia = s && s->triplanar;
@@ -247,7 +282,16 @@ void Jala::atur_bahan(Ogre::MaterialPtr bahan) {
     _buat_entitas();
     return;
   }
-  if (_entitas && _bahan) _entitas->setMaterial(_bahan);
+  if (_entitas) _atur_entitas();
+}
+
+// The far copy's entity draws in place of the entity: it wears the same material and casts alike.
+void Jala::_atur_entitas() {
+  for (std::size_t i = 0; i <= _entitas->getNumManualLodLevels(); ++i) {
+    Ogre::Entity* e = i == 0 ? _entitas : _entitas->getManualLodLevel(i - 1);
+    if (_bahan) e->setMaterial(_bahan);
+    e->setCastShadows(_bayangan);
+  }
 }
 
 void Jala::atur_bentuk(BentukPtr b) {
@@ -258,7 +302,7 @@ void Jala::atur_bentuk(BentukPtr b) {
 
 void Jala::atur_bayangan(bool ya) {
   _bayangan = ya;
-  if (_entitas) _entitas->setCastShadows(ya);
+  if (_entitas) _atur_entitas();
 }
 
 Ogre::AxisAlignedBox Jala::batas_dunia() const {

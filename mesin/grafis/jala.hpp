@@ -6,6 +6,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "mesin/geometri/geometri.hpp"
 #include "mesin/grafis/simpul.hpp"
@@ -19,11 +21,14 @@ namespace mesin {
 // A mesh's vertex data kept on the CPU (batching and instancing copy it) and its OGRE mesh.
 struct Bentuk {
   ~Bentuk();
-  geometri::Mesh data;  // only its bounds when `hanya_gambar` made it
+  geometri::Mesh data;  // only its bounds when `hanya_gambar` made it or `lepas_data` dropped it
   Ogre::MeshPtr mesh;
   std::string kunci;
   std::size_t segitiga = 0;
   bool tanpa_data = false;  // vertex data dropped after upload
+  // Coarser copies, each drawn instead while the camera is farther than its distance from the
+  // bounds (nearest first). Kept alive with this one: OGRE's entity of this mesh draws them.
+  std::vector<std::pair<float, std::shared_ptr<const Bentuk>>> jauh;
 };
 using BentukPtr = std::shared_ptr<const Bentuk>;
 
@@ -35,6 +40,13 @@ BentukPtr dari(geometri::Mesh data, const std::string& kunci = {});
 // remade often (instances that move) is kept apart from the city's thousands of meshes, because
 // OGRE looks a removed mesh up in a list of its whole resource group.
 BentukPtr hanya_gambar(geometri::Mesh data, bool sering_diganti = false);
+// As `hanya_gambar`, with coarser copies of the same piece (by distance in metres, nearest first),
+// each drawn instead once the camera is farther than its distance from the mesh's bounds; inside
+// them it is always `dekat`.
+BentukPtr hanya_gambar_berjenjang(geometri::Mesh dekat, std::vector<std::pair<float, geometri::Mesh>> jauh);
+// Drops the vertex data of an uncached mesh nothing reads back any more (a merged mesh whose
+// shadow has been taken over): bounds and triangle count stay, as with `hanya_gambar`.
+void lepas_data(const BentukPtr& b);
 BentukPtr kotak(const Ogre::Vector3& ukuran);
 BentukPtr silinder(float r_atas, float r_bawah, float tinggi, int sisi = 24, int cincin = 1, bool tutup = true);
 BentukPtr bola(float r, int sisi = 16, int cincin = 8);
@@ -82,6 +94,7 @@ class Jala : public Simpul {
  private:
   bool _perlu_uv() const { return _perlu_uv_dunia; }
   void _buat_entitas();
+  void _atur_entitas();
   BentukPtr _bentuk;         // as given
   BentukPtr _bentuk_tampil;  // as drawn (own copy with world UVs for triplanar materials)
   Ogre::MaterialPtr _bahan;

@@ -129,7 +129,10 @@ void Dunia::bangun() {
   mesin::BayanganStatis bayangan(mesin::SEL_BAYANGAN_KOTA, mesin::BayanganStatis::arah_matahari(ruang()));
   _hasil_gabung = mesin::Gabungan::gabung(*this, SEL_GABUNGAN, &bayangan);
   const Ogre::Affine3 ke_sini = transform_dunia().inverse();
-  for (mesin::Jala* j : _bayangan_statis) bayangan.ambil(*j, ke_sini * j->transform_dunia());
+  for (mesin::Jala* j : _bayangan_statis) {
+    bayangan.ambil(*j, ke_sini * j->transform_dunia());
+    mesin::bentuk::lepas_data(j->bentuk());  // drawn only from here on
+  }
   _bayangan_statis.clear();
   _hasil_gabung.bayangan = bayangan.pasang(*this);
   _hasil_gabung.potongan += prop.potongan;

@@ -245,6 +245,67 @@ TEST(Gabungan, GambarSamaDenganPotonganTerpisah) {
   uji::bingkai();
 }
 
+// Round pieces far away are drawn from a batch's coarser copies, in the batch's own material, and
+// fully from inside its box.
+struct Jenjang {
+  const char* nama;
+  Vector3 kamera;
+  int level;  // of the batch's mesh in use
+};
+const Jenjang KASUS_JENJANG[] = {
+    {"di_dalam", {0, 1, 2}, 0},
+    {"dekat", {0, 3, 12}, 0},
+    {"jauh", {0, 8, 30}, 1},
+    {"sangat_jauh", {0, 20, 70}, 2},
+};
+
+TEST(Gabungan, BulatDariJauhDenganSegitigaLebihSedikit) {
+  auto& j = uji::jendela();
+  auto& r = j.ruang();
+  r.lingkungan().atur_latar(warna("#203050"));
+  auto* kota = r.akar().tambah<Simpul>("kota");
+  for (int i = 0; i < 24; ++i) {
+    const Vector3 p(-2.5f + 1.0f * (i % 6), 0.5f, -1.5f * (i / 6));
+    if (i % 3 == 0) kota->tambah<Jala>(bentuk::bola(0.4f, 32, 16), bahan_ke(i % 3 + 1))->atur_posisi(p);
+    else if (i % 3 == 1) kota->tambah<Jala>(bentuk::silinder(0.35f, 0.35f, 1, 48), bahan_ke(i % 3 + 1))->atur_posisi(p);
+    else kota->tambah<Jala>(bentuk::torus(0.3f, 0.08f, 48, 12), bahan_ke(i % 3 + 1))->atur_posisi(p);
+  }
+  Gabungan::gabung(*kota, 0);
+  Ogre::Entity* e = nullptr;
+  for (const auto& a : kota->cari("gabungan")->anak())
+    if (auto* g = dynamic_cast<Jala*>(a.get())) e = g->entitas();
+  ASSERT_NE(e, nullptr);
+  ASSERT_EQ(e->getNumManualLodLevels(), 2u);
+  std::size_t sebelum = 0;
+  for (const Jenjang& k : KASUS_JENJANG) {
+    r.kamera().atur_posisi(k.kamera);
+    r.kamera().lihat_ke({0, 0.5f, -0.75f});
+    uji::bingkai();
+    EXPECT_EQ(e->getCurrentLodIndex(), k.level) << k.nama;
+    const std::size_t segitiga = j.jumlah_segitiga();
+    if (sebelum > 0 && k.level > 0) EXPECT_LT(segitiga, sebelum) << k.nama;
+    sebelum = segitiga;
+    // The coarse copy looks as the fine mesh would from there.
+    std::vector<std::uint8_t> kasar, halus;
+    int w = 0, h = 0;
+    ASSERT_TRUE(j.tangkap_rgb(kasar, w, h));
+    e->setMeshLodBias(1, 0, 0);
+    uji::bingkai();
+    ASSERT_TRUE(j.tangkap_rgb(halus, w, h));
+    e->setMeshLodBias(1);
+    double beda = 0;
+    std::size_t lain = 0;
+    for (std::size_t i = 0; i < kasar.size(); ++i) {
+      beda += std::abs(static_cast<int>(kasar[i]) - static_cast<int>(halus[i]));
+      lain += kasar[i] != halus[i];
+    }
+    EXPECT_LT(beda / kasar.size(), 0.5) << k.nama;
+    if (k.level == 0) EXPECT_EQ(lain, 0u) << k.nama;
+  }
+  kota->hapus();
+  uji::bingkai();
+}
+
 TEST(Instans, SatuGambarDenganWarnaTiapInstans) {
   auto& r = uji::jendela().ruang();
   SpesBahan s;
