@@ -15,7 +15,9 @@
 
 #include "mesin/grafis/bahan.hpp"
 #include "mesin/grafis/bayangan.hpp"
+#include "mesin/grafis/palet_titik.hpp"
 #include "mesin/grafis/ruang.hpp"
+#include "mesin/inti/sistem.hpp"
 
 namespace mesin {
 
@@ -38,11 +40,27 @@ bool satu_palet(const SpesBahan* s) {
   return s && s->tekstur.empty() && !s->triplanar && s->logam <= 0 && !s->warna_titik && !s->tanpa_cahaya;
 }
 
-// The material family: the description with its colour left out.
-std::string kunci_keluarga(const SpesBahan& s) {
+// The material a family draws with: white (the palette gives the colour) and no emission (the
+// glow rides on the vertices, see palet_titik.hpp).
+SpesBahan spes_keluarga(const SpesBahan& s) {
   SpesBahan k = s;
   k.albedo = Ogre::ColourValue(1, 1, 1, s.albedo.a);
+  k.nyala = 0;
+  return k;
+}
+
+// The family: its material, and for blended pieces their glow too (blended batches are sorted
+// back to front as wholes, so blended pieces keep the batches they had).
+std::string kunci_keluarga(const SpesBahan& s) {
+  SpesBahan k = spes_keluarga(s);
+  if (s.transparan) k.nyala = s.nyala;
   return k.kunci();
+}
+
+// A piece's values on its vertices: its palette texel and its glow.
+void tandai_titik(geometri::Mesh& d, float u, float nyala) {
+  d.uv.assign(d.posisi.size(), {u, nyala});
+  d.warna.clear();
 }
 
 std::uint32_t rgba8(const Ogre::ColourValue& c) {
@@ -51,7 +69,7 @@ std::uint32_t rgba8(const Ogre::ColourValue& c) {
 }
 
 struct Keluarga {
-  SpesBahan spes;                      // of the family (white albedo, palette texture)
+  SpesBahan spes;                      // of the family (spes_keluarga, palette texture)
   std::vector<std::uint32_t> warna;    // palette, RGBA8
   std::map<std::uint32_t, int> nomor;  // colour -> texel
   int lebar = 1;                       // of the palette texture
@@ -80,6 +98,7 @@ Ogre::MaterialPtr bahan_palet(Keluarga& k, const std::string& kunci) {
   auto* t = m->getTechnique(0)->getPass(0)->getTextureUnitState(0);
   t->setTextureAddressingMode(Ogre::TextureUnitState::TAM_CLAMP);
   t->setTextureFiltering(Ogre::TFO_NONE);
+  if (!palet_titik(m)) Sistem::log("gabungan: palet tanpa nilai per titik (tanpa pembangkit shader)");
   return m;
 }
 
@@ -184,10 +203,7 @@ HasilGabung Gabungan::gabung(Simpul& akar, float sel, BayanganStatis* bayangan) 
     for (int bagian = 0;; ++bagian) {
       const std::string kunci = dasar + "#" + std::to_string(bagian);
       auto& k = keluarga[kunci];
-      if (k.warna.empty()) {
-        k.spes = *sb;
-        k.spes.albedo = Ogre::ColourValue(1, 1, 1, sb->albedo.a);
-      }
+      if (k.warna.empty()) k.spes = spes_keluarga(*sb);
       auto it = k.nomor.find(w);
       if (it == k.nomor.end()) {
         if (k.warna.size() >= WARNA_PER_PALET) continue;
@@ -292,10 +308,8 @@ HasilGabung Gabungan::gabung(Simpul& akar, float sel, BayanganStatis* bayangan) 
       kaster.tambah(d, pass && pass->getCullingMode() == Ogre::CULL_NONE);
     }
     const Ogre::MaterialPtr& mat = mat_potong[i];
-    if (!kunci_potong[i].empty()) {
-      const geometri::Vek2 uv{(u_potong[i] + 0.5f) / static_cast<float>(keluarga[kunci_potong[i]].lebar), 0.5f};
-      d.uv.assign(d.posisi.size(), uv);
-    }
+    if (!kunci_potong[i].empty())
+      tandai_titik(d, (u_potong[i] + 0.5f) / static_cast<float>(keluarga[kunci_potong[i]].lebar), sb->nyala);
     // A whole-city batch gets a cell of its own kind, apart from the one-cell batching (sel 0).
     auto& slot = sel_bahan[kali > 0 ? kunci : std::pair{std::numeric_limits<int>::min(), 0}][slot_potong[i]];
     slot.bahan = mat;
@@ -454,8 +468,7 @@ int InstansPalet::tambah(BentukPtr bentuk, const Ogre::MaterialPtr& bahan) {
   const SpesBahan& sb = *Bahan::spes(bahan);
   if (_keluarga.empty()) {
     _keluarga = k;
-    _spes = sb;
-    _spes.albedo = Ogre::ColourValue(1, 1, 1, sb.albedo.a);
+    _spes = spes_keluarga(sb);
   }
   const std::uint32_t w = rgba8(sb.albedo);
   auto it = std::find(_warna.begin(), _warna.end(), w);
@@ -465,7 +478,7 @@ int InstansPalet::tambah(BentukPtr bentuk, const Ogre::MaterialPtr& bahan) {
     it = _warna.end() - 1;
     _palet_kotor = true;
   }
-  _isi.push_back({std::move(bentuk), static_cast<int>(it - _warna.begin())});
+  _isi.push_back({std::move(bentuk), static_cast<int>(it - _warna.begin()), sb.nyala});
   _kotor = true;
   return jumlah() - 1;
 }
@@ -495,9 +508,8 @@ void InstansPalet::segarkan() {
   for (const Satu& s : _isi) {
     geometri::Mesh d = s.bentuk->data;
     d.tangen.clear();
-    d.warna.clear();
     ubah_data(d, s.m);
-    d.uv.assign(d.posisi.size(), {(static_cast<float>(s.texel) + 0.5f) / static_cast<float>(_palet_lebar), 0.5f});
+    tandai_titik(d, (static_cast<float>(s.texel) + 0.5f) / static_cast<float>(_palet_lebar), s.nyala);
     tambahkan(semua, std::move(d));
   }
   geometri::hitung_batas(semua);

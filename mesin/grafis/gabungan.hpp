@@ -34,8 +34,9 @@ class Gabungan {
   // Merges every static, visible mesh piece under `akar` (not dynamic, with no dynamic ancestor
   // below `akar`) into batches kept in a child of `akar`. The pieces stay in the tree, so their
   // transforms can be read and they can be removed, but they are no longer drawn themselves.
-  // One batch per material family and cell: materials that differ only in their colour (no
-  // texture, not triplanar, metallic or unshaded) share one, their colours read from a palette.
+  // One batch per material family and cell: materials that differ only in their colour and, when
+  // opaque, their glow (no texture, not triplanar, metallic or unshaded) share one, their colours
+  // read from a palette and their glow carried by their vertices (palet_titik.hpp).
   // The batches cast nothing: the casting pieces' shadow goes to shadow-only meshes
   // (BayanganStatis, in a child "bayangan" of `akar`), per cell, whatever their materials.
   // `sel` is the cell size in metres along X and Z; 0 makes one cell (the fewest draws, but
@@ -117,10 +118,11 @@ class InstansPalet : public Simpul {
   struct Satu {
     BentukPtr bentuk;
     int texel = 0;
+    float nyala = 0;  // its own material's glow, which its vertices carry
     Ogre::Affine3 m = Ogre::Affine3::IDENTITY;
   };
   std::string _keluarga;
-  SpesBahan _spes;                    // of the family: white albedo
+  SpesBahan _spes;                    // the family's material
   std::vector<std::uint32_t> _warna;  // palette, RGBA8
   std::vector<Satu> _isi;
   Ogre::MaterialPtr _bahan;  // the palette's
