@@ -25,9 +25,10 @@ struct HasilGabung {
   std::size_t bayangan = 0;  // shadow-only meshes drawing the casting pieces' shadow
 };
 
-// Cell size for a city: the camera and the 45 m shadow reach cull whole cells, and a city of a few
-// thousand pieces in a few dozen materials stays near a hundred draws per frame.
-inline constexpr float SEL_GABUNGAN_KOTA = 30.0f;
+// Cell size for a city: the camera and the 45 m shadow reach cull whole cells. With the glow on
+// the vertices a cell holds few batches, so cells as wide as the shadow reach cost about a tenth
+// fewer draws at the forecourt for a few percent more triangles sent (measured against 30 m).
+inline constexpr float SEL_GABUNGAN_KOTA = 45.0f;
 
 class Gabungan {
  public:
