@@ -63,6 +63,30 @@ void tandai_titik(geometri::Mesh& d, float u, float nyala) {
   d.warna.clear();
 }
 
+// Opaque textured materials that differ only in their tint share one white material of their own
+// (never the white one other entities may draw with: it reads a vertex colour they do not have),
+// each piece's tint in its vertex colour.
+bool satu_rona(const SpesBahan* s) {
+  return s && !s->tekstur.empty() && !s->transparan && !s->gunting && s->logam <= 0 && !s->warna_titik &&
+         !s->tanpa_cahaya;
+}
+
+Ogre::MaterialPtr bahan_rona(const SpesBahan& s) {
+  SpesBahan k = s;
+  k.albedo = Ogre::ColourValue::White;
+  // World-mapped pieces get their UVs here, so the mapping is no part of the material.
+  k.triplanar = false;
+  k.skala_triplanar = 1;
+  // Names only: a material gone with an earlier window is made again.
+  static auto& nama_rona = *new std::map<std::string, std::string>();
+  auto [it, baru] = nama_rona.try_emplace(k.kunci());
+  if (baru) it->second = "rona/" + std::to_string(nama_rona.size());
+  auto m = Ogre::MaterialManager::getSingleton().getByName(it->second, Ogre::RGN_DEFAULT);
+  if (!m || !Bahan::spes(m)) m = Bahan::buat(k, it->second);
+  if (!rona_titik(m)) Sistem::log("gabungan: rona tanpa nilai per titik (tanpa pembangkit shader)");
+  return m;
+}
+
 std::uint32_t rgba8(const Ogre::ColourValue& c) {
   auto b = [](float v) { return static_cast<std::uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
   return b(c.r) | b(c.g) << 8 | b(c.b) << 16 | 0xffu << 24;
@@ -183,6 +207,7 @@ HasilGabung Gabungan::gabung(Simpul& akar, float sel, BayanganStatis* bayangan) 
     const SpesBahan* spes = nullptr;
     std::string dasar;  // family key, empty when the material keeps its own batch
     std::uint32_t warna = 0;
+    Ogre::MaterialPtr rona;  // the tinted family's material, when it is one
   };
   std::map<const Ogre::Material*, Asal> asal;
   for (std::size_t i = 0; i < potong.size(); ++i) {
@@ -193,6 +218,8 @@ HasilGabung Gabungan::gabung(Simpul& akar, float sel, BayanganStatis* bayangan) 
       if (satu_palet(ia->second.spes)) {
         ia->second.dasar = kunci_keluarga(*ia->second.spes);
         ia->second.warna = rgba8(ia->second.spes->albedo);
+      } else if (satu_rona(ia->second.spes)) {
+        ia->second.rona = bahan_rona(*ia->second.spes);
       }
     }
     const Asal& a = ia->second;
@@ -260,7 +287,8 @@ HasilGabung Gabungan::gabung(Simpul& akar, float sel, BayanganStatis* bayangan) 
   std::map<std::string, std::set<std::pair<int, int>>> sel_slot;  // the cells a kind would fill
   for (std::size_t i = 0; i < potong.size(); ++i) {
     Jala* j = potong[i].first;
-    mat_potong[i] = kunci_potong[i].empty() ? j->bahan() : bahan_keluarga[kunci_potong[i]];
+    const Ogre::MaterialPtr& rona = asal[j->bahan().get()].rona;
+    mat_potong[i] = !kunci_potong[i].empty() ? bahan_keluarga[kunci_potong[i]] : rona ? rona : j->bahan();
     // The batches cast nothing: the casting pieces' shadow is drawn by shadow-only meshes.
     bayangan_potong[i] = j->bayangan() && !tanah(i) && diagonal[i] >= UKURAN_TANPA_BAYANGAN &&
                          BayanganStatis::bahan_kaster(j->bahan());
@@ -310,6 +338,8 @@ HasilGabung Gabungan::gabung(Simpul& akar, float sel, BayanganStatis* bayangan) 
     const Ogre::MaterialPtr& mat = mat_potong[i];
     if (!kunci_potong[i].empty())
       tandai_titik(d, (u_potong[i] + 0.5f) / static_cast<float>(keluarga[kunci_potong[i]].lebar), sb->nyala);
+    else if (asal[j->bahan().get()].rona)
+      d.warna.assign(d.posisi.size(), {sb->albedo.r, sb->albedo.g, sb->albedo.b, 1});
     // A whole-city batch gets a cell of its own kind, apart from the one-cell batching (sel 0).
     auto& slot = sel_bahan[kali > 0 ? kunci : std::pair{std::numeric_limits<int>::min(), 0}][slot_potong[i]];
     slot.bahan = mat;

@@ -41,37 +41,47 @@ class NyalaTitik : public SubRenderState {
 };
 const String NyalaTitik::TYPE = "Telvira_NyalaTitik";
 
-class PabrikNyalaTitik : public SubRenderStateFactory {
+// Multiplies the lit colour by the vertex colour at the same place: what a tinted material's
+// colour does to its ambient, light and emission terms, in shade too (the specular is left alone,
+// as the tint leaves it alone for materials that are not metallic).
+class RonaTitik : public SubRenderState {
  public:
-  const String& getType() const override { return NyalaTitik::TYPE; }
+  static const String TYPE;
+  const String& getType() const override { return TYPE; }
+  int getExecutionOrder() const override { return FFP_TEXTURING + 1; }
+  void copyFrom(const SubRenderState&) override {}
+  bool createCpuSubPrograms(ProgramSet* ps) override {
+    Function* vs = ps->getCpuProgram(GPT_VERTEX_PROGRAM)->getEntryPointFunction();
+    Function* fs = ps->getCpuProgram(GPT_FRAGMENT_PROGRAM)->getEntryPointFunction();
+    // A varying of its own: the colour stages pass no vertex colour for materials that track none.
+    constexpr auto RONA = static_cast<Parameter::Content>(Parameter::SPC_CUSTOM_CONTENT_BEGIN + 21);
+    ParameterPtr masuk = vs->resolveInputParameter(Parameter::SPC_COLOR_DIFFUSE, GCT_FLOAT4);
+    ParameterPtr keluar = vs->resolveOutputParameter(RONA, GCT_FLOAT4);
+    if (!masuk || !keluar) return false;
+    vs->getStage(FFP_VS_COLOUR).assign(In(masuk), Out(keluar));
+    ParameterPtr rona = fs->resolveInputParameter(keluar);
+    ParameterPtr warna = fs->resolveOutputParameter(Parameter::SPC_COLOR_DIFFUSE);
+    if (!rona || !warna) return false;
+    fs->getStage(FFP_PS_TEXTURING - 1).mul(In(warna).xyz(), In(rona).xyz(), Out(warna).xyz());
+    return true;
+  }
+};
+const String RonaTitik::TYPE = "Telvira_RonaTitik";
+
+template <class T>
+class Pabrik : public SubRenderStateFactory {
+ public:
+  const String& getType() const override { return T::TYPE; }
 
  protected:
-  SubRenderState* createInstanceImpl() override { return OGRE_NEW NyalaTitik(); }
+  SubRenderState* createInstanceImpl() override { return OGRE_NEW T(); }
 };
 
-PabrikNyalaTitik* pabrik = nullptr;
+Pabrik<NyalaTitik>* pabrik = nullptr;
+Pabrik<RonaTitik>* pabrik_rona = nullptr;
 ShaderGenerator* pemilik = nullptr;
 
-}  // namespace
-
-void _daftarkan_palet_titik() {
-  auto* sg = ShaderGenerator::getSingletonPtr();
-  if (!sg || (pabrik && pemilik == sg)) return;
-  pabrik = new PabrikNyalaTitik();
-  pemilik = sg;
-  sg->addSubRenderStateFactory(pabrik);
-}
-
-void _lepas_palet_titik() {
-  if (auto* sg = ShaderGenerator::getSingletonPtr(); sg && pabrik && pemilik == sg) {
-    sg->removeSubRenderStateFactory(pabrik);
-  }
-  delete pabrik;
-  pabrik = nullptr;
-  pemilik = nullptr;
-}
-
-bool palet_titik(const MaterialPtr& bahan) {
+bool pasang(const MaterialPtr& bahan, const String& jenis) {
   auto* sg = ShaderGenerator::getSingletonPtr();
   if (!sg || !bahan || !pabrik || pemilik != sg) return false;
   for (const std::string& skema : {ShaderGenerator::DEFAULT_SCHEME_NAME, std::string(SKEMA_TANPA_BAYANGAN)}) {
@@ -79,12 +89,40 @@ bool palet_titik(const MaterialPtr& bahan) {
     RenderState* rs = sg->getRenderState(skema, bahan->getName(), bahan->getGroup(), 0);
     if (!rs) return false;
     const auto& ada = rs->getSubRenderStates();
-    if (std::any_of(ada.begin(), ada.end(), [](const SubRenderState* x) { return x->getType() == NyalaTitik::TYPE; }))
+    if (std::any_of(ada.begin(), ada.end(), [&](const SubRenderState* x) { return x->getType() == jenis; }))
       continue;  // done before
-    rs->addTemplateSubRenderState(sg->createSubRenderState(NyalaTitik::TYPE));
+    rs->addTemplateSubRenderState(sg->createSubRenderState(jenis));
     sg->validateMaterial(skema, bahan->getName(), bahan->getGroup());
   }
   return true;
 }
+
+}  // namespace
+
+void _daftarkan_palet_titik() {
+  auto* sg = ShaderGenerator::getSingletonPtr();
+  if (!sg || (pabrik && pemilik == sg)) return;
+  pabrik = new Pabrik<NyalaTitik>();
+  pabrik_rona = new Pabrik<RonaTitik>();
+  pemilik = sg;
+  sg->addSubRenderStateFactory(pabrik);
+  sg->addSubRenderStateFactory(pabrik_rona);
+}
+
+void _lepas_palet_titik() {
+  if (auto* sg = ShaderGenerator::getSingletonPtr(); sg && pabrik && pemilik == sg) {
+    sg->removeSubRenderStateFactory(pabrik);
+    sg->removeSubRenderStateFactory(pabrik_rona);
+  }
+  delete pabrik;
+  delete pabrik_rona;
+  pabrik = nullptr;
+  pabrik_rona = nullptr;
+  pemilik = nullptr;
+}
+
+bool palet_titik(const MaterialPtr& bahan) { return pasang(bahan, NyalaTitik::TYPE); }
+
+bool rona_titik(const MaterialPtr& bahan) { return pasang(bahan, RonaTitik::TYPE); }
 
 }  // namespace mesin

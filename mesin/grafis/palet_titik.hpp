@@ -14,6 +14,10 @@ namespace mesin {
 // False when the shader generator is not running or the techniques cannot be made.
 bool palet_titik(const Ogre::MaterialPtr& bahan);
 
+// The same for textured materials that differ only in their tint: a white material whose lit
+// colour is multiplied by the vertex colour, where the material's own colour would have acted.
+bool rona_titik(const Ogre::MaterialPtr& bahan);
+
 // The shader generator's part, registered by the window before any material is made.
 void _daftarkan_palet_titik();
 void _lepas_palet_titik();
