@@ -37,7 +37,8 @@ class Gabungan {
   // transforms can be read and they can be removed, but they are no longer drawn themselves.
   // One batch per material family and cell: materials that differ only in their colour and, when
   // opaque, their glow (no texture, not triplanar, metallic or unshaded) share one, their colours
-  // read from a palette and their glow carried by their vertices (palet_titik.hpp).
+  // read from a palette and their glow carried by their vertices (palet_titik.hpp); opaque
+  // textured materials that differ only in their tint share one too, the tint in the vertices.
   // The batches cast nothing: the casting pieces' shadow goes to shadow-only meshes
   // (BayanganStatis, in a child "bayangan" of `akar`), per cell, whatever their materials.
   // `sel` is the cell size in metres along X and Z; 0 makes one cell (the fewest draws, but

@@ -1,4 +1,7 @@
 #pragma once
+// Values that differ from piece to piece carried on the vertices, so the batcher no longer splits
+// a cell by them: the glow of palette pieces, and the tint of textured pieces.
+//
 // One material for palette pieces of any glow: the glow energy rides on the vertices, as the
 // second coordinate of the palette lookup, so the batcher no longer splits a cell by it. The
 // palette is one texel high, clamped and point-sampled, so that coordinate never changes the
