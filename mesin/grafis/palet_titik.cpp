@@ -42,7 +42,7 @@ class NyalaTitik : public SubRenderState {
 const String NyalaTitik::TYPE = "Telvira_NyalaTitik";
 
 // Multiplies the lit colour by the vertex colour at the same place: what a tinted material's
-// colour does to its ambient, light and emission terms, in shade too (the specular is left alone,
+// colour does to its ambient, light and emission terms, in shade too (the highlight is left alone,
 // as the tint leaves it alone for materials that are not metallic).
 class RonaTitik : public SubRenderState {
  public:
