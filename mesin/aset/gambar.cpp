@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <mutex>
 #include <set>
 
@@ -19,6 +20,20 @@ namespace {
 // Never destroyed: the window's shutdown may empty it during static destruction.
 std::mutex& kunci_kenal = *new std::mutex;
 std::set<std::string>& kenal = *new std::set<std::string>;
+
+// Small images by their pixels: one with the same pixels as an image already made (the asset
+// kits' colour maps are one picture in each kit's folder) becomes a second name for that
+// texture, so the materials sampling it are one material and their pieces batch together.
+// Large images (photos) are never alike and are not kept.
+constexpr std::size_t PIKSEL_SAMA_MAKS = 256 * 256;
+std::map<std::string, std::string>& nama_lain = *new std::map<std::string, std::string>;  // key -> texture
+std::map<std::string, std::string>& menurut_isi = *new std::map<std::string, std::string>;  // pixels -> texture
+
+std::string isi_gambar(const DataGambar& g) {
+  std::string k = std::to_string(g.lebar) + "x" + std::to_string(g.tinggi) + ":";
+  k.append(reinterpret_cast<const char*>(g.rgba.data()), g.rgba.size());
+  return k;
+}
 
 const std::string& grup() { return Ogre::ResourceGroupManager::DEFAULT_RESOURCE_GROUP_NAME; }
 }  // namespace
@@ -66,7 +81,16 @@ bool tekstur_dikenal(const std::string& kunci) {
 }
 
 Ogre::TexturePtr cari_tekstur(const std::string& kunci) {
-  return Ogre::TextureManager::getSingleton().getByName(kunci, grup());
+  auto& tm = Ogre::TextureManager::getSingleton();
+  if (auto t = tm.getByName(kunci, grup())) return t;
+  std::string nama;
+  {
+    std::lock_guard lk(kunci_kenal);
+    auto it = nama_lain.find(kunci);
+    if (it == nama_lain.end()) return {};
+    nama = it->second;
+  }
+  return tm.getByName(nama, grup());
 }
 
 Ogre::TexturePtr buat_tekstur(const DataGambar& g) {
@@ -81,6 +105,22 @@ Ogre::TexturePtr buat_tekstur(const DataGambar& g) {
     });
   }
   if (g.rgba.empty() || g.lebar <= 0 || g.tinggi <= 0) return {};
+  const bool kecil = static_cast<std::size_t>(g.lebar) * g.tinggi <= PIKSEL_SAMA_MAKS;
+  std::string isi;
+  if (kecil) {
+    isi = isi_gambar(g);
+    std::string nama;
+    {
+      std::lock_guard lk(kunci_kenal);
+      if (auto it = menurut_isi.find(isi); it != menurut_isi.end()) nama = it->second;
+    }
+    if (auto ada = nama.empty() ? Ogre::TexturePtr() : cari_tekstur(nama)) {
+      std::lock_guard lk(kunci_kenal);
+      nama_lain[g.kunci] = nama;
+      kenal.insert(g.kunci);
+      return ada;
+    }
+  }
   Ogre::Image img;
   // The image only borrows the pixels; loadImage copies them into the texture.
   img.loadDynamicImage(const_cast<std::uint8_t*>(g.rgba.data()), g.lebar, g.tinggi, 1, Ogre::PF_BYTE_RGBA);
@@ -92,6 +132,7 @@ Ogre::TexturePtr buat_tekstur(const DataGambar& g) {
   }
   std::lock_guard lk(kunci_kenal);
   kenal.insert(g.kunci);
+  if (kecil) menurut_isi[std::move(isi)] = g.kunci;
   return t;
 }
 
@@ -109,6 +150,8 @@ Ogre::TexturePtr muat_tekstur(const std::string& jalur_paket, std::string* galat
 void lupakan_tekstur() {
   std::lock_guard lk(kunci_kenal);
   kenal.clear();
+  nama_lain.clear();
+  menurut_isi.clear();
 }
 
 }  // namespace mesin

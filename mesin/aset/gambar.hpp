@@ -20,7 +20,10 @@ bool baca_gambar(const std::string& jalur_paket, DataGambar& hasil, std::string&
 // True once a texture of this name was made (safe to ask from a worker: decoding is then skipped).
 bool tekstur_dikenal(const std::string& kunci);
 // The engine texture of a decoded image (made once per key; later calls return the same texture).
+// A small image with the same pixels as one made before gets that texture (its key becomes a
+// second name for it): materials should name the texture returned, not the key.
 Ogre::TexturePtr buat_tekstur(const DataGambar& g);
+// By key, second names included.
 Ogre::TexturePtr cari_tekstur(const std::string& kunci);
 // Reads, decodes and creates at once (main thread). Null on failure.
 Ogre::TexturePtr muat_tekstur(const std::string& jalur_paket, std::string* galat = nullptr);

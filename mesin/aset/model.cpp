@@ -48,7 +48,10 @@ Ogre::MaterialPtr bahan_untuk(const DataModel& d, const DataPrimitif& p) {
     s.ambang_gunting = b.ambang_alpha;
     if (b.gambar >= 0) {
       const DataGambar& g = d.gambar[b.gambar];
-      if (cari_tekstur(g.kunci) || buat_tekstur(g)) s.tekstur = g.kunci;
+      // By the texture's own name: an image alike to one made before samples that one.
+      Ogre::TexturePtr t = cari_tekstur(g.kunci);
+      if (!t) t = buat_tekstur(g);
+      if (t) s.tekstur = t->getName();
     }
   }
   s.warna_titik = !p.warna.empty();

@@ -16,7 +16,9 @@
 
 #include "mesin/grafis/bahan.hpp"
 #include "mesin/grafis/bayangan.hpp"
+#include "mesin/grafis/palet_titik.hpp"
 #include "mesin/grafis/ruang.hpp"
+#include "mesin/inti/sistem.hpp"
 
 namespace mesin {
 
@@ -39,11 +41,51 @@ bool satu_palet(const SpesBahan* s) {
   return s && s->tekstur.empty() && !s->triplanar && s->logam <= 0 && !s->warna_titik && !s->tanpa_cahaya;
 }
 
-// The material family: the description with its colour left out.
-std::string kunci_keluarga(const SpesBahan& s) {
+// The material a family draws with: white (the palette gives the colour) and no emission (the
+// glow rides on the vertices, see palet_titik.hpp).
+SpesBahan spes_keluarga(const SpesBahan& s) {
   SpesBahan k = s;
   k.albedo = Ogre::ColourValue(1, 1, 1, s.albedo.a);
+  k.nyala = 0;
+  return k;
+}
+
+// The family: its material, and for blended pieces their glow too (blended batches are sorted
+// back to front as wholes, so blended pieces keep the batches they had).
+std::string kunci_keluarga(const SpesBahan& s) {
+  SpesBahan k = spes_keluarga(s);
+  if (s.transparan) k.nyala = s.nyala;
   return k.kunci();
+}
+
+// A piece's values on its vertices: its palette texel and its glow.
+void tandai_titik(geometri::Mesh& d, float u, float nyala) {
+  d.uv.assign(d.posisi.size(), {u, nyala});
+  d.warna.clear();
+}
+
+// Opaque textured materials that differ only in their tint share one white material of their own
+// (never the white one other entities may draw with: it reads a vertex colour they do not have),
+// each piece's tint in its vertex colour.
+bool satu_rona(const SpesBahan* s) {
+  return s && !s->tekstur.empty() && !s->transparan && !s->gunting && s->logam <= 0 && !s->warna_titik &&
+         !s->tanpa_cahaya;
+}
+
+Ogre::MaterialPtr bahan_rona(const SpesBahan& s) {
+  SpesBahan k = s;
+  k.albedo = Ogre::ColourValue::White;
+  // World-mapped pieces get their UVs here, so the mapping is no part of the material.
+  k.triplanar = false;
+  k.skala_triplanar = 1;
+  // Names only: a material gone with an earlier window is made again.
+  static auto& nama_rona = *new std::map<std::string, std::string>();
+  auto [it, baru] = nama_rona.try_emplace(k.kunci());
+  if (baru) it->second = "rona/" + std::to_string(nama_rona.size());
+  auto m = Ogre::MaterialManager::getSingleton().getByName(it->second, Ogre::RGN_DEFAULT);
+  if (!m || !Bahan::spes(m)) m = Bahan::buat(k, it->second);
+  if (!rona_titik(m)) Sistem::log("gabungan: rona tanpa nilai per titik (tanpa pembangkit shader)");
+  return m;
 }
 
 std::uint32_t rgba8(const Ogre::ColourValue& c) {
@@ -52,7 +94,7 @@ std::uint32_t rgba8(const Ogre::ColourValue& c) {
 }
 
 struct Keluarga {
-  SpesBahan spes;                      // of the family (white albedo, palette texture)
+  SpesBahan spes;                      // of the family (spes_keluarga, palette texture)
   std::vector<std::uint32_t> warna;    // palette, RGBA8
   std::map<std::uint32_t, int> nomor;  // colour -> texel
   int lebar = 1;                       // of the palette texture
@@ -81,6 +123,7 @@ Ogre::MaterialPtr bahan_palet(Keluarga& k, const std::string& kunci) {
   auto* t = m->getTechnique(0)->getPass(0)->getTextureUnitState(0);
   t->setTextureAddressingMode(Ogre::TextureUnitState::TAM_CLAMP);
   t->setTextureFiltering(Ogre::TFO_NONE);
+  if (!palet_titik(m)) Sistem::log("gabungan: palet tanpa nilai per titik (tanpa pembangkit shader)");
   return m;
 }
 
@@ -101,13 +144,14 @@ constexpr float SIMPANGAN_DEKAT = 0.002f;
 // Seen from afar a batch is drawn from coarser copies: past each level's distance its round
 // shapes keep their outline within the level's deviation of the true circle. A pixel of a
 // 1280x720 view with a 60 degree field spans 1.6 mm per metre of distance (2.4 cm at 15 m), so the
-// outline moves by less than half a pixel. The sun's casters take the shapes of JENJANG_KASTER:
-// the shadow map's texels over its 45 m reach are more than twice its deviation.
+// outline moves by less than half a pixel. The sun's casters take the shapes of JENJANG_KASTER
+// (1 cm): a focused shadow map over a near view has texels fine enough to show the 3 cm copy's
+// facets, on the ground and on the piece's own shaded side.
 struct JenjangJauh {
   float jarak, simpangan;  // metres
 };
 constexpr JenjangJauh JENJANG_JAUH[] = {{15.0f, 0.01f}, {45.0f, 0.03f}};
-constexpr std::size_t JENJANG_KASTER = 1;
+constexpr std::size_t JENJANG_KASTER = 0;
 constexpr std::size_t N_JAUH = std::size(JENJANG_JAUH);
 constexpr int SISI_MIN_JAUH = 6;
 // A level is made only where it saves this share of the triangles of the level before it.
@@ -197,6 +241,7 @@ HasilGabung Gabungan::gabung(Simpul& akar, float sel, BayanganStatis* bayangan) 
     const SpesBahan* spes = nullptr;
     std::string dasar;  // family key, empty when the material keeps its own batch
     std::uint32_t warna = 0;
+    Ogre::MaterialPtr rona;  // the tinted family's material, when it is one
   };
   std::map<const Ogre::Material*, Asal> asal;
   for (std::size_t i = 0; i < potong.size(); ++i) {
@@ -207,6 +252,8 @@ HasilGabung Gabungan::gabung(Simpul& akar, float sel, BayanganStatis* bayangan) 
       if (satu_palet(ia->second.spes)) {
         ia->second.dasar = kunci_keluarga(*ia->second.spes);
         ia->second.warna = rgba8(ia->second.spes->albedo);
+      } else if (satu_rona(ia->second.spes)) {
+        ia->second.rona = bahan_rona(*ia->second.spes);
       }
     }
     const Asal& a = ia->second;
@@ -217,10 +264,7 @@ HasilGabung Gabungan::gabung(Simpul& akar, float sel, BayanganStatis* bayangan) 
     for (int bagian = 0;; ++bagian) {
       const std::string kunci = dasar + "#" + std::to_string(bagian);
       auto& k = keluarga[kunci];
-      if (k.warna.empty()) {
-        k.spes = *sb;
-        k.spes.albedo = Ogre::ColourValue(1, 1, 1, sb->albedo.a);
-      }
+      if (k.warna.empty()) k.spes = spes_keluarga(*sb);
       auto it = k.nomor.find(w);
       if (it == k.nomor.end()) {
         if (k.warna.size() >= WARNA_PER_PALET) continue;
@@ -278,7 +322,8 @@ HasilGabung Gabungan::gabung(Simpul& akar, float sel, BayanganStatis* bayangan) 
   std::map<std::string, std::set<std::pair<int, int>>> sel_slot;  // the cells a kind would fill
   for (std::size_t i = 0; i < potong.size(); ++i) {
     Jala* j = potong[i].first;
-    mat_potong[i] = kunci_potong[i].empty() ? j->bahan() : bahan_keluarga[kunci_potong[i]];
+    const Ogre::MaterialPtr& rona = asal[j->bahan().get()].rona;
+    mat_potong[i] = !kunci_potong[i].empty() ? bahan_keluarga[kunci_potong[i]] : rona ? rona : j->bahan();
     // The batches cast nothing: the casting pieces' shadow is drawn by shadow-only meshes.
     bayangan_potong[i] = j->bayangan() && !tanah(i) && diagonal[i] >= UKURAN_TANPA_BAYANGAN &&
                          BayanganStatis::bahan_kaster(j->bahan());
@@ -346,9 +391,11 @@ HasilGabung Gabungan::gabung(Simpul& akar, float sel, BayanganStatis* bayangan) 
     }
     const Ogre::MaterialPtr& mat = mat_potong[i];
     if (palet) {
-      const geometri::Vek2 uv{(u_potong[i] + 0.5f) / static_cast<float>(keluarga[kunci_potong[i]].lebar), 0.5f};
-      d.uv.assign(d.posisi.size(), uv);
-      for (auto& l : jauh) l.uv.assign(l.posisi.size(), uv);
+      const float u = (u_potong[i] + 0.5f) / static_cast<float>(keluarga[kunci_potong[i]].lebar);
+      tandai_titik(d, u, sb->nyala);
+      for (auto& l : jauh) tandai_titik(l, u, sb->nyala);
+    } else if (asal[j->bahan().get()].rona) {
+      d.warna.assign(d.posisi.size(), {sb->albedo.r, sb->albedo.g, sb->albedo.b, 1});
     }
     // A whole-city batch gets a cell of its own kind, apart from the one-cell batching (sel 0).
     auto& slot = sel_bahan[kali > 0 ? kunci : std::pair{std::numeric_limits<int>::min(), 0}][slot_potong[i]];
@@ -543,8 +590,7 @@ int InstansPalet::tambah(BentukPtr bentuk, const Ogre::MaterialPtr& bahan) {
   const SpesBahan& sb = *Bahan::spes(bahan);
   if (_keluarga.empty()) {
     _keluarga = k;
-    _spes = sb;
-    _spes.albedo = Ogre::ColourValue(1, 1, 1, sb.albedo.a);
+    _spes = spes_keluarga(sb);
   }
   const std::uint32_t w = rgba8(sb.albedo);
   auto it = std::find(_warna.begin(), _warna.end(), w);
@@ -554,7 +600,7 @@ int InstansPalet::tambah(BentukPtr bentuk, const Ogre::MaterialPtr& bahan) {
     it = _warna.end() - 1;
     _palet_kotor = true;
   }
-  _isi.push_back({std::move(bentuk), static_cast<int>(it - _warna.begin())});
+  _isi.push_back({std::move(bentuk), static_cast<int>(it - _warna.begin()), sb.nyala});
   _kotor = true;
   return jumlah() - 1;
 }
@@ -578,8 +624,7 @@ void InstansPalet::segarkan() {
   geometri::Mesh semua;
   for (const Satu& s : _isi) {
     geometri::Mesh d = salinan_di(s.bentuk->data, s.m);
-    d.warna.clear();
-    d.uv.assign(d.posisi.size(), {(static_cast<float>(s.texel) + 0.5f) / static_cast<float>(_palet_lebar), 0.5f});
+    tandai_titik(d, (static_cast<float>(s.texel) + 0.5f) / static_cast<float>(_palet_lebar), s.nyala);
     tambahkan(semua, std::move(d));
   }
   geometri::hitung_batas(semua);

@@ -25,17 +25,20 @@ struct HasilGabung {
   std::size_t bayangan = 0;  // shadow-only meshes drawing the casting pieces' shadow
 };
 
-// Cell size for a city: the camera and the 45 m shadow reach cull whole cells, and a city of a few
-// thousand pieces in a few dozen materials stays near a hundred draws per frame.
-inline constexpr float SEL_GABUNGAN_KOTA = 30.0f;
+// Cell size for a city: the camera and the 45 m shadow reach cull whole cells. With the glow on
+// the vertices a cell holds few batches, so cells as wide as the shadow reach cost about a tenth
+// fewer draws at the forecourt for a few percent more triangles sent (measured against 30 m).
+inline constexpr float SEL_GABUNGAN_KOTA = 45.0f;
 
 class Gabungan {
  public:
   // Merges every static, visible mesh piece under `akar` (not dynamic, with no dynamic ancestor
   // below `akar`) into batches kept in a child of `akar`. The pieces stay in the tree, so their
   // transforms can be read and they can be removed, but they are no longer drawn themselves.
-  // One batch per material family and cell: materials that differ only in their colour (no
-  // texture, not triplanar, metallic or unshaded) share one, their colours read from a palette.
+  // One batch per material family and cell: materials that differ only in their colour and, when
+  // opaque, their glow (no texture, not triplanar, metallic or unshaded) share one, their colours
+  // read from a palette and their glow carried by their vertices (palet_titik.hpp); opaque
+  // textured materials that differ only in their tint share one too, the tint in the vertices.
   // The batches cast nothing: the casting pieces' shadow goes to shadow-only meshes
   // (BayanganStatis, in a child "bayangan" of `akar`), per cell, whatever their materials.
   // `sel` is the cell size in metres along X and Z; 0 makes one cell (the fewest draws, but
@@ -117,10 +120,11 @@ class InstansPalet : public Simpul {
   struct Satu {
     BentukPtr bentuk;
     int texel = 0;
+    float nyala = 0;  // its own material's glow, which its vertices carry
     Ogre::Affine3 m = Ogre::Affine3::IDENTITY;
   };
   std::string _keluarga;
-  SpesBahan _spes;                    // of the family: white albedo
+  SpesBahan _spes;                    // the family's material
   std::vector<std::uint32_t> _warna;  // palette, RGBA8
   std::vector<Satu> _isi;
   Ogre::MaterialPtr _bahan;  // the palette's

@@ -21,6 +21,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "mesin/grafis/palet_titik.hpp"
 #include "mesin/grafis/ruang.hpp"
 #include "mesin/grafis/shader.hpp"
 #include "mesin/inti/sistem.hpp"
@@ -143,6 +144,7 @@ Jendela::~Jendela() {
     shader::lepas_semua();
     if (_rtss && _rtss->resolver) Ogre::MaterialManager::getSingleton().removeListener(_rtss->resolver.get());
     Ogre::RTShader::ShaderGenerator::destroy();
+    _lepas_palet_titik();
     if (_rtss) _rtss->resolver.reset();
     if (_rtss && !_rtss->pustaka.empty()) {
       std::error_code ec;
@@ -263,6 +265,7 @@ void Jendela::_siapkan_rtss() {
     Ogre::RTShader::RenderState* rs = sg.getRenderState(skema);
     rs->addTemplateSubRenderState(sg.createSubRenderState(Ogre::RTShader::PerPixelLighting::Type));
   }
+  _daftarkan_palet_titik();
 }
 
 void Jendela::_siapkan_imgui() {

@@ -42,8 +42,8 @@ TEST(Gabungan, BanyakPotonganMenjadiSatuPerKeluargaBahan) {
   auto h = Gabungan::gabung(*kota, 0);
   uji::bingkai();
   EXPECT_EQ(h.potongan, 200u);
-  // Materials that differ only in colour share a batch: three colours and one glowing material.
-  EXPECT_EQ(h.kelompok, 2u);
+  // Materials that differ only in colour and glow share a batch: three colours, one of them glowing.
+  EXPECT_EQ(h.kelompok, 1u);
   EXPECT_FALSE(pintu->sudah_digabung());
   // Pieces keep their places in the tree, but leave OGRE's graph (the cameras do not walk them)
   // until something below them is drawn on its own.
@@ -228,7 +228,7 @@ TEST(Gabungan, GambarSamaDenganPotonganTerpisah) {
   int w = 0, h = 0;
   ASSERT_TRUE(j.tangkap_rgb(sendiri, w, h));
   const auto hasil = Gabungan::gabung(*kota, 0);
-  EXPECT_EQ(hasil.kelompok, 3u);  // ground, plain boxes, glowing boxes
+  EXPECT_EQ(hasil.kelompok, 2u);  // the ground; the boxes, plain and glowing, in one palette
   EXPECT_EQ(hasil.bayangan, 1u);  // the boxes' shadow
   uji::bingkai(2);
   ASSERT_TRUE(j.tangkap_rgb(gabung, w, h));
@@ -304,6 +304,161 @@ TEST(Gabungan, BulatDariJauhDenganSegitigaLebihSedikit) {
   }
   kota->hapus();
   uji::bingkai();
+}
+
+// Pieces of different glow in one batch look as they did alone, in the sun, in shade and under a
+// lamp (its highlight included); another roughness keeps a batch of its own.
+struct PotonganPalet {
+  const char* warna;
+  float kekasaran;
+  float nyala;
+};
+constexpr PotonganPalet POTONGAN_PALET[] = {
+    {"#d82429", 0.9f, 0.0f}, {"#2a8cd8", 1.0f, 0.0f},  {"#e8c020", 0.85f, 0.4f}, {"#30c060", 0.9f, 2.0f},
+    {"#ffffff", 0.9f, 3.0f}, {"#8040c0", 0.95f, 1.2f}, {"#c08040", 0.5f, 0.0f},  {"#40c0c0", 0.5f, 0.8f},
+    {"#d82429", 0.9f, 2.5f}, {"#ffffff", 1.0f, 0.25f},
+};
+
+TEST(Gabungan, NyalaDanKilauPerTitikSepertiSendiri) {
+  auto& j = uji::jendela();
+  auto& r = j.ruang();
+  auto& l = r.lingkungan();
+  l.atur_latar(warna("#203050"));
+  l.atur_ambien(warna("#c3cbe6"), 0.6f);
+  l.atur_tonemap(true);
+  l.atur_glow(true);
+  Matahari m;
+  m.pitch = Ogre::Degree(-35).valueRadians();
+  m.yaw = Ogre::Degree(-50).valueRadians();
+  m.energi = 1.25f;
+  l.atur_matahari(m);
+  auto* kota = r.akar().tambah<Simpul>("kota");
+  SpesBahan tanah;
+  tanah.albedo = warna("#4f8a46");
+  tanah.kekasaran = 0.9f;
+  kota->tambah<Jala>(bentuk::bidang(30, 30), Bahan::ambil(tanah));
+  // A wall that shades half of the pieces.
+  SpesBahan dinding;
+  dinding.albedo = warna("#b0a090");
+  dinding.kekasaran = 0.9f;
+  kota->tambah<Jala>(bentuk::kotak({8, 3, 0.3f}), Bahan::ambil(dinding))->atur_posisi({-2, 1.5f, -4});
+  int n = 0;
+  for (const PotonganPalet& p : POTONGAN_PALET) {
+    SpesBahan s;
+    s.albedo = warna(p.warna);
+    s.kekasaran = p.kekasaran;
+    s.nyala = p.nyala;
+    // Coarse enough that the batch keeps them whole for the shadow pass too: this is about colour.
+    auto* k = kota->tambah<Jala>(bentuk::bola(0.45f, 10, 6), Bahan::ambil(s));
+    k->atur_posisi({-3.0f + 1.3f * (n % 5), 0.5f, -1.6f * (n / 5)});
+    ++n;
+  }
+  auto* lampu = r.akar().tambah<Lampu>(warna("#ffcc88"), 2.5f, 8.0f);
+  lampu->atur_posisi({0, 2.0f, 0.5f});
+  r.kamera().atur_posisi({0, 3.5f, 5});
+  r.kamera().lihat_ke({0, 0, -1});
+  uji::bingkai(2);
+  std::vector<std::uint8_t> sendiri, gabung;
+  int w = 0, h = 0;
+  ASSERT_TRUE(j.tangkap_rgb(sendiri, w, h));
+  if (std::getenv("TELVIRA_UJI_SIMPAN")) j.tangkap_png("/tmp/telvira_uji_palet_sendiri.png");
+  const auto hasil = Gabungan::gabung(*kota, 0);
+  // One palette per roughness: 0.9 (the ground, the wall's and most pieces), 1, 0.85, 0.95, 0.5.
+  EXPECT_EQ(hasil.kelompok, 5u);
+  uji::bingkai(2);
+  ASSERT_TRUE(j.tangkap_rgb(gabung, w, h));
+  if (std::getenv("TELVIRA_UJI_SIMPAN")) j.tangkap_png("/tmp/telvira_uji_palet_titik.png");
+  double beda = 0;
+  std::size_t jauh = 0;
+  for (std::size_t i = 0; i < sendiri.size(); ++i) {
+    const int d = std::abs(static_cast<int>(sendiri[i]) - static_cast<int>(gabung[i]));
+    beda += d;
+    jauh += d > 8;
+  }
+  // A stray texel where the shadow-only mesh's shadow edge falls differently is all that may differ.
+  EXPECT_LT(beda / sendiri.size(), 0.1);
+  EXPECT_LE(jauh, sendiri.size() / 1000);
+  kota->hapus();
+  lampu->hapus();
+  l.atur_tonemap(false);
+  l.atur_glow(false);
+  m.bayangan = false;
+  l.atur_matahari(m);
+  uji::bingkai();
+}
+
+// Textured pieces of different tints (in a world-mapped texture too) share one batch and look as
+// they did alone, in sun and shade; a glowing tint keeps its glow in its own colour.
+struct PotonganRona {
+  const char* warna;
+  bool triplanar;
+  float nyala;
+};
+constexpr PotonganRona POTONGAN_RONA[] = {
+    {"#ffffff", false, 0}, {"#d82429", false, 0}, {"#2a8cd8", false, 0},   {"#e8c020", true, 0},
+    {"#30c060", true, 0},  {"#8040c0", false, 0}, {"#c08040", false, 0.6f}, {"#40c0c0", false, 0.6f},
+};
+
+TEST(Gabungan, RonaPerTitikSepertiSendiri) {
+  auto& j = uji::jendela();
+  auto& r = j.ruang();
+  auto& l = r.lingkungan();
+  l.atur_latar(warna("#203050"));
+  l.atur_ambien(warna("#c3cbe6"), 0.6f);
+  Matahari m;
+  m.pitch = Ogre::Degree(-35).valueRadians();
+  m.yaw = Ogre::Degree(-50).valueRadians();
+  l.atur_matahari(m);
+  std::vector<std::uint8_t> px(16 * 16 * 4);
+  for (int i = 0; i < 16 * 16; ++i) {
+    const bool terang = ((i % 16) / 4 + (i / 16) / 4) % 2 == 0;
+    for (int c = 0; c < 3; ++c) px[i * 4 + c] = static_cast<std::uint8_t>(terang ? 230 : 90 + 40 * c);
+    px[i * 4 + 3] = 255;
+  }
+  ASSERT_TRUE(Tekstur::dari_rgba("uji/kotak_rona", 16, 16, px));
+  auto* kota = r.akar().tambah<Simpul>("kota");
+  SpesBahan tanah;
+  tanah.albedo = warna("#4f8a46");
+  kota->tambah<Jala>(bentuk::bidang(30, 30), Bahan::ambil(tanah));
+  int n = 0;
+  for (const PotonganRona& p : POTONGAN_RONA) {
+    SpesBahan s;
+    s.albedo = warna(p.warna);
+    s.tekstur = "uji/kotak_rona";
+    s.kekasaran = 0.7f;
+    s.triplanar = p.triplanar;
+    s.nyala = p.nyala;
+    auto* k = kota->tambah<Jala>(bentuk::kotak({0.9f, 0.9f, 0.9f}), Bahan::ambil(s));
+    k->atur_posisi({-2.6f + 1.3f * (n % 5), 0.45f, -1.6f * (n / 5)});
+    k->atur_yaw(0.4f * n);
+    ++n;
+  }
+  r.kamera().atur_posisi({0, 3.5f, 5});
+  r.kamera().lihat_ke({0, 0, -1});
+  uji::bingkai(2);
+  std::vector<std::uint8_t> sendiri, gabung;
+  int w = 0, h = 0;
+  ASSERT_TRUE(j.tangkap_rgb(sendiri, w, h));
+  const auto hasil = Gabungan::gabung(*kota, 0);
+  EXPECT_EQ(hasil.kelompok, 3u);  // the ground's palette; the plain tints; the glowing ones
+  uji::bingkai(2);
+  ASSERT_TRUE(j.tangkap_rgb(gabung, w, h));
+  if (std::getenv("TELVIRA_UJI_SIMPAN")) j.tangkap_png("/tmp/telvira_uji_rona_titik.png");
+  double beda = 0;
+  std::size_t jauh = 0;
+  for (std::size_t i = 0; i < sendiri.size(); ++i) {
+    const int d = std::abs(static_cast<int>(sendiri[i]) - static_cast<int>(gabung[i]));
+    beda += d;
+    jauh += d > 8;
+  }
+  // GLES2 rounds the tint a level here and there (a lower precision on the way to the pixel).
+  EXPECT_LT(beda / sendiri.size(), 0.5);
+  EXPECT_LE(jauh, sendiri.size() / 1000);
+  kota->hapus();
+  m.bayangan = false;
+  l.atur_matahari(m);
+  uji::bingkai();
+  Tekstur::hapus("uji/kotak_rona");
 }
 
 TEST(Instans, SatuGambarDenganWarnaTiapInstans) {
