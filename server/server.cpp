@@ -472,15 +472,17 @@ class SesiWs : public Penyalur, public std::enable_shared_from_this<SesiWs<S>> {
     asio::post(_ws.get_executor(), [diri = this->shared_from_this()] { diri->_ambil_kotak(); });
   }
   // On the strand: the mailbox into the queue, then write.
+  // The two vectors trade places and keep their capacity: no allocation per period, and none
+  // made on the relay's thread only to be freed on this one.
   void _ambil_kotak() {
-    std::vector<Keluaran> isi;
     {
       std::lock_guard g(_kotak_kunci);
-      isi.swap(_kotak);
+      _kotak_diambil.swap(_kotak);
       _kotak_dipanggil = false;
       _kotak_tertinggal.store(false, std::memory_order_relaxed);
     }
-    for (auto& k : isi) _antrekan(std::move(k));
+    for (auto& k : _kotak_diambil) _antrekan(std::move(k));
+    _kotak_diambil.clear();
     _tulis();
   }
 
@@ -659,7 +661,7 @@ class SesiWs : public Penyalur, public std::enable_shared_from_this<SesiWs<S>> {
   std::optional<std::uint64_t> _tunggu;
   std::atomic<bool> _ada_tunggu{false};
   std::mutex _kotak_kunci;  // the mailbox's own: held only to add to it or take it
-  std::vector<Keluaran> _kotak;
+  std::vector<Keluaran> _kotak, _kotak_diambil;  // the second only on the strand
   bool _kotak_dipanggil = false;  // a wake-up is posted and has not taken the mailbox yet
   std::atomic<bool> _kotak_tertinggal{false};
   bool _tutup = false, _putus = false;
