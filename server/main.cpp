@@ -25,6 +25,6 @@ int main(int argc, char** argv) {
   sinyal.async_wait([&](boost::system::error_code ec, int) {
     if (!ec) srv.hentikan();
   });
-  server::jalankan(io, thread, std::chrono::microseconds(p.kumpul_us));
+  server::jalankan(io, thread);
   return 0;
 }

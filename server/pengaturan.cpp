@@ -74,9 +74,6 @@ bool terapkan(Pengaturan& p, const std::string& nama, const std::string& nilai, 
     if (!angka(nilai, p.buffer_kirim) || p.buffer_kirim < 0) return galat = "buffer-kirim tidak sah: " + nilai, false;
   } else if (nama == "thread") {
     if (!angka(nilai, p.thread) || p.thread < 0 || p.thread > 64) return galat = "thread harus 0-64", false;
-  } else if (nama == "kumpul-us") {
-    if (!angka(nilai, p.kumpul_us) || p.kumpul_us < 0 || p.kumpul_us > 20000)
-      return galat = "kumpul-us harus 0-20000", false;
   } else if (nama == "batasi-loopback") p.batas.batasi_loopback = nilai != "0" && nilai != "false";
   else if (nama == "tanpa-tls") p.izinkan_tanpa_tls = nilai != "0" && nilai != "false";
   else if (nama == "kempis") p.kempis = nilai != "0" && nilai != "false";
@@ -155,8 +152,6 @@ std::string bantuan() {
          "                      every --minat-jauh=K periods (default 5); default 0 = off\n"
          "  --buffer-kirim=B    socket send buffer in bytes; default the kernel's\n"
          "  --thread=N          threads serving sockets; default 0 = one per core this process may use (max 8)\n"
-         "  --kumpul-us=U       busy socket threads gather events for U microseconds between rounds\n"
-         "                      (fewer wake-ups and system calls per message, up to U more latency); default 0\n"
          "  --kempis=0          no compressed lists (default: to clients that offer permessage-deflate)\n"
          "  --tanpa-tls         allow plain HTTP on a non-loopback address (behind a TLS proxy)\n"
          "  --senyap            log refusals and errors only\n"

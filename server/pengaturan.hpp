@@ -36,7 +36,6 @@ struct Pengaturan {
   double radius_minat = 0;                      // interest management: near radius in metres; 0 = off
   int kelipatan_jauh = 5;                       // with it on, far movement goes out every this many periods
   int thread = 0;                               // threads serving sockets; 0 = one per core the process may use
-  int kumpul_us = 0;                            // busy socket threads pause this long between rounds (0 = never)
   bool kempis = true;                           // compressed lists to clients that offer permessage-deflate
   bool senyap = false;
   BatasLaju batas;

@@ -796,23 +796,12 @@ asio::awaitable<void> Server::Inti::terima() {
 
 // ---------------------------------------------------------------------------------------------
 
-void jalankan(asio::io_context& io, int thread, std::chrono::microseconds kumpul) {
+void jalankan(asio::io_context& io, int thread) {
   std::vector<std::thread> lain;
-  for (int i = 1; i < thread; ++i) lain.emplace_back([&io, kumpul] { jalankan(io, 1, kumpul); });
+  for (int i = 1; i < thread; ++i) lain.emplace_back([&io] { jalankan(io, 1); });
   for (;;) {
     try {
-      if (kumpul.count() <= 0) {
-        io.run();
-        break;
-      }
-      // Busy: one round of whatever is ready, then a pause while the next round gathers, so a
-      // round's reads and wake-ups serve many sockets at once. Idle: wait for the next event.
-      for (;;) {
-        const std::size_t n = io.poll();
-        if (io.stopped()) break;
-        if (n == 0) io.run_one();
-        else std::this_thread::sleep_for(kumpul);
-      }
+      io.run();
       break;
     } catch (const std::exception& e) {
       catat_tolak("galat pustaka di luar sambungan", e.what());

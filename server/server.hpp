@@ -1,6 +1,5 @@
 #pragma once
 // The game server: HTTP endpoints, the realtime WebSocket and the event feed on one port.
-#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -14,11 +13,7 @@ namespace server {
 // Runs `io` until it has no work left. What a library throws from inside a handler (beyond the
 // connection's own code, which contains its errors) is logged and the loop goes on, so no
 // single connection can end the process. With `thread` > 1, that many threads run it.
-// `kumpul` > 0: while there is work, each thread runs what is ready, then pauses this long so
-// that the next round finds many events at once (fewer wake-ups and system calls per message,
-// up to `kumpul` more latency).
-void jalankan(boost::asio::io_context& io, int thread = 1,
-              std::chrono::microseconds kumpul = std::chrono::microseconds(0));
+void jalankan(boost::asio::io_context& io, int thread = 1);
 // The threads to run: the setting, or (0) the cores this process may use, at most 8.
 int jumlah_thread(const Pengaturan& p);
 

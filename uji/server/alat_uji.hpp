@@ -62,8 +62,7 @@ class ServerUji {
     _srv = std::make_unique<server::Server>(_io, _p);
     if (!_srv->mulai()) return false;
     _p.port = _srv->port();
-    _t = std::thread(
-        [this] { server::jalankan(_io, server::jumlah_thread(_p), std::chrono::microseconds(_p.kumpul_us)); });
+    _t = std::thread([this] { server::jalankan(_io, server::jumlah_thread(_p)); });
     return true;
   }
   void hentikan() {

@@ -758,21 +758,18 @@ TEST(Server, MenolakTanpaTlsDiLuarLoopback) {
 TEST(Server, PengaturanBarisPerintah) {
   server::Pengaturan p;
   std::string galat;
-  ASSERT_TRUE(
-      server::baca_pengaturan({"--data=/tmp/x", "--port=9000", "--kunci=0123456789abcdef0123", "--thread=2",
-                               "--minat-radius=12.5", "--minat-jauh=4", "--buffer-kirim=65536", "--kumpul-us=500"},
-                              p, galat))
+  ASSERT_TRUE(server::baca_pengaturan({"--data=/tmp/x", "--port=9000", "--kunci=0123456789abcdef0123", "--thread=2",
+                                       "--minat-radius=12.5", "--minat-jauh=4", "--buffer-kirim=65536"},
+                                      p, galat))
       << galat;
   EXPECT_EQ(p.port, 9000);
   EXPECT_EQ(p.thread, 2);
   EXPECT_EQ(p.radius_minat, 12.5);
   EXPECT_EQ(p.kelipatan_jauh, 4);
   EXPECT_EQ(p.buffer_kirim, 65536);
-  EXPECT_EQ(p.kumpul_us, 500);
   EXPECT_EQ(p.folder, "/tmp/x");
   EXPECT_FALSE(server::baca_pengaturan({"--minat-radius=dekat"}, p, galat));
   EXPECT_FALSE(server::baca_pengaturan({"--port=70000"}, p, galat));
-  EXPECT_FALSE(server::baca_pengaturan({"--kumpul-us=-1"}, p, galat));
   EXPECT_FALSE(server::baca_pengaturan({"--kunci=pendek"}, p, galat));
   EXPECT_FALSE(server::baca_pengaturan({"--tidak-ada=1"}, p, galat));
   EXPECT_FALSE(server::baca_pengaturan({"--sertifikat=a.pem"}, p, galat));
