@@ -237,12 +237,15 @@ void Dunia::terima(const Penyalur* s, const std::string& id, Op op, std::string_
   Anggota& a = it->second;
   if (op == Op::gerak && !a.gerak.boleh()) return catat_tolak("gerak melebihi 30/detik", id);
   if (op == Op::chat && !a.chat.boleh()) return catat_tolak("chat melebihi 5 per 10 detik", id);
-  json d = json::parse(payload.begin(), payload.end(), nullptr, false);
+  // A movement in the shape clients write is read directly; anything else as JSON.
+  std::optional<Gerak> ringkas = op == Op::gerak ? baca_gerak_ringkas(payload) : std::nullopt;
+  json d;
+  if (!ringkas) d = json::parse(payload.begin(), payload.end(), nullptr, false);
   if (d.is_discarded()) return catat_tolak("payload bukan JSON", id);
   const bool sudah = a.ubah_p || a.ubah_r || a.ubah_a || a.ubah_av;
   switch (op) {
     case Op::gerak: {
-      Gerak g = baca_gerak(d);
+      Gerak g = ringkas ? std::move(*ringkas) : baca_gerak(d);
       if (g.kosong()) return catat_tolak("gerak tidak sah", id);
       if (g.p && *g.p != a.p) a.p = *g.p, a.ubah_p = true;
       if (g.r && *g.r != a.r) a.r = *g.r, a.ubah_r = true;

@@ -104,7 +104,7 @@ class Penyangga {
     _urutan.clear();
     for (const Potong& p : _terbang)
       _urutan.emplace_back(p.data ? p.data->data() + p.awal : p.sendiri.data() + p.awal, p.n);
-    boost::asio::async_write(_s, _urutan,
+    boost::asio::async_write(_alir(), _urutan,
                              [this, jaga = _hidup.lock()](boost::system::error_code ec, std::size_t) {
                                _sedang = false;
                                _terbang.clear();
@@ -123,7 +123,7 @@ class Penyangga {
   // ---- The stream the library writes through ----
   template <class Buffers, class Token>
   auto async_read_some(const Buffers& b, Token&& token) {
-    return _s.async_read_some(b, std::forward<Token>(token));
+    return _alir().async_read_some(b, std::forward<Token>(token));
   }
 
   // Appends and completes at once (through the executor, never inline).
@@ -175,6 +175,14 @@ class Penyangga {
     auto f = std::move(_tunggu);
     _tunggu = nullptr;
     f();
+  }
+
+  // What reads and writes go through: the socket itself where the stream has one (a plain TCP
+  // stream, whose timeouts are off once the WebSocket is open: its layer would cost a shared
+  // count, a work guard and an executor copy per read and per write), else the stream.
+  auto& _alir() {
+    if constexpr (requires(S& s) { s.socket(); }) return _s.socket();
+    else return _s;
   }
 
   S _s;

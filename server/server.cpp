@@ -48,6 +48,8 @@ constexpr std::size_t ANTREAN_MAKS = 4096;
 constexpr std::size_t ANTREAN_BYTE_MAKS = 4u << 20;
 // The most one send takes from a socket's queue: a few crowded lists.
 constexpr std::size_t PENYANGGA_MAKS = 128u << 10;
+// A socket silent this long (a ping unanswered) is closed.
+constexpr std::chrono::seconds DIAM_MAKS{300};
 
 std::int64_t kini_unix() {
   return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
@@ -354,6 +356,7 @@ class SesiWs : public Penyalur, public std::enable_shared_from_this<SesiWs<S>> {
         _dari(std::move(dari)),
         _kedaluwarsa(sesi.kedaluwarsa),
         _jam_sesi(_ws.get_executor()),
+        _jam_diam(_ws.get_executor()),
         _pesan(jar::PESAN_PER_DETIK, 1s) {}
 
   asio::awaitable<void> jalankan(http::request<http::string_body> req) {
@@ -363,7 +366,13 @@ class SesiWs : public Penyalur, public std::enable_shared_from_this<SesiWs<S>> {
     });  // putuskan posts to this socket's strand
     beast::get_lowest_layer(_ws).expires_never();
     _ws.next_layer().pemilik(this->weak_from_this(), [this] { _terkirim(); });
-    _ws.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
+    // Beast's idle timer is restarted by every read (a cancelled wait and a new one per message,
+    // thousands a second in a full world); `_awasi_diam` keeps the same rule on a fixed beat.
+    auto batas = websocket::stream_base::timeout::suggested(beast::role_type::server);
+    batas.idle_timeout = websocket::stream_base::none();
+    batas.keep_alive_pings = false;
+    _ws.set_option(batas);
+    _ws.control_callback([this](websocket::frame_type, beast::string_view) { _ada_baca = true; });
     _ws.text(true);
     _ws.auto_fragment(false);
     _ws.read_message_max(0);   // we bound messages ourselves, so an oversized one is dropped, not fatal
@@ -381,10 +390,12 @@ class SesiWs : public Penyalur, public std::enable_shared_from_this<SesiWs<S>> {
     if (ec) co_return;
     catat("soket " + _id + " dari " + _dari);
     _awasi_sesi();
+    _awasi_diam();
     beast::flat_buffer buf;
     bool kebesaran = false;
     while (!_tutup) {
       co_await _ws.async_read_some(buf, jar::PESAN_SOKET_MAKS + 1, asio::redirect_error(asio::use_awaitable, ec));
+      _ada_baca = true;
       if (ec) {
         // A TLS peer that just drops the connection (a phone losing its network, a client closing
         // without close_notify) is a leave, not a protocol violation.
@@ -413,6 +424,7 @@ class SesiWs : public Penyalur, public std::enable_shared_from_this<SesiWs<S>> {
     }
     _tutup = true;
     _jam_sesi.cancel();
+    _jam_diam.cancel();
     {
       std::lock_guard g(_inti.kunci);
       _inti.dunia.tinggalkan(this, _id);
@@ -460,15 +472,17 @@ class SesiWs : public Penyalur, public std::enable_shared_from_this<SesiWs<S>> {
     asio::post(_ws.get_executor(), [diri = this->shared_from_this()] { diri->_ambil_kotak(); });
   }
   // On the strand: the mailbox into the queue, then write.
+  // The two vectors trade places and keep their capacity: no allocation per period, and none
+  // made on the relay's thread only to be freed on this one.
   void _ambil_kotak() {
-    std::vector<Keluaran> isi;
     {
       std::lock_guard g(_kotak_kunci);
-      isi.swap(_kotak);
+      _kotak_diambil.swap(_kotak);
       _kotak_dipanggil = false;
       _kotak_tertinggal.store(false, std::memory_order_relaxed);
     }
-    for (auto& k : isi) _antrekan(std::move(k));
+    for (auto& k : _kotak_diambil) _antrekan(std::move(k));
+    _kotak_diambil.clear();
     _tulis();
   }
 
@@ -527,6 +541,26 @@ class SesiWs : public Penyalur, public std::enable_shared_from_this<SesiWs<S>> {
       }
       diri->_ws.async_close(websocket::close_reason(websocket::close_code::policy_error, "session expired"),
                             [diri](boost::system::error_code) {});
+    });
+  }
+
+  // A socket that sends nothing (not even a pong) for half the idle time is pinged; one still
+  // silent half the idle time later is gone.
+  void _awasi_diam() {
+    _jam_diam.expires_after(DIAM_MAKS / 2);
+    _jam_diam.async_wait([w = std::weak_ptr<SesiWs>(this->shared_from_this())](boost::system::error_code ec) {
+      auto diri = w.lock();
+      if (ec || !diri || diri->_tutup) return;
+      if (std::exchange(diri->_ada_baca, false)) {
+        diri->_diping = false;
+      } else if (!diri->_diping) {
+        diri->_diping = true;
+        diri->_ws.async_ping({}, [diri](boost::system::error_code) {});
+      } else {
+        catat_tolak("soket diam terlalu lama", diri->_id);
+        return diri->_putuskan_di_sini();
+      }
+      diri->_awasi_diam();
     });
   }
 
@@ -616,7 +650,8 @@ class SesiWs : public Penyalur, public std::enable_shared_from_this<SesiWs<S>> {
   websocket::stream<Penyangga<S>> _ws;
   std::string _id, _dari, _kepala_gerak;
   std::int64_t _kedaluwarsa;
-  asio::steady_timer _jam_sesi;
+  asio::steady_timer _jam_sesi, _jam_diam;
+  bool _ada_baca = false, _diping = false;
   JendelaGeser _pesan;
   std::deque<Keluaran> _antre;
   std::size_t _antre_byte = 0;
@@ -626,7 +661,7 @@ class SesiWs : public Penyalur, public std::enable_shared_from_this<SesiWs<S>> {
   std::optional<std::uint64_t> _tunggu;
   std::atomic<bool> _ada_tunggu{false};
   std::mutex _kotak_kunci;  // the mailbox's own: held only to add to it or take it
-  std::vector<Keluaran> _kotak;
+  std::vector<Keluaran> _kotak, _kotak_diambil;  // the second only on the strand
   bool _kotak_dipanggil = false;  // a wake-up is posted and has not taken the mailbox yet
   std::atomic<bool> _kotak_tertinggal{false};
   bool _tutup = false, _putus = false;

@@ -1,6 +1,7 @@
 #include "server/validasi.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <iterator>
 #include <numbers>
@@ -49,6 +50,82 @@ std::size_t panjang_utf8(std::string_view s, std::size_t i) { return mesin::utf8
 
 bool angka_hingga(const nlohmann::json& v) { return v.is_number() && std::isfinite(v.get<double>()); }
 
+// What each valid movement field becomes, for both readers.
+std::array<double, 3> posisi_sah(const std::array<double, 3>& p) {
+  return {std::clamp(p[0], -BATAS_DUNIA, BATAS_DUNIA), std::clamp(p[1], -BATAS_DUNIA, BATAS_DUNIA),
+          std::clamp(p[2], -BATAS_DUNIA, BATAS_DUNIA)};
+}
+double arah_sah(double r) {
+  return std::clamp(std::remainder(r, 2 * std::numbers::pi), -std::numbers::pi, std::numbers::pi);
+}
+std::string animasi_sah(std::string_view a) {
+  for (const char* nama : ANIMASI)
+    if (a == nama) return std::string(a);
+  return "diam";
+}
+
+// A reader of the compact movement: each step takes one token at `i` or says no.
+class BacaRingkas {
+ public:
+  explicit BacaRingkas(std::string_view s) : _s(s) {}
+  bool habis() const { return _i == _s.size(); }
+  bool makan(char c) {
+    if (_i >= _s.size() || _s[_i] != c) return false;
+    ++_i;
+    return true;
+  }
+  // A number exactly as JSON writes one; long ones, and any the conversion cannot take
+  // (out of range), are left to the general reader.
+  bool angka(double& v) {
+    const std::size_t awal = _i;
+    std::size_t j = _i;
+    bool bulat = true;
+    auto digit = [&] {
+      const std::size_t k = j;
+      while (j < _s.size() && _s[j] >= '0' && _s[j] <= '9') ++j;
+      return j > k;
+    };
+    if (j < _s.size() && _s[j] == '-') ++j;
+    if (j < _s.size() && _s[j] == '0') ++j;
+    else if (j >= _s.size() || _s[j] < '1' || _s[j] > '9' || !digit()) return false;
+    if (j < _s.size() && _s[j] == '.') {
+      bulat = false;
+      ++j;
+      if (!digit()) return false;
+    }
+    if (j < _s.size() && (_s[j] == 'e' || _s[j] == 'E')) {
+      bulat = false;
+      ++j;
+      if (j < _s.size() && (_s[j] == '+' || _s[j] == '-')) ++j;
+      if (!digit()) return false;
+    }
+    if (j - awal > 24) return false;
+    auto [ujung, ec] = std::from_chars(_s.data() + awal, _s.data() + j, v);
+    if (ec != std::errc{} || ujung != _s.data() + j || !std::isfinite(v)) return false;
+    if (bulat) v += 0.0;  // "-0" reads as the integer 0
+    _i = j;
+    return true;
+  }
+  // Text of printable ASCII without escapes.
+  bool teks(std::string_view& t) {
+    if (!makan('"')) return false;
+    const std::size_t awal = _i;
+    while (_i < _s.size() && _s[_i] != '"') {
+      const unsigned char c = static_cast<unsigned char>(_s[_i]);
+      if (c < 0x20 || c >= 0x7F || c == '\\') return false;
+      ++_i;
+    }
+    if (_i >= _s.size()) return false;
+    t = _s.substr(awal, _i - awal);
+    ++_i;
+    return true;
+  }
+
+ private:
+  std::string_view _s;
+  std::size_t _i = 0;
+};
+
 }  // namespace
 
 std::string rapikan_teks(std::string_view s, std::size_t maks) {
@@ -90,20 +167,40 @@ Gerak baca_gerak(const nlohmann::json& d) {
   if (!d.is_object()) return g;
   if (auto it = d.find("p"); it != d.end() && it->is_array() && it->size() == 3 && angka_hingga((*it)[0]) &&
                              angka_hingga((*it)[1]) && angka_hingga((*it)[2])) {
-    std::array<double, 3> p{};
-    for (int k = 0; k < 3; ++k) p[k] = std::clamp((*it)[k].get<double>(), -BATAS_DUNIA, BATAS_DUNIA);
-    g.p = p;
+    g.p = posisi_sah({(*it)[0].get<double>(), (*it)[1].get<double>(), (*it)[2].get<double>()});
   }
-  if (auto it = d.find("r"); it != d.end() && angka_hingga(*it)) {
-    double r = std::remainder(it->get<double>(), 2 * std::numbers::pi);
-    g.r = std::clamp(r, -std::numbers::pi, std::numbers::pi);
-  }
-  if (auto it = d.find("a"); it != d.end() && it->is_string()) {
-    const auto& a = it->get_ref<const std::string&>();
-    g.a = "diam";
-    for (const char* nama : ANIMASI)
-      if (a == nama) g.a = a;
-  }
+  if (auto it = d.find("r"); it != d.end() && angka_hingga(*it)) g.r = arah_sah(it->get<double>());
+  if (auto it = d.find("a"); it != d.end() && it->is_string()) g.a = animasi_sah(it->get_ref<const std::string&>());
+  return g;
+}
+
+std::optional<Gerak> baca_gerak_ringkas(std::string_view payload) {
+  BacaRingkas b(payload);
+  Gerak g;
+  if (!b.makan('{')) return std::nullopt;
+  if (b.makan('}')) return b.habis() ? std::optional(g) : std::nullopt;
+  do {
+    std::string_view kunci;
+    if (!b.teks(kunci) || kunci.size() != 1 || !b.makan(':')) return std::nullopt;
+    if (kunci == "p" && !g.p) {
+      std::array<double, 3> p{};
+      if (!b.makan('[') || !b.angka(p[0]) || !b.makan(',') || !b.angka(p[1]) || !b.makan(',') || !b.angka(p[2]) ||
+          !b.makan(']'))
+        return std::nullopt;
+      g.p = posisi_sah(p);
+    } else if (kunci == "r" && !g.r) {
+      double r = 0;
+      if (!b.angka(r)) return std::nullopt;
+      g.r = arah_sah(r);
+    } else if (kunci == "a" && !g.a) {
+      std::string_view a;
+      if (!b.teks(a)) return std::nullopt;
+      g.a = animasi_sah(a);
+    } else {
+      return std::nullopt;  // another key, or one given twice
+    }
+  } while (b.makan(','));
+  if (!b.makan('}') || !b.habis()) return std::nullopt;
   return g;
 }
 

@@ -42,6 +42,12 @@ struct Gerak {
 // wrapped into [-pi, pi], an unknown animation id becomes "diam".
 Gerak baca_gerak(const nlohmann::json& d);
 
+// Op 1 as clients write it, read without building a JSON document (nine in ten messages are
+// movements): an object of at most the keys "p" (three numbers), "r" (a number) and "a" (plain
+// ASCII text), each once, in any order, without white space. Anything else is nullopt and goes
+// through `json::parse` and `baca_gerak`, so the verdict on every payload stays theirs.
+std::optional<Gerak> baca_gerak_ringkas(std::string_view payload);
+
 // Op 3: a record of the six keys; missing or non-numeric values are 0, the rest clamped.
 std::optional<std::array<int, 6>> baca_avatar(const nlohmann::json& d);
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <set>
@@ -78,6 +79,93 @@ TEST(Validasi, GerakDanAvatar) {
   ASSERT_TRUE(av);
   EXPECT_EQ(*av, (std::array<int, 6>{17, 0, 0, 2, 0, 0}));
   EXPECT_FALSE(server::baca_avatar(json::array()));
+}
+
+// The compact movement reader against the general one (json::parse, then baca_gerak): for every
+// payload it either declines (the general reader then decides) or reaches exactly its verdict.
+std::optional<server::Gerak> gerak_umum(std::string_view s) {
+  auto d = json::parse(s.begin(), s.end(), nullptr, false);
+  if (d.is_discarded()) return std::nullopt;  // "not JSON"
+  return server::baca_gerak(d);
+}
+
+bool gerak_sama(const std::optional<server::Gerak>& a, const std::optional<server::Gerak>& b) {
+  if (a.has_value() != b.has_value()) return false;
+  if (!a) return true;
+  auto sama_bit = [](double x, double y) { return std::memcmp(&x, &y, sizeof x) == 0; };
+  if (a->p.has_value() != b->p.has_value() || a->r.has_value() != b->r.has_value() || a->a != b->a) return false;
+  if (a->p)
+    for (int k = 0; k < 3; ++k)
+      if (!sama_bit((*a->p)[k], (*b->p)[k])) return false;
+  return !a->r || sama_bit(*a->r, *b->r);
+}
+
+TEST(Validasi, GerakRingkasSeperjalanDenganJson) {
+  struct Kasus {
+    const char* payload;
+    bool ringkas;  // taken by the compact reader
+  };
+  const Kasus kasus[] = {
+      {R"({"a":"jalan","p":[1.5,0,-2.25],"r":3.14})", true},    // the game client (keys sorted)
+      {R"({"p":[12.34,0.07,-5],"r":-1.57,"a":"lari"})", true},  // telvira-bot
+      {R"({"p":[1000,-2,3.5],"r":7.0,"a":"terbang"})", true},   // clamped, wrapped, unknown animation
+      {R"({"p":[-0,-0.0,0e5],"r":-0})", true},
+      {R"({"p":[1E2,2e-3,-3.5E+1]})", true},
+      {R"({"r":1e-400})", false},  // underflow: the general reader's call
+      {R"({"a":"diam"})", true},
+      {R"({})", true},
+      {R"({"p":[1,2,1e400]})", false},  // not JSON to the general reader
+      {R"({"p":[1,2],"r":"x","a":5})", false},
+      {R"({"p":[1,2,3,4]})", false},
+      {R"({"p":[01,2,3]})", false},
+      {R"({"p":[1.,2,3]})", false},
+      {R"({"p":[.5,2,3]})", false},
+      {R"({"p":[+1,2,3]})", false},
+      {R"({"p":[1,2,3],"p":[4,5,6]})", false},  // the last one wins there
+      {R"({"p":[1,2,3],"x":1})", false},
+      {R"({ "p":[1,2,3]})", false},
+      {R"({"p":[1,2,3]} )", false},
+      {R"({"p":[1,2,3]}x)", false},
+      {R"({"p":[1,2,3],})", false},
+      {R"({"a":"ja\u006can"})", false},
+      {R"({"a":"jalan)", false},
+      {"{\"a\":\"j\xc3\xa9\"}", false},
+      {R"({"p":[1,2,3])", false},
+      {R"([1,2,3])", false},
+      {R"("p")", false},
+      {"", false},
+      {R"({"p":[NaN,1,2]})", false},
+      {R"({"p":[123456789012345678901234567890,1,2]})", false},
+      {R"({"r":9223372036854775808})", true},
+      {R"({"r":-9223372036854775809})", true},
+  };
+  for (const auto& k : kasus) {
+    const auto ringkas = server::baca_gerak_ringkas(k.payload);
+    EXPECT_EQ(ringkas.has_value(), k.ringkas) << k.payload;
+    if (ringkas) {
+      EXPECT_TRUE(gerak_sama(ringkas, gerak_umum(k.payload))) << k.payload;
+    }
+  }
+  // Every payload one edit away from the clients' shapes (a byte dropped, doubled or replaced by
+  // one of the JSON's own characters): never a verdict other than the general reader's.
+  const std::string alfabet = R"({}[]":,.-+eE0123456789 pra\x)";
+  for (std::string dasar :
+       {std::string(kasus[0].payload), std::string(kasus[1].payload), std::string(R"({"r":-0.5})")}) {
+    for (std::size_t i = 0; i <= dasar.size(); ++i) {
+      std::vector<std::string> varian;
+      if (i < dasar.size()) varian.push_back(dasar.substr(0, i) + dasar.substr(i + 1));
+      for (char c : alfabet) {
+        varian.push_back(dasar.substr(0, i) + c + dasar.substr(i));
+        if (i < dasar.size()) varian.push_back(dasar.substr(0, i) + c + dasar.substr(i + 1));
+      }
+      for (const auto& v : varian) {
+        const auto ringkas = server::baca_gerak_ringkas(v);
+        if (ringkas) {
+          EXPECT_TRUE(gerak_sama(ringkas, gerak_umum(v))) << v;
+        }
+      }
+    }
+  }
 }
 
 // The limiter on a clock stepped by hand: a window slides, refused events are not counted, and
