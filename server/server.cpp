@@ -211,6 +211,11 @@ struct Server::Inti : std::enable_shared_from_this<Server::Inti> {
   std::optional<asio::executor_work_guard<asio::io_context::executor_type>> kerja_relay;
   std::thread benang_relay;
   Gudang gudang;
+  // Account calls (sign-in, names, the event file and the sign-in limits) run on a thread of
+  // their own under their own lock: a store that is slow or locked by another process holds up
+  // the sign-ins waiting for it, never the relay or the sockets of players already in.
+  std::mutex kunci_akun;
+  asio::thread_pool kolam_akun{1};
   Dunia dunia;
   std::optional<ssl::context> tls;
   tcp::acceptor acceptor;
@@ -407,6 +412,9 @@ class SesiWs : public Penyalur, public std::enable_shared_from_this<SesiWs<S>> {
       } else {
         auto d = buf.data();
         _olah(std::string_view(static_cast<const char*>(d.data()), d.size()));
+        // A join reads the member's name from the account store first; this socket's next
+        // messages wait for it, the other sockets and the relay do not.
+        if (auto n = std::exchange(_gabung_tunda, std::nullopt)) co_await _gabung_dengan_nama(*n);
       }
       kebesaran = false;
       buf.clear();
@@ -567,14 +575,28 @@ class SesiWs : public Penyalur, public std::enable_shared_from_this<SesiWs<S>> {
           return catat_tolak("gabung match tidak dikenal", _id), _galat(k.n, "match not found");
         if (_inti.dunia.anggota_lewat(this, _id)) return _balas(k.n, "");  // already in: nothing changes
         if (!_inti.boleh_gabung(_id, _dari)) return _galat(k.n, "too many joins, try again shortly");
-        auto nama = _inti.gudang.nama(_id);
-        if (!nama) return _galat(k.n, "no such account");
-        _balas(k.n, "");
-        return _inti.dunia.gabung(this->shared_from_this(), _id, nama->empty() ? "Tamu" : *nama);
+        _gabung_tunda = k.n;
+        return;
       }
       default:
         return catat_tolak("jenis pesan tidak dikenal", _id);
     }
+  }
+
+  asio::awaitable<void> _gabung_dengan_nama(std::int64_t n) {
+    auto nama = co_await asio::co_spawn(
+        _inti.kolam_akun,
+        [this]() -> asio::awaitable<std::optional<std::string>> {
+          std::lock_guard g(_inti.kunci_akun);
+          co_return _inti.gudang.nama(_id);
+        },
+        asio::use_awaitable);
+    if (_tutup) co_return;
+    if (!nama) co_return _galat(n, "no such account");
+    std::lock_guard g(_inti.kunci);
+    if (_inti.dunia.anggota_lewat(this, _id)) co_return _balas(n, "");
+    _balas(n, "");
+    _inti.dunia.gabung(this->shared_from_this(), _id, nama->empty() ? "Tamu" : *nama);
   }
 
   void _buang_depan() {
@@ -631,6 +653,7 @@ class SesiWs : public Penyalur, public std::enable_shared_from_this<SesiWs<S>> {
   std::atomic<bool> _kotak_tertinggal{false};
   bool _tutup = false, _putus = false;
   bool _padat = false;  // set before the socket joins, read by the relay's thread after
+  std::optional<std::int64_t> _gabung_tunda;  // a join's request number, waiting for the name
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -712,10 +735,13 @@ asio::awaitable<void> Server::Inti::layani(S stream, std::string dari) {
       co_await ws->jalankan(std::move(req));
       co_return;
     }
-    auto res = [&] {
-      std::lock_guard g(kunci);
-      return jawab(req, dari);
-    }();
+    auto res = co_await asio::co_spawn(
+        kolam_akun,
+        [&]() -> asio::awaitable<http::response<http::string_body>> {
+          std::lock_guard g(kunci_akun);
+          co_return jawab(req, dari);
+        },
+        asio::use_awaitable);
     co_await http::async_write(stream, res, asio::redirect_error(asio::use_awaitable, ec));
     if (ec || !res.keep_alive()) break;
   }

@@ -5,6 +5,9 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <thread>
+
+#include <sqlite3.h>
 
 #include "server/pembatas.hpp"
 #include "server/token.hpp"
@@ -654,6 +657,69 @@ TEST(Server, MinatDekatPenuhJauhJarang) {
   EXPECT_GT(dari_dekat, 3 * dari_jauh) << dari_dekat << " near records, " << dari_jauh << " far";
   EXPECT_NEAR(x_jauh, x_jauh_terakhir, 1e-9);  // the far one's latest position arrives
 }
+
+// A slow account store holds up the account calls waiting for it, not the players already in:
+// while another connection holds the database's write lock (SQLite waits for it up to its busy
+// timeout), a mover's positions still reach the observer through the relay.
+struct AkunTertahan {
+  const char* nama;
+  http::verb metode;
+  const char* jalur;
+  std::string isi;
+  bool pakai_token;
+};
+void PrintTo(const AkunTertahan& c, std::ostream* o) { *o << c.nama; }
+
+class AkunLambat : public ::testing::TestWithParam<AkunTertahan> {};
+
+TEST_P(AkunLambat, RelayTetapJalan) {
+  const AkunTertahan& c = GetParam();
+  server::Pengaturan p;
+  p.detak_ms = 20;
+  p.folder = folder_sementara("telvira-server-akun-lambat");
+  ServerUji s(p);
+  PemainUji pengamat, penggerak;
+  ASSERT_TRUE(pengamat.siap(s.port(), "perangkat-pengamat-akun", "Pengamat"));
+  ASSERT_TRUE(penggerak.siap(s.port(), "perangkat-penggerak-akun", "Penggerak"));
+
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((p.folder / "telvira.db").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr), SQLITE_OK);
+  std::atomic<bool> terjawab = false;
+  int status = 0;
+  std::thread akun([&] {
+    status = http_uji(s.port(), c.metode, c.jalur, c.isi, c.pakai_token ? pengamat.sesi.token : "").status;
+    terjawab = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the call is at the store by now
+
+  int dilihat = 0;
+  for (int langkah = 1; langkah <= 3; ++langkah) {
+    const double x = langkah * 1.25;
+    penggerak.ws.kirim_op(penggerak.match, 1, json{{"p", {x, 0, 1}}, {"r", 0}, {"a", "jalan"}}.dump());
+    auto d = pengamat.ws.tunggu([&](const PesanUji& m) {
+      if (m.op() != 2 || !m.data().is_array()) return false;
+      for (auto& r : m.data())
+        if (r.value("id", "") == penggerak.sesi.id && r.contains("p") && r["p"][0] == x) return true;
+      return false;
+    });
+    dilihat += d.has_value();
+  }
+  EXPECT_FALSE(terjawab) << "the account call should still wait for the store";
+  EXPECT_EQ(dilihat, 3) << "positions relayed while the store was locked";
+
+  sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
+  akun.join();
+  sqlite3_close(db);
+  EXPECT_EQ(status, 200) << c.nama;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Server, AkunLambat,
+    ::testing::Values(AkunTertahan{"masuk", http::verb::post, jar::JALUR_MASUK,
+                                   json{{"kunci", KUNCI_UJI}, {"id", "perangkat-baru-saat-terkunci"}}.dump(), false},
+                      AkunTertahan{"nama", http::verb::put, jar::JALUR_AKUN, json{{"nama", "Baru"}}.dump(), true}),
+    [](const auto& i) { return std::string(i.param.nama); });
 
 TEST(Server, MenolakTanpaTlsDiLuarLoopback) {
   server::Pengaturan p;
