@@ -153,6 +153,19 @@ std::string Dunia::_rekaman_penuh(const std::string& id, const Anggota& a) const
   return s;
 }
 
+std::string Dunia::_rekaman_posisi(const std::string& id, const Anggota& a) const {
+  std::string s = R"({"id":)";
+  tulis_teks(s, id);
+  s.push_back(',');
+  tulis_p(s, a.p);
+  s += R"(,"r":)";
+  tulis_angka(s, a.r);
+  s += R"(,"a":)";
+  tulis_teks(s, a.a);
+  s.push_back('}');
+  return s;
+}
+
 void Dunia::_siarkan(Op op, const std::string& payload, const Penyalur* kecuali) {
   auto d = std::make_shared<const std::string>(_kepala(op) + payload);
   for (auto& [id, a] : _anggota)
@@ -208,6 +221,7 @@ bool Dunia::_gabung(const std::shared_ptr<Penyalur>& s, const std::string& id, c
   baru.soket = s;
   baru.nama = nama;
   baru.luar = luar;
+  baru.detak_jauh = _nomor_detak;  // its full record at the announcement is its first to everyone
   _anggota.emplace(id, std::move(baru));
   _baru.push_back(id);
   catat("gabung " + id + " (" + std::to_string(_anggota.size()) + " di dunia)");
@@ -359,6 +373,7 @@ void Dunia::_detak_isi() {
     if (auto it = _anggota.find(id); it != _anggota.end() && !it->second.diumumkan)
       baru.emplace_back(&it->first, &it->second);
   _baru.clear();
+  ++_nomor_detak;
   bool ada_tertinggal = false, kempis = false;
   for (auto& [id, a] : _anggota) {
     if (a.diumumkan && a.soket->tertinggal()) ada_tertinggal = true;
@@ -419,24 +434,6 @@ void Dunia::_detak_isi() {
 
   // Where everyone is, as movement records of everyone: what a member that is behind gets in
   // place of the lists it has not taken yet (the same size as a list where everyone moves).
-  Daftar posisi;
-  if (ada_tertinggal) {
-    posisi.mulai(_kepala(Op::snapshot));
-    for (auto& [id, a] : _anggota) {
-      std::string s = R"({"id":)";
-      tulis_teks(s, id);
-      s.push_back(',');
-      tulis_p(s, a.p);
-      s += R"(,"r":)";
-      tulis_angka(s, a.r);
-      s += R"(,"a":)";
-      tulis_teks(s, a.a);
-      s.push_back('}');
-      posisi.tambah(a.soket.get(), s);
-    }
-    posisi.tutup(kempis);
-  }
-
   const bool minat = _p.radius_minat > 0;
   std::vector<std::pair<Anggota*, std::string>> dekat;  // with interest management: this period's records
   Daftar daftar;
@@ -471,53 +468,13 @@ void Dunia::_detak_isi() {
     a.ubah_p = a.ubah_r = a.ubah_a = a.ubah_av = false;
   }
   _berubah.clear();
-  if (minat && ++_nomor_detak % static_cast<std::uint64_t>(std::max(1, _p.kelipatan_jauh)) == 0) {
-    // The list to everyone: each change since the last one, with its latest value.
-    for (const auto& id : _berubah_jauh) {
-      auto it = _anggota.find(id);
-      if (it == _anggota.end()) continue;
-      Anggota& a = it->second;
-      std::string s = R"({"id":)";
-      tulis_teks(s, id);
-      if (a.jauh_p) s.push_back(','), tulis_p(s, a.p);
-      if (a.jauh_r) s += R"(,"r":)", tulis_angka(s, a.r);
-      if (a.jauh_a) s += R"(,"a":)", tulis_teks(s, a.a);
-      s.push_back('}');
-      daftar.tambah(a.soket.get(), s);
-      a.jauh_p = a.jauh_r = a.jauh_a = false;
-    }
-    _berubah_jauh.clear();
-  } else if (minat) {
-    // One list per grid cell, of the movers in it and around it; each receiver gets its cell's.
-    const double ukuran = _p.radius_minat;
-    auto sel = [ukuran](const std::array<double, 3>& p) {
-      return std::pair<std::int64_t, std::int64_t>{static_cast<std::int64_t>(std::floor(p[0] / ukuran)),
-                                                   static_cast<std::int64_t>(std::floor(p[2] / ukuran))};
-    };
-    auto kunci = [](std::int64_t x, std::int64_t z) { return (x << 32) ^ (z & 0xffffffff); };
-    std::unordered_map<std::int64_t, Daftar> per_sel;
-    for (auto& [a, s] : dekat) {
-      auto [cx, cz] = sel(a->p);
-      for (std::int64_t dx = -1; dx <= 1; ++dx)
-        for (std::int64_t dz = -1; dz <= 1; ++dz) {
-          Daftar& d = per_sel[kunci(cx + dx, cz + dz)];
-          if (d.buf.empty()) d.mulai(_kepala(Op::snapshot));
-          d.tambah(a->soket.get(), s);
-        }
-    }
-    for (auto& [k, d] : per_sel) d.tutup(kempis);
-    for (auto& [id, a] : _anggota) {
-      Keluaran k;
-      if (ada_tertinggal && a.soket->tertinggal()) {
-        if (posisi.untuk(a.soket.get(), Keluaran::Jenis::pengganti, k)) _antar(a, std::move(k));
-        continue;
-      }
-      auto [cx, cz] = sel(a.p);
-      auto d = per_sel.find(kunci(cx, cz));
-      if (d != per_sel.end() && d->second.untuk(a.soket.get(), Keluaran::Jenis::daftar, k))
-        _antar(a, std::move(k));
-    }
-    return;
+  if (minat) return _detak_minat(dekat, ada_tertinggal, kempis);
+
+  Daftar posisi;
+  if (ada_tertinggal) {
+    posisi.mulai(_kepala(Op::snapshot));
+    for (auto& [id, a] : _anggota) posisi.tambah(a.soket.get(), _rekaman_posisi(id, a));
+    posisi.tutup(kempis);
   }
   if (daftar.kosong() && !ada_tertinggal) return;
   daftar.tutup(kempis);
@@ -525,10 +482,120 @@ void Dunia::_detak_isi() {
   for (auto& [id, a] : _anggota) {
     Keluaran k;
     if (ada_tertinggal && a.soket->tertinggal()) {
-      if (posisi.untuk(a.soket.get(), Keluaran::Jenis::pengganti, k)) _antar(a, std::move(k));
+      if (posisi.untuk(a.soket.get(), Keluaran::Jenis::pengganti, k)) k.lengkap = true, _antar(a, std::move(k));
     } else if (!daftar.kosong() && daftar.untuk(a.soket.get(), Keluaran::Jenis::daftar, k)) {
       _antar(a, std::move(k));
     }
+  }
+}
+
+// Interest management. Every period: the list of one's neighbourhood (movers in one's own grid
+// cell and the eight around it) and one list to everyone of far records, each member's latest
+// change at most once every `kelipatan_jauh` periods and at most `jauh_maks` of them a period
+// (the longest waiting first), so the far world costs each client a bounded share however
+// full it gets. A socket that lags gets its neighbourhood's full positions instead, at the full
+// rate, and everyone's full state at most every `LENGKAP_SETIAP` periods and once more as it
+// catches up, so what its lag voided of far records is made good without sending the whole
+// world to it every period.
+void Dunia::_detak_minat(std::vector<std::pair<Anggota*, std::string>>& dekat, bool ada_tertinggal, bool kempis) {
+  constexpr std::uint64_t LENGKAP_SETIAP = 20;
+  const auto kelipatan = static_cast<std::uint64_t>(std::max(1, _p.kelipatan_jauh));
+  Daftar jauh;
+  jauh.mulai(_kepala(Op::snapshot));
+  std::size_t diambil = 0;
+  std::erase_if(_berubah_jauh, [&](const std::string& id) {
+    auto it = _anggota.find(id);
+    if (it == _anggota.end()) return true;
+    Anggota& a = it->second;
+    if (!a.jauh_p && !a.jauh_r && !a.jauh_a) return true;  // a new socket of the same user since
+    if (diambil >= _p.jauh_maks || _nomor_detak - a.detak_jauh < kelipatan) return false;
+    std::string s = R"({"id":)";
+    tulis_teks(s, id);
+    if (a.jauh_p) s.push_back(','), tulis_p(s, a.p);
+    if (a.jauh_r) s += R"(,"r":)", tulis_angka(s, a.r);
+    if (a.jauh_a) s += R"(,"a":)", tulis_teks(s, a.a);
+    s.push_back('}');
+    jauh.tambah(a.soket.get(), s);
+    a.jauh_p = a.jauh_r = a.jauh_a = false;
+    a.detak_jauh = _nomor_detak;
+    ++diambil;
+    return true;
+  });
+  if (!jauh.kosong()) jauh.tutup(kempis);
+
+  const double ukuran = _p.radius_minat;
+  using Sel = std::pair<std::int64_t, std::int64_t>;
+  auto sel = [ukuran](const std::array<double, 3>& p) {
+    return Sel{static_cast<std::int64_t>(std::floor(p[0] / ukuran)), static_cast<std::int64_t>(std::floor(p[2] / ukuran))};
+  };
+  auto kunci = [](std::int64_t x, std::int64_t z) { return (x << 32) ^ (z & 0xffffffff); };
+  std::unordered_map<std::int64_t, Daftar> per_sel;
+  for (auto& [a, s] : dekat) {
+    auto [cx, cz] = sel(a->p);
+    for (std::int64_t dx = -1; dx <= 1; ++dx)
+      for (std::int64_t dz = -1; dz <= 1; ++dz) {
+        Daftar& d = per_sel[kunci(cx + dx, cz + dz)];
+        if (d.buf.empty()) d.mulai(_kepala(Op::snapshot));
+        d.tambah(a->soket.get(), s);
+      }
+  }
+  for (auto& [k, d] : per_sel) d.tutup(kempis);
+
+  // For lagging sockets, built only when one needs them: everyone's full state, and each
+  // neighbourhood's full positions from a grid of every member.
+  Daftar lengkap;
+  bool ada_lengkap = false;
+  auto lengkap_siap = [&]() -> const Daftar& {
+    if (!std::exchange(ada_lengkap, true)) {
+      lengkap.mulai(_kepala(Op::snapshot));
+      for (auto& [id, a] : _anggota) lengkap.tambah(a.soket.get(), _rekaman_posisi(id, a));
+      lengkap.tutup(kempis);
+    }
+    return lengkap;
+  };
+  std::unordered_map<std::int64_t, std::vector<std::pair<const std::string*, const Anggota*>>> isi_sel;
+  std::unordered_map<std::int64_t, Daftar> posisi_sel;
+  if (ada_tertinggal)
+    for (auto& [id, a] : _anggota) {
+      auto [cx, cz] = sel(a.p);
+      isi_sel[kunci(cx, cz)].emplace_back(&id, &a);
+    }
+  auto posisi_sekitar = [&](Sel c) -> const Daftar& {
+    auto [it, baru] = posisi_sel.try_emplace(kunci(c.first, c.second));
+    if (baru) {
+      it->second.mulai(_kepala(Op::snapshot));
+      for (std::int64_t dx = -1; dx <= 1; ++dx)
+        for (std::int64_t dz = -1; dz <= 1; ++dz)
+          if (auto s = isi_sel.find(kunci(c.first + dx, c.second + dz)); s != isi_sel.end())
+            for (auto [id, a] : s->second) it->second.tambah(a->soket.get(), _rekaman_posisi(*id, *a));
+      it->second.tutup(kempis);
+    }
+    return it->second;
+  };
+
+  for (auto& [id, a] : _anggota) {
+    if (!a.diumumkan) continue;
+    Keluaran k;
+    const bool tertinggal = ada_tertinggal && a.soket->tertinggal();
+    if (a.jauh_terlewat && (!tertinggal || _nomor_detak - a.detak_lengkap >= LENGKAP_SETIAP)) {
+      if (lengkap_siap().untuk(a.soket.get(), Keluaran::Jenis::pengganti, k)) {
+        k.lengkap = true;
+        _antar(a, std::move(k));
+      }
+      a.jauh_terlewat = false;
+      a.detak_lengkap = _nomor_detak;
+      continue;
+    }
+    if (tertinggal) {
+      // The far records go on without it; everyone's full state makes them good later.
+      a.jauh_terlewat = true;
+      if (posisi_sekitar(sel(a.p)).untuk(a.soket.get(), Keluaran::Jenis::pengganti, k)) _antar(a, std::move(k));
+      continue;
+    }
+    if (!jauh.kosong() && jauh.untuk(a.soket.get(), Keluaran::Jenis::jauh, k)) _antar(a, std::move(k));
+    auto [cx, cz] = sel(a.p);
+    auto d = per_sel.find(kunci(cx, cz));
+    if (d != per_sel.end() && d->second.untuk(a.soket.get(), Keluaran::Jenis::daftar, k)) _antar(a, std::move(k));
   }
 }
 

@@ -29,7 +29,8 @@ struct Keluaran {
   enum class Jenis : std::uint8_t {
     biasa,     // in order, never dropped
     daftar,    // a movement list
-    pengganti  // the full state: replaces this socket's movement lists not yet sent
+    pengganti,  // the full state: replaces this socket's movement lists not yet sent
+    jauh        // far records (interest management): in order, voided only by a full state `lengkap`
   };
   std::shared_ptr<const std::string> data;
   std::array<std::pair<std::size_t, std::size_t>, 2> potong{};  // [begin, end) ranges of `data`
@@ -37,6 +38,9 @@ struct Keluaran {
   // `data` holds whole WebSocket frames, headers included (a period's chat lines and leaves,
   // framed once for every receiver): written as they stand.
   bool berbingkai = false;
+  // A full state of everyone (with interest management, where a lagging socket otherwise gets
+  // its neighbourhood's only): one still waiting is never replaced by a neighbourhood's.
+  bool lengkap = false;
   std::uint64_t nomor = 0;  // set by the receiving socket for lists
   // The whole of `data` compressed (permessage-deflate), when the relay made it: what a socket
   // that negotiated compression sends instead, its own record included.
@@ -76,6 +80,9 @@ struct PengaturanDunia {
   // stay complete either way.
   double radius_minat = 0;
   int kelipatan_jauh = 5;
+  // The most far records in one period: far members take turns once more of them move than
+  // this, so what each client receives of the far world stays bounded however full it gets.
+  std::size_t jauh_maks = 200;
   // With several processes (server/gugus.hpp): periods fall at this offset into each period of
   // the wall clock, the same instant everywhere, just after the others' batches (sent at offset
   // 0) have arrived, so a movement across processes waits for one period, not two.
@@ -155,6 +162,12 @@ class Dunia {
     bool luar = false;       // served by another process
     bool ubah_p = false, ubah_r = false, ubah_a = false, ubah_av = false;
     bool jauh_p = false, jauh_r = false, jauh_a = false;  // changed since the last list to everyone
+    std::uint64_t detak_jauh = 0;  // the period of its last record to everyone (or of its join)
+    // As a receiver with interest management: the period it was last given everyone's full
+    // state, and whether far records may have been lost to it since (voided by its
+    // neighbourhood's full state while it lagged).
+    std::uint64_t detak_lengkap = 0;
+    bool jauh_terlewat = false;
     JendelaGeser gerak{mesin::jaringan::GERAK_PER_DETIK, std::chrono::seconds(1)};
     JendelaGeser chat{mesin::jaringan::CHAT_PER_10_DETIK, std::chrono::seconds(10)};
     std::vector<Keluaran> keluar;  // this period's messages, handed over together at its end
@@ -182,6 +195,10 @@ class Dunia {
   void _antar(Anggota& a, Keluaran k);
   void _detak();
   void _detak_isi();
+  // With interest management: the far records' turn, the neighbourhoods' lists and what each
+  // member gets of them.
+  void _detak_minat(std::vector<std::pair<Anggota*, std::string>>& dekat, bool ada_tertinggal, bool kempis);
+  std::string _rekaman_posisi(const std::string& id, const Anggota& a) const;
   void _jadwal();
 
   boost::asio::io_context& _io;

@@ -231,7 +231,7 @@ struct Server::Inti : std::enable_shared_from_this<Server::Inti> {
       : io(io_),
         p(std::move(p_)),
         dunia(io_relay, kunci,
-              PengaturanDunia{std::chrono::milliseconds(p.detak_ms), p.radius_minat, p.kelipatan_jauh,
+              PengaturanDunia{std::chrono::milliseconds(p.detak_ms), p.radius_minat, p.kelipatan_jauh, p.jauh_maks,
                               p.redis.empty() ? std::nullopt : std::optional(Gugus::fase_relay(p.detak_ms))}),
         acceptor(asio::make_strand(io_)),
         masuk_per_alamat(p.batas.masuk_per_alamat, 60s),
@@ -452,13 +452,24 @@ class SesiWs : public Penyalur, public std::enable_shared_from_this<SesiWs<S>> {
   bool terima_padat() const override { return _padat; }
 
  private:
-  static bool daftar(const Keluaran& k) { return k.jenis != Keluaran::Jenis::biasa; }
+  // Movement lists and full states: what tells whether the socket lags, and what a full state replaces.
+  static bool daftar(const Keluaran& k) {
+    return k.jenis == Keluaran::Jenis::daftar || k.jenis == Keluaran::Jenis::pengganti;
+  }
+  static bool lengkap_tunggu(const Keluaran& k) { return k.jenis == Keluaran::Jenis::pengganti && k.lengkap; }
+  // Whether the full state `k` voids `lama`, waiting before it: a neighbourhood's full state
+  // leaves far records and everyone's full state alone.
+  static bool dibatalkan(const Keluaran& k, const Keluaran& lama) {
+    if (k.lengkap) return daftar(lama) || lama.jenis == Keluaran::Jenis::jauh;
+    return daftar(lama) && !lama.lengkap;
+  }
 
   // With `_kotak_kunci` held. A list that finds an earlier one still in the mailbox marks the
-  // socket behind (the relay answers with the full state); the full state drops every list
-  // before it, as it would in the queue.
+  // socket behind (the relay answers with the full state); the full state drops the lists
+  // before it that it holds, as it would in the queue.
   void _ke_kotak(Keluaran k) {
-    if (k.jenis == Keluaran::Jenis::pengganti) std::erase_if(_kotak, daftar);
+    if (k.jenis == Keluaran::Jenis::pengganti)
+      std::erase_if(_kotak, [&k](const Keluaran& lama) { return dibatalkan(k, lama); });
     else if (k.jenis == Keluaran::Jenis::daftar && std::any_of(_kotak.begin(), _kotak.end(), daftar))
       _kotak_tertinggal.store(true, std::memory_order_relaxed);
     _kotak.push_back(std::move(k));
@@ -486,13 +497,25 @@ class SesiWs : public Penyalur, public std::enable_shared_from_this<SesiWs<S>> {
   // past the bounds has stopped reading.
   void _antrekan(Keluaran k) {
     if (_tutup) return;
+    if (k.jenis == Keluaran::Jenis::jauh) k.nomor = ++_nomor_daftar;
     if (daftar(k)) {
       // Lists are numbered. The full state takes the place of the earliest list still waiting
       // (so it keeps moving up the queue however often it is renewed) and voids any later one.
       k.nomor = ++_nomor_daftar;
       if (k.jenis == Keluaran::Jenis::pengganti) _batal_sebelum = k.nomor;
+      if (k.lengkap) _batal_lengkap_sebelum = k.nomor, _tunggu_dekat.reset();
       if (k.jenis == Keluaran::Jenis::pengganti && _tunggu) {
-        Keluaran& lama = _antre[static_cast<std::size_t>(*_tunggu - _dipop)];
+        Keluaran& depan = _antre[static_cast<std::size_t>(*_tunggu - _dipop)];
+        // Everyone's full state keeps its place against a neighbourhood's: that one waits
+        // right behind it, renewed in its own place.
+        std::optional<std::uint64_t>& tempat = lengkap_tunggu(depan) && !k.lengkap ? _tunggu_dekat : _tunggu;
+        if (!tempat) {
+          tempat = _dipop + _antre.size();
+          _antre_byte += k.ukuran();
+          _antre.push_back(std::move(k));
+          return;
+        }
+        Keluaran& lama = _antre[static_cast<std::size_t>(*tempat - _dipop)];
         _antre_byte = _antre_byte - lama.ukuran() + k.ukuran();
         lama = std::move(k);
         return;
@@ -599,12 +622,19 @@ class SesiWs : public Penyalur, public std::enable_shared_from_this<SesiWs<S>> {
     _inti.dunia.gabung(this->shared_from_this(), _id, nama->empty() ? "Tamu" : *nama);
   }
 
+  // Voided by a full state that came after it: lists and neighbourhoods' states by any, far
+  // records and everyone's full state only by everyone's.
+  bool _batal(const Keluaran& k) const {
+    if (!daftar(k) && k.jenis != Keluaran::Jenis::jauh) return false;
+    return k.nomor < _batal_lengkap_sebelum || (daftar(k) && !k.lengkap && k.nomor < _batal_sebelum);
+  }
+
   void _buang_depan() {
     _antre_byte -= _antre.front().ukuran();
     _antre.pop_front();
     ++_dipop;
     if (_tunggu && *_tunggu < _dipop) {
-      _tunggu.reset();
+      _tunggu = std::exchange(_tunggu_dekat, std::nullopt);  // a neighbourhood's state behind it is next
       _ada_tunggu.store(false, std::memory_order_relaxed);
     }
   }
@@ -617,7 +647,7 @@ class SesiWs : public Penyalur, public std::enable_shared_from_this<SesiWs<S>> {
     auto& lapis = _ws.next_layer();
     if (_tutup || !_ws.is_open() || lapis.menulis()) return;
     while (lapis.tertunda() < PENYANGGA_MAKS) {
-      while (!_antre.empty() && daftar(_antre.front()) && _antre.front().nomor < _batal_sebelum) _buang_depan();
+      while (!_antre.empty() && _batal(_antre.front())) _buang_depan();
       if (_antre.empty()) break;
       const Keluaran& k = _antre.front();
       if (k.berbingkai) lapis.tambah_bingkai(k.data, {k.potong[0], k.potong[1]});
@@ -644,8 +674,10 @@ class SesiWs : public Penyalur, public std::enable_shared_from_this<SesiWs<S>> {
   std::size_t _antre_byte = 0;
   // Movement lists by number (the latest full state voids those numbered before it), and where
   // in the queue (counted from the first entry ever) the earliest list not yet written waits.
-  std::uint64_t _nomor_daftar = 0, _batal_sebelum = 0, _dipop = 0;
+  std::uint64_t _nomor_daftar = 0, _batal_sebelum = 0, _batal_lengkap_sebelum = 0, _dipop = 0;
   std::optional<std::uint64_t> _tunggu;
+  // With interest management: where a neighbourhood's full state waits behind everyone's.
+  std::optional<std::uint64_t> _tunggu_dekat;
   std::atomic<bool> _ada_tunggu{false};
   std::mutex _kotak_kunci;  // the mailbox's own: held only to add to it or take it
   std::vector<Keluaran> _kotak;

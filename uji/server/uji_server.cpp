@@ -563,6 +563,87 @@ TEST(Server, PembacaLambatMendapatKeadaanTerbaru) {
   EXPECT_GE(daftar_penuh, 1);  // the full state came in place of lists (it holds even who never moved)
 }
 
+// With interest management a reader that pauses gets its neighbourhood's full positions in
+// place of the lists it has not taken, and everyone's full state only now and then and as it
+// catches up: it ends with the newest position of everyone near and far, knows everyone, and
+// is not cut off.
+TEST(Server, PembacaLambatDenganMinat) {
+  server::Pengaturan p;
+  p.detak_ms = 10;
+  p.buffer_kirim = 8192;
+  p.radius_minat = 10;
+  p.kelipatan_jauh = 5;
+  ServerUji s(p);
+  struct Baris {
+    double x, z;
+  };
+  std::vector<Baris> tempat;
+  for (int i = 0; i < 8; ++i) tempat.push_back({i * 0.5, 1});      // near the readers
+  for (int i = 0; i < 8; ++i) tempat.push_back({60.0 + i, 60});  // far from them (inside the world's bounds)
+  std::vector<std::unique_ptr<PemainUji>> penggerak;
+  for (std::size_t i = 0; i < tempat.size(); ++i) {
+    penggerak.push_back(std::make_unique<PemainUji>());
+    ASSERT_TRUE(penggerak.back()->siap(s.port(), "perangkat-minat-" + std::to_string(i), "M" + std::to_string(i)));
+  }
+  PemainUji diam_jauh, lambat, cepat;  // one who stands far away; the two readers stand near
+  ASSERT_TRUE(diam_jauh.siap(s.port(), "perangkat-diam-jauh", "Diam"));
+  diam_jauh.ws.kirim_op(diam_jauh.match, 1, R"({"p":[80,0,80],"r":0,"a":"diam"})");
+  ASSERT_TRUE(lambat.siap(s.port(), "perangkat-minat-lambat", "Lambat", 4096));
+  ASSERT_TRUE(cepat.siap(s.port(), "perangkat-minat-cepat", "Cepat"));
+
+  std::map<std::string, double> x_terakhir;
+  int daftar_cepat = 0;
+  const auto mulai = std::chrono::steady_clock::now();
+  for (int langkah = 0; std::chrono::steady_clock::now() - mulai < std::chrono::seconds(3); ++langkah) {
+    for (std::size_t i = 0; i < tempat.size(); ++i) {
+      const double x = tempat[i].x + langkah * 0.01;
+      penggerak[i]->ws.kirim_op(penggerak[i]->match, 1,
+                                json{{"p", {x, 0, tempat[i].z}}, {"r", 0}, {"a", "jalan"}}.dump());
+      x_terakhir[penggerak[i]->sesi.id] = x;
+      penggerak[i]->ws.poll();
+      penggerak[i]->ws.masuk().clear();
+    }
+    diam_jauh.ws.poll();
+    diam_jauh.ws.masuk().clear();
+    cepat.ws.poll();
+    for (auto& m : cepat.ws.masuk()) daftar_cepat += m.op() == 2;
+    cepat.ws.masuk().clear();
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+  }
+  x_terakhir[diam_jauh.sesi.id] = 80;
+
+  std::map<std::string, double> x_dilihat;
+  std::set<std::string> kenal;
+  int daftar_lambat = 0, sekitar = 0, lengkap = 0;  // full states: the neighbourhood's, everyone's
+  for (int kosong = 0; kosong < 20 && !lambat.ws.tertutup();) {
+    lambat.ws.pompa(0.05);
+    if (lambat.ws.masuk().empty()) ++kosong;
+    for (auto& m : lambat.ws.masuk()) {
+      if (m.op() == 5) kenal.insert(m.data().value("id", ""));
+      if (m.op() != 2) continue;
+      ++daftar_lambat;
+      bool ada_cepat = false, ada_diam = false;
+      for (auto& r : m.data()) {
+        const std::string id = r.value("id", "");
+        if (r.contains("nama")) kenal.insert(id);
+        ada_cepat |= id == cepat.sesi.id && !r.contains("nama");
+        ada_diam |= id == diam_jauh.sesi.id && !r.contains("nama");
+        if (r.contains("p")) x_dilihat[id] = r["p"][0].get<double>();
+      }
+      lengkap += ada_diam && ada_cepat;
+      sekitar += ada_cepat && !ada_diam;
+    }
+    lambat.ws.masuk().clear();
+  }
+  EXPECT_FALSE(lambat.ws.tertutup());
+  for (auto& [id, x] : x_terakhir) EXPECT_NEAR(x_dilihat[id], x, 1e-9) << id;
+  for (auto* lain : {&diam_jauh, &cepat}) EXPECT_TRUE(kenal.count(lain->sesi.id)) << lain->sesi.id;
+  for (auto& g : penggerak) EXPECT_TRUE(kenal.count(g->sesi.id)) << g->sesi.id;
+  EXPECT_GE(sekitar, 1) << "the neighbourhood's full state";
+  EXPECT_GE(lengkap, 1) << "everyone's full state";
+  EXPECT_LT(daftar_lambat, daftar_cepat) << "the slow reader's lists were replaced, not queued";
+}
+
 // Hundreds joining at once: within a second every one of them knows every other, because the
 // joins go out in the relay's rhythm instead of one message per join per member.
 TEST(Server, BadaiGabungTanpaTunggakan) {
@@ -737,13 +818,15 @@ TEST(Server, PengaturanBarisPerintah) {
   server::Pengaturan p;
   std::string galat;
   ASSERT_TRUE(server::baca_pengaturan({"--data=/tmp/x", "--port=9000", "--kunci=0123456789abcdef0123", "--thread=2",
-                                       "--minat-radius=12.5", "--minat-jauh=4", "--buffer-kirim=65536"},
+                                       "--minat-radius=12.5", "--minat-jauh=4", "--minat-jauh-maks=50",
+                                       "--buffer-kirim=65536"},
                                       p, galat))
       << galat;
   EXPECT_EQ(p.port, 9000);
   EXPECT_EQ(p.thread, 2);
   EXPECT_EQ(p.radius_minat, 12.5);
   EXPECT_EQ(p.kelipatan_jauh, 4);
+  EXPECT_EQ(p.jauh_maks, 50u);
   EXPECT_EQ(p.buffer_kirim, 65536);
   EXPECT_EQ(p.folder, "/tmp/x");
   EXPECT_FALSE(server::baca_pengaturan({"--minat-radius=dekat"}, p, galat));
