@@ -96,12 +96,16 @@ void Dunia::Daftar::tambah(const Penyalur* pemilik, const std::string& rekaman) 
   if (pemilik) milik[pemilik] = letak.size() - 1;
 }
 
-void Dunia::Daftar::tutup(bool kempis) {
+void Dunia::Daftar::tutup(TundaanKempis* tunda) {
   buf.push_back(']');
   bersama = std::make_shared<const std::string>(std::move(buf));
   buf.clear();
+  padat = nullptr;
   // A short list gains nothing from compression.
-  padat = kempis && bersama->size() >= KEMPIS_MIN ? kempis_pesan(*bersama) : nullptr;
+  if (!tunda || bersama->size() < KEMPIS_MIN) return;
+  auto ke = std::make_shared<std::string>();
+  tunda->push_back({bersama, ke});
+  padat = std::move(ke);
 }
 
 bool Dunia::Daftar::untuk(const Penyalur* penerima, Keluaran::Jenis jenis, Keluaran& k) const {
@@ -312,23 +316,38 @@ void Dunia::_jadwal() {
   }
   _jam.async_wait([this](boost::system::error_code ec) {
     if (ec) return;
-    std::lock_guard g(_kunci);
-    if (!_jalan) return;
-    // The relay never stops for one bad period: what a period throws is logged and the next
-    // one comes as usual.
-    try {
-      _detak();
-    } catch (const std::exception& e) {
-      catat_tolak("galat pada detak relay", e.what());
+    Serahan s;
+    {
+      std::lock_guard g(_kunci);
+      if (!_jalan) return;
+      // The relay never stops for one bad period: what a period throws is logged and the next
+      // one comes as usual.
+      try {
+        s = _detak_bangun();
+      } catch (const std::exception& e) {
+        catat_tolak("galat pada detak relay", e.what());
+      }
+      _jadwal();
     }
-    _jadwal();
+    _serahkan(std::move(s));
   });
 }
 
 // One period: what each member gets in it is handed to its socket in one call, so it can leave
 // in one send.
-void Dunia::_detak() {
+void Dunia::_detak() { _serahkan(_detak_bangun()); }
+
+// Compressing the period's lists and waking every socket take most of a crowded period; the
+// sockets' threads, which take the lock for every message they read, do not wait for them.
+void Dunia::_serahkan(Serahan s) {
+  for (auto& t : s.kempis)
+    if (auto z = kempis_pesan(*t.isi)) *t.ke = *z;
+  for (auto& [soket, semua] : s.kirim) soket->kirim_semua(std::move(semua));
+}
+
+Dunia::Serahan Dunia::_detak_bangun() {
   _dalam_detak = true;
+  _kempis_tunda.clear();
   if (!_tertunda.empty()) {
     // The period's chat lines and leaves as one run of frames, written once and shared by every
     // receiver: one entry in each socket's queue however many lines, so a busy chat costs a
@@ -354,15 +373,24 @@ void Dunia::_detak() {
     }
   }
   _tertunda.clear();
+  Serahan hasil;
   try {
     _detak_isi();
   } catch (...) {
+    // What the period built so far still goes out; the compressed copies are left empty.
     _dalam_detak = false;
+    _kempis_tunda.clear();
+    for (auto& [id, a] : _anggota)
+      if (!a.keluar.empty()) a.soket->kirim_semua(std::exchange(a.keluar, {}));
     throw;
   }
   _dalam_detak = false;
+  hasil.kempis = std::move(_kempis_tunda);
+  _kempis_tunda.clear();
+  hasil.kirim.reserve(_anggota.size());
   for (auto& [id, a] : _anggota)
-    if (!a.keluar.empty()) a.soket->kirim_semua(std::exchange(a.keluar, {}));
+    if (!a.keluar.empty()) hasil.kirim.emplace_back(a.soket, std::exchange(a.keluar, {}));
+  return hasil;
 }
 
 // The period's content: announce the joiners, the changed wardrobes, then one list of what
@@ -374,11 +402,12 @@ void Dunia::_detak_isi() {
       baru.emplace_back(&it->first, &it->second);
   _baru.clear();
   ++_nomor_detak;
-  bool ada_tertinggal = false, kempis = false;
+  bool ada_tertinggal = false, ada_padat = false;
   for (auto& [id, a] : _anggota) {
     if (a.diumumkan && a.soket->tertinggal()) ada_tertinggal = true;
-    kempis |= a.soket->terima_padat();
+    ada_padat |= a.soket->terima_padat();
   }
+  TundaanKempis* kempis = ada_padat ? &_kempis_tunda : nullptr;
 
   // The full records in one buffer: the members known so far, then the joiners in order of
   // joining. A joiner gets the part before its own record, as if it had joined alone.
@@ -497,7 +526,8 @@ void Dunia::_detak_isi() {
 // rate, and everyone's full state at most every `LENGKAP_SETIAP` periods and once more as it
 // catches up, so what its lag voided of far records is made good without sending the whole
 // world to it every period.
-void Dunia::_detak_minat(std::vector<std::pair<Anggota*, std::string>>& dekat, bool ada_tertinggal, bool kempis) {
+void Dunia::_detak_minat(std::vector<std::pair<Anggota*, std::string>>& dekat, bool ada_tertinggal,
+                         TundaanKempis* kempis) {
   constexpr std::uint64_t LENGKAP_SETIAP = 20;
   const auto kelipatan = static_cast<std::uint64_t>(std::max(1, _p.kelipatan_jauh));
   Daftar jauh;

@@ -43,7 +43,8 @@ struct Keluaran {
   bool lengkap = false;
   std::uint64_t nomor = 0;  // set by the receiving socket for lists
   // The whole of `data` compressed (permessage-deflate), when the relay made it: what a socket
-  // that negotiated compression sends instead, its own record included.
+  // that negotiated compression sends instead, its own record included. Empty when compressing
+  // failed: the plain slices go instead.
   std::shared_ptr<const std::string> padat;
   std::size_t ukuran() const { return potong[0].second - potong[0].first + potong[1].second - potong[1].first; }
   static Keluaran utuh(std::shared_ptr<const std::string> d, Jenis j = Jenis::biasa) {
@@ -172,6 +173,18 @@ class Dunia {
     JendelaGeser chat{mesin::jaringan::CHAT_PER_10_DETIK, std::chrono::seconds(10)};
     std::vector<Keluaran> keluar;  // this period's messages, handed over together at its end
   };
+  // A list to compress once the world's lock is released, into the buffer its receivers'
+  // messages already point at (they are handed over only after).
+  struct TundaKempis {
+    std::shared_ptr<const std::string> isi;
+    std::shared_ptr<std::string> ke;
+  };
+  using TundaanKempis = std::vector<TundaKempis>;
+  // What one period built, for after the lock: lists to compress, then each socket's messages.
+  struct Serahan {
+    TundaanKempis kempis;
+    std::vector<std::pair<std::shared_ptr<Penyalur>, std::vector<Keluaran>>> kirim;
+  };
   // A list of records in one buffer; each receiver gets it without its own record.
   struct Daftar {
     std::string buf;
@@ -180,7 +193,8 @@ class Dunia {
     std::shared_ptr<const std::string> bersama, padat;
     void mulai(const std::string& kepala);
     void tambah(const Penyalur* pemilik, const std::string& rekaman);
-    void tutup(bool kempis = false);
+    // With `tunda`, a compressed copy is made later (`Dunia::_serahkan`).
+    void tutup(TundaanKempis* tunda = nullptr);
     bool kosong() const { return letak.empty(); }
     // The list as `penerima` gets it; false when nothing is left for it.
     bool untuk(const Penyalur* penerima, Keluaran::Jenis jenis, Keluaran& k) const;
@@ -194,10 +208,13 @@ class Dunia {
   // To one member: collected during a period, sent at once otherwise.
   void _antar(Anggota& a, Keluaran k);
   void _detak();
+  // A period in two steps: built with the lock held, compressed and handed over without it.
+  Serahan _detak_bangun();
+  static void _serahkan(Serahan s);
   void _detak_isi();
   // With interest management: the far records' turn, the neighbourhoods' lists and what each
   // member gets of them.
-  void _detak_minat(std::vector<std::pair<Anggota*, std::string>>& dekat, bool ada_tertinggal, bool kempis);
+  void _detak_minat(std::vector<std::pair<Anggota*, std::string>>& dekat, bool ada_tertinggal, TundaanKempis* kempis);
   std::string _rekaman_posisi(const std::string& id, const Anggota& a) const;
   void _jadwal();
 
@@ -217,6 +234,7 @@ class Dunia {
     std::string kecuali;
   };
   std::vector<Tertunda> _tertunda;
+  TundaanKempis _kempis_tunda;  // this period's, while it is built
   std::uint64_t _nomor_detak = 0;
   bool _jalan = false, _dalam_detak = false;
   PengamatDunia* _pengamat = nullptr;

@@ -651,7 +651,7 @@ class SesiWs : public Penyalur, public std::enable_shared_from_this<SesiWs<S>> {
       if (_antre.empty()) break;
       const Keluaran& k = _antre.front();
       if (k.berbingkai) lapis.tambah_bingkai(k.data, {k.potong[0], k.potong[1]});
-      else if (_padat && k.padat) lapis.tambah_teks(k.padat, {{0, k.padat->size()}}, true);
+      else if (_padat && k.padat && !k.padat->empty()) lapis.tambah_teks(k.padat, {{0, k.padat->size()}}, true);
       else lapis.tambah_teks(k.data, {k.potong[0], k.potong[1]});
       _buang_depan();
     }
