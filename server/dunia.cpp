@@ -573,31 +573,43 @@ void Dunia::_detak_minat(std::vector<std::pair<Anggota*, std::string>>& dekat, b
 
   // For lagging sockets, built only when one needs them: everyone's full state, and each
   // neighbourhood's full positions from a grid of every member.
+  // Each member's position record is written once and copied into every state that holds it.
+  struct Posisi {
+    const Penyalur* pemilik;
+    std::string rekaman;
+  };
+  std::vector<Posisi> posisi;
+  std::unordered_map<std::int64_t, std::vector<std::size_t>> isi_sel;
+  auto posisi_siap = [&] {
+    if (!posisi.empty()) return;
+    posisi.reserve(_anggota.size());
+    for (auto& [id, a] : _anggota) {
+      auto [cx, cz] = sel(a.p);
+      isi_sel[kunci(cx, cz)].push_back(posisi.size());
+      posisi.push_back({a.soket.get(), _rekaman_posisi(id, a)});
+    }
+  };
   Daftar lengkap;
   bool ada_lengkap = false;
   auto lengkap_siap = [&]() -> const Daftar& {
     if (!std::exchange(ada_lengkap, true)) {
+      posisi_siap();
       lengkap.mulai(_kepala(Op::snapshot));
-      for (auto& [id, a] : _anggota) lengkap.tambah(a.soket.get(), _rekaman_posisi(id, a));
+      for (const auto& r : posisi) lengkap.tambah(r.pemilik, r.rekaman);
       lengkap.tutup(kempis);
     }
     return lengkap;
   };
-  std::unordered_map<std::int64_t, std::vector<std::pair<const std::string*, const Anggota*>>> isi_sel;
   std::unordered_map<std::int64_t, Daftar> posisi_sel;
-  if (ada_tertinggal)
-    for (auto& [id, a] : _anggota) {
-      auto [cx, cz] = sel(a.p);
-      isi_sel[kunci(cx, cz)].emplace_back(&id, &a);
-    }
   auto posisi_sekitar = [&](Sel c) -> const Daftar& {
     auto [it, baru] = posisi_sel.try_emplace(kunci(c.first, c.second));
     if (baru) {
+      posisi_siap();
       it->second.mulai(_kepala(Op::snapshot));
       for (std::int64_t dx = -1; dx <= 1; ++dx)
         for (std::int64_t dz = -1; dz <= 1; ++dz)
           if (auto s = isi_sel.find(kunci(c.first + dx, c.second + dz)); s != isi_sel.end())
-            for (auto [id, a] : s->second) it->second.tambah(a->soket.get(), _rekaman_posisi(*id, *a));
+            for (std::size_t i : s->second) it->second.tambah(posisi[i].pemilik, posisi[i].rekaman);
       it->second.tutup(kempis);
     }
     return it->second;

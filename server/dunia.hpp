@@ -148,6 +148,22 @@ class Dunia {
   void siarkan_mentah(mesin::jaringan::Op op, const std::string& payload) { _siarkan(op, payload, nullptr); }
   // One relay period now (tests step it by hand).
   void detak() { _detak(); }
+  // A list to compress once the world's lock is released, into the buffer its receivers'
+  // messages already point at (they are handed over only after).
+  struct TundaKempis {
+    std::shared_ptr<const std::string> isi;
+    std::shared_ptr<std::string> ke;
+  };
+  using TundaanKempis = std::vector<TundaKempis>;
+  // What one period built, for after the lock: lists to compress, then each socket's messages.
+  struct Serahan {
+    TundaanKempis kempis;
+    std::vector<std::pair<std::shared_ptr<Penyalur>, std::vector<Keluaran>>> kirim;
+  };
+  // One period in the two steps the relay's timer takes: built with `kunci` held, then
+  // compressed and handed over without it.
+  Serahan detak_bangun() { return _detak_bangun(); }
+  static void serahkan(Serahan s) { _serahkan(std::move(s)); }
 
  private:
   using Jam = std::chrono::steady_clock;
@@ -172,18 +188,6 @@ class Dunia {
     JendelaGeser gerak{mesin::jaringan::GERAK_PER_DETIK, std::chrono::seconds(1)};
     JendelaGeser chat{mesin::jaringan::CHAT_PER_10_DETIK, std::chrono::seconds(10)};
     std::vector<Keluaran> keluar;  // this period's messages, handed over together at its end
-  };
-  // A list to compress once the world's lock is released, into the buffer its receivers'
-  // messages already point at (they are handed over only after).
-  struct TundaKempis {
-    std::shared_ptr<const std::string> isi;
-    std::shared_ptr<std::string> ke;
-  };
-  using TundaanKempis = std::vector<TundaKempis>;
-  // What one period built, for after the lock: lists to compress, then each socket's messages.
-  struct Serahan {
-    TundaanKempis kempis;
-    std::vector<std::pair<std::shared_ptr<Penyalur>, std::vector<Keluaran>>> kirim;
   };
   // A list of records in one buffer; each receiver gets it without its own record.
   struct Daftar {
