@@ -467,17 +467,26 @@ void Dunia::_detak_isi() {
   std::vector<std::pair<Anggota*, std::string>> dekat;  // with interest management: this period's records
   Daftar daftar;
   daftar.mulai(_kepala(Op::snapshot));
+  // The period's changed wardrobes (op 3) as one run of frames shared by every receiver, each
+  // owner's own left out: a join storm's wardrobes cost each socket one entry a period, not one
+  // per joiner.
+  auto pakaian = std::make_shared<std::string>();
+  std::unordered_map<const Penyalur*, std::pair<std::size_t, std::size_t>> pakaian_milik;
   for (const auto& id : _berubah) {
     auto it = _anggota.find(id);
     if (it == _anggota.end()) continue;
     Anggota& a = it->second;
     if (a.ubah_av) {
-      std::string s = R"({"id":)";
+      std::string s = _kepala(Op::avatar) + R"({"id":)";
       tulis_teks(s, id);
       s.push_back(',');
       tulis_av(s, a.av);
       s.push_back('}');
-      _siarkan(Op::avatar, s, a.soket.get());
+      char k[10];
+      const std::size_t awal = pakaian->size();
+      pakaian->append(k, tulis_kepala_bingkai(k, s.size()));
+      *pakaian += s;
+      pakaian_milik.emplace(a.soket.get(), std::pair{awal, pakaian->size()});
     }
     if (a.ubah_p || a.ubah_r || a.ubah_a) {
       std::string s = R"({"id":)";
@@ -497,6 +506,23 @@ void Dunia::_detak_isi() {
     a.ubah_p = a.ubah_r = a.ubah_a = a.ubah_av = false;
   }
   _berubah.clear();
+  if (!pakaian->empty()) {
+    std::shared_ptr<const std::string> semua = std::move(pakaian);
+    for (auto& [id, a] : _anggota) {
+      Keluaran k;
+      k.data = semua;
+      k.berbingkai = true;
+      auto m = pakaian_milik.find(a.soket.get());
+      if (m == pakaian_milik.end()) {
+        k.potong[0] = {0, semua->size()};
+      } else {
+        if (pakaian_milik.size() == 1) continue;  // nothing but its own
+        k.potong[0] = {0, m->second.first};
+        k.potong[1] = {m->second.second, semua->size()};
+      }
+      _antar(a, std::move(k));
+    }
+  }
   if (minat) return _detak_minat(dekat, ada_tertinggal, kempis);
 
   Daftar posisi;
