@@ -257,11 +257,7 @@ void Dunia::terima(const Penyalur* s, const std::string& id, Op op, std::string_
     case Op::gerak: {
       Gerak g = baca_gerak(d);
       if (g.kosong()) return catat_tolak("gerak tidak sah", id);
-      if (g.p && *g.p != a.p) a.p = *g.p, a.ubah_p = true;
-      if (g.r && *g.r != a.r) a.r = *g.r, a.ubah_r = true;
-      if (g.a && *g.a != a.a) a.a = *g.a, a.ubah_a = true;
-      if (_pengamat && !a.luar && (a.ubah_p || a.ubah_r || a.ubah_a)) _pengamat->gerak(id, a.p, a.r, a.a);
-      break;
+      return _terapkan(id, a, g.p, g.r, g.a);
     }
     case Op::avatar: {
       auto av = baca_avatar(d);
@@ -287,6 +283,52 @@ void Dunia::terima(const Penyalur* s, const std::string& id, Op op, std::string_
       return catat_tolak("op code tidak dikenal", id);
   }
   if (!sudah && (a.ubah_p || a.ubah_r || a.ubah_a || a.ubah_av)) _berubah.push_back(id);
+}
+
+bool GerakMasuk::terima(std::string_view payload, const std::string& id) {
+  json d = json::parse(payload.begin(), payload.end(), nullptr, false);
+  if (d.is_discarded()) return catat_tolak("payload bukan JSON", id), false;
+  Gerak g = baca_gerak(d);
+  if (g.kosong()) return catat_tolak("gerak tidak sah", id), false;
+  std::lock_guard kunci(_kunci);
+  if (!_batas.boleh()) return catat_tolak("gerak melebihi 30/detik", id), false;
+  if (g.p) _p = g.p;
+  if (g.r) _r = g.r;
+  if (g.a) _a = std::move(g.a);
+  return true;
+}
+
+std::shared_ptr<GerakMasuk> Dunia::kotak_gerak(const Penyalur* s, const std::string& id) {
+  auto it = _anggota.find(id);
+  if (_pengamat || it == _anggota.end() || it->second.soket.get() != s) return nullptr;
+  if (!it->second.kotak_gerak) it->second.kotak_gerak = std::make_shared<GerakMasuk>();
+  return it->second.kotak_gerak;
+}
+
+void Dunia::_terapkan(const std::string& id, Anggota& a, const std::optional<std::array<double, 3>>& p,
+                      const std::optional<double>& r, const std::optional<std::string>& an) {
+  const bool sudah = a.ubah_p || a.ubah_r || a.ubah_a || a.ubah_av;
+  if (p && *p != a.p) a.p = *p, a.ubah_p = true;
+  if (r && *r != a.r) a.r = *r, a.ubah_r = true;
+  if (an && *an != a.a) a.a = *an, a.ubah_a = true;
+  if (_pengamat && !a.luar && (a.ubah_p || a.ubah_r || a.ubah_a)) _pengamat->gerak(id, a.p, a.r, a.a);
+  if (!sudah && (a.ubah_p || a.ubah_r || a.ubah_a || a.ubah_av)) _berubah.push_back(id);
+}
+
+void Dunia::_ambil_gerak() {
+  for (auto& [id, a] : _anggota) {
+    if (!a.kotak_gerak) continue;
+    std::optional<std::array<double, 3>> p;
+    std::optional<double> r;
+    std::optional<std::string> an;
+    {
+      std::lock_guard kunci(a.kotak_gerak->_kunci);
+      p = std::exchange(a.kotak_gerak->_p, std::nullopt);
+      r = std::exchange(a.kotak_gerak->_r, std::nullopt);
+      an = std::exchange(a.kotak_gerak->_a, std::nullopt);
+    }
+    if (p || r || an) _terapkan(id, a, p, r, an);
+  }
 }
 
 void Dunia::mulai() {
@@ -346,6 +388,7 @@ void Dunia::_serahkan(Serahan s) {
 }
 
 Dunia::Serahan Dunia::_detak_bangun() {
+  _ambil_gerak();
   _dalam_detak = true;
   _kempis_tunda.clear();
   if (!_tertunda.empty()) {

@@ -73,6 +73,24 @@ class Penyalur {
   virtual bool terima_padat() const { return false; }
 };
 
+// A member's movements as its socket reads them, taken by the relay at its next period (the
+// latest value of each field): the socket's thread validates and stores them without waiting
+// for the world's lock, which the relay holds while it builds a period.
+class GerakMasuk {
+ public:
+  // From the member's socket thread. False when the movement is refused (over the rate, not
+  // JSON, nothing valid in it); the reason is logged.
+  bool terima(std::string_view payload, const std::string& id_pengguna);
+
+ private:
+  friend class Dunia;
+  std::mutex _kunci;
+  std::optional<std::array<double, 3>> _p;
+  std::optional<double> _r;
+  std::optional<std::string> _a;
+  JendelaGeser _batas{mesin::jaringan::GERAK_PER_DETIK, std::chrono::seconds(1)};
+};
+
 struct PengaturanDunia {
   std::chrono::milliseconds detak{100};  // the relay period
   // Interest management (off at 0): a member's movement reaches those within about this many
@@ -140,6 +158,10 @@ class Dunia {
   }
   // A socket that leaves: no-op unless it is the member's current socket.
   void tinggalkan(const Penyalur* s, const std::string& id_pengguna);
+  // Where the member's socket `s` leaves its movements without the world's lock; nothing when
+  // `s` is not the member's socket, or with several processes (their exchange takes each
+  // movement as it comes, under the lock).
+  std::shared_ptr<GerakMasuk> kotak_gerak(const Penyalur* s, const std::string& id_pengguna);
   // A match-state message from a member.
   void terima(const Penyalur* s, const std::string& id_pengguna, mesin::jaringan::Op op, std::string_view payload);
   void mulai();
@@ -186,6 +208,7 @@ class Dunia {
     std::uint64_t detak_lengkap = 0;
     bool jauh_terlewat = false;
     JendelaGeser gerak{mesin::jaringan::GERAK_PER_DETIK, std::chrono::seconds(1)};
+    std::shared_ptr<GerakMasuk> kotak_gerak;  // made when its socket first asks for it
     JendelaGeser chat{mesin::jaringan::CHAT_PER_10_DETIK, std::chrono::seconds(10)};
     std::vector<Keluaran> keluar;  // this period's messages, handed over together at its end
   };
@@ -212,6 +235,11 @@ class Dunia {
   // To one member: collected during a period, sent at once otherwise.
   void _antar(Anggota& a, Keluaran k);
   void _detak();
+  // A movement's valid fields into the member's state (and to the other processes).
+  void _terapkan(const std::string& id, Anggota& a, const std::optional<std::array<double, 3>>& p,
+                 const std::optional<double>& r, const std::optional<std::string>& an);
+  // What the sockets left in the members' movement boxes since the last period.
+  void _ambil_gerak();
   // A period in two steps: built with the lock held, compressed and handed over without it.
   Serahan _detak_bangun();
   static void _serahkan(Serahan s);

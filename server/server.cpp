@@ -573,8 +573,12 @@ class SesiWs : public Penyalur, public std::enable_shared_from_this<SesiWs<S>> {
     // nine in ten messages, taken without reading the header as JSON.
     if (_kepala_gerak.empty()) _kepala_gerak = jar::tulis_kepala_op(_inti.dunia.id(), jar::Op::gerak);
     if (pesan.starts_with(_kepala_gerak)) {
-      std::lock_guard g(_inti.kunci);
-      return _inti.dunia.terima(this, _id, jar::Op::gerak, pesan.substr(_kepala_gerak.size()));
+      if (!_kotak_gerak) {
+        std::lock_guard g(_inti.kunci);
+        _kotak_gerak = _inti.dunia.kotak_gerak(this, _id);
+        if (!_kotak_gerak) return _inti.dunia.terima(this, _id, jar::Op::gerak, pesan.substr(_kepala_gerak.size()));
+      }
+      return void(_kotak_gerak->terima(pesan.substr(_kepala_gerak.size()), _id));
     }
     auto p = jar::urai_pesan(pesan);
     if (!p) return catat_tolak("kepala pesan rusak", _id);
@@ -686,6 +690,7 @@ class SesiWs : public Penyalur, public std::enable_shared_from_this<SesiWs<S>> {
   bool _tutup = false, _putus = false;
   bool _padat = false;  // set before the socket joins, read by the relay's thread after
   std::optional<std::int64_t> _gabung_tunda;  // a join's request number, waiting for the name
+  std::shared_ptr<GerakMasuk> _kotak_gerak;    // its movements' way to the relay, once joined
 };
 
 // ---------------------------------------------------------------------------------------------
