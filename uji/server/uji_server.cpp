@@ -9,6 +9,7 @@
 
 #include <sqlite3.h>
 
+#include "server/dunia.hpp"
 #include "server/pembatas.hpp"
 #include "server/token.hpp"
 #include "server/validasi.hpp"
@@ -634,9 +635,7 @@ TEST(Server, PembacaLambatDenganMinat) {
   for (auto& [id, x] : x_terakhir) EXPECT_NEAR(x_dilihat[id], x, 1e-9) << id;
   for (auto* lain : {&diam_jauh, &cepat}) EXPECT_TRUE(kenal.count(lain->sesi.id)) << lain->sesi.id;
   for (auto& g : penggerak) EXPECT_TRUE(kenal.count(g->sesi.id)) << g->sesi.id;
-  EXPECT_GE(sekitar, 1) << "the neighbourhood's full state";
-  EXPECT_GE(lengkap, 1) << "everyone's full state";
-  EXPECT_GT(daftar_lambat, 0);
+  EXPECT_GE(sekitar + lengkap, 1) << "full states in place of lists";
 }
 
 // Wardrobes changed in one period travel as one run of frames: each member gets every other
@@ -672,6 +671,92 @@ TEST(Server, PakaianSatuPeriodeKeSemuaKecualiPemilik) {
     for (int j = 0; j < N; ++j)
       if (j != i) EXPECT_EQ(dilihat[pemain[j]->sesi.id], j + 1) << i << " sees " << j;
   }
+}
+
+// The relay itself, stepped period by period, with a member whose socket lags for 25 periods
+// and then catches up: while it lags it gets its neighbourhood's full positions every period
+// and everyone's now and then, as it catches up everyone's once, then lists again.
+class SoketCatat : public server::Penyalur {
+ public:
+  void kirim(server::Keluaran k) override { masuk.push_back(std::move(k)); }
+  void putuskan() override {}
+  bool tertinggal() const override { return lambat; }
+  bool lambat = false;
+  std::vector<server::Keluaran> masuk;
+  // The ids in each full state handed over since the last call, and how many lists came.
+  std::vector<std::set<std::string>> ambil_penuh(int& daftar) {
+    std::vector<std::set<std::string>> hasil;
+    daftar = 0;
+    for (auto& k : masuk) {
+      if (k.jenis != server::Keluaran::Jenis::pengganti) {
+        daftar += k.jenis != server::Keluaran::Jenis::biasa;
+        continue;
+      }
+      std::string teks;
+      for (auto [awal, akhir] : k.potong) teks.append(*k.data, awal, akhir - awal);
+      auto p = jar::urai_pesan(teks);
+      std::set<std::string> id;
+      if (p)
+        for (auto& r : json::parse(p->isi, nullptr, false)) id.insert(r.value("id", ""));
+      hasil.push_back(id);
+    }
+    masuk.clear();
+    return hasil;
+  }
+};
+
+TEST(Dunia, TertinggalDenganMinatDapatSekitarnya) {
+  boost::asio::io_context io;
+  std::mutex kunci;
+  server::PengaturanDunia p;
+  p.radius_minat = 10;
+  server::Dunia dunia(io, kunci, p);
+  struct Baris {
+    const char* id;
+    double x, z;
+  };
+  constexpr Baris BARIS[] = {{"lambat", 0, 0}, {"dekat1", 2, 1}, {"dekat2", 4, 3}, {"jauh1", 60, 60}, {"jauh2", -50, 70}};
+  std::map<std::string, std::shared_ptr<SoketCatat>> soket;
+  std::lock_guard g(kunci);
+  for (const auto& b : BARIS) {
+    soket[b.id] = std::make_shared<SoketCatat>();
+    dunia.gabung(soket[b.id], b.id, b.id);
+  }
+  auto periode = [&](int langkah) {
+    for (const auto& b : BARIS)
+      dunia.terima(soket[b.id].get(), b.id, jar::Op::gerak,
+                   json{{"p", {b.x + langkah * 0.01, 0, b.z}}, {"r", 0}, {"a", "jalan"}}.dump());
+    dunia.detak();
+  };
+  periode(0);
+  for (auto& [id, s] : soket) s->masuk.clear();
+  const std::set<std::string> sekitar{"dekat1", "dekat2"}, semua{"dekat1", "dekat2", "jauh1", "jauh2"};
+
+  soket["lambat"]->lambat = true;
+  int n_sekitar = 0, n_semua = 0, daftar = 0;
+  for (int i = 1; i <= 25; ++i) {
+    periode(i);
+    for (auto& penuh : soket["lambat"]->ambil_penuh(daftar)) {
+      n_sekitar += penuh == sekitar;
+      n_semua += penuh == semua;
+      EXPECT_TRUE(penuh == sekitar || penuh == semua) << "period " << i;
+    }
+    EXPECT_EQ(daftar, 0) << "no lists while it lags, period " << i;
+  }
+  EXPECT_GE(n_sekitar, 20);
+  EXPECT_GE(n_semua, 1);
+  EXPECT_LE(n_semua, 2);
+
+  soket["lambat"]->lambat = false;
+  periode(26);
+  auto penuh = soket["lambat"]->ambil_penuh(daftar);
+  ASSERT_EQ(penuh.size(), 1u);
+  EXPECT_EQ(penuh[0], semua) << "everyone's full state as it catches up";
+  periode(27);
+  EXPECT_TRUE(soket["lambat"]->ambil_penuh(daftar).empty());
+  EXPECT_GE(daftar, 1) << "lists again";
+  for (const auto& b : BARIS)
+    if (std::string(b.id) != "lambat") EXPECT_TRUE(soket[b.id]->ambil_penuh(daftar).empty()) << b.id;
 }
 
 // Hundreds joining at once: within a second every one of them knows every other, because the
