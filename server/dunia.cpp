@@ -106,12 +106,16 @@ void Dunia::Daftar::tambah(const Penyalur* pemilik, const std::string& rekaman) 
   if (pemilik) milik[pemilik] = letak.size() - 1;
 }
 
-void Dunia::Daftar::tutup(bool kempis) {
+void Dunia::Daftar::tutup(TundaanKempis* tunda) {
   buf.push_back(']');
   bersama = std::make_shared<const std::string>(std::move(buf));
   buf.clear();
+  padat = nullptr;
   // A short list gains nothing from compression.
-  padat = kempis && bersama->size() >= KEMPIS_MIN ? kempis_pesan(*bersama) : nullptr;
+  if (!tunda || bersama->size() < KEMPIS_MIN) return;
+  auto ke = std::make_shared<std::string>();
+  tunda->push_back({bersama, ke});
+  padat = std::move(ke);
 }
 
 bool Dunia::Daftar::untuk(const Penyalur* penerima, Keluaran::Jenis jenis, Keluaran& k) const {
@@ -154,6 +158,19 @@ std::string Dunia::_rekaman_penuh(const std::string& id, const Anggota& a) const
     s.push_back(',');
     tulis_av(s, a.av);
   }
+  s.push_back('}');
+  return s;
+}
+
+std::string Dunia::_rekaman_posisi(const std::string& id, const Anggota& a) const {
+  std::string s = R"({"id":)";
+  tulis_teks(s, id);
+  s.push_back(',');
+  tulis_p(s, a.p);
+  s += R"(,"r":)";
+  tulis_angka(s, a.r);
+  s += R"(,"a":)";
+  tulis_teks(s, a.a);
   s.push_back('}');
   return s;
 }
@@ -213,6 +230,7 @@ bool Dunia::_gabung(const std::shared_ptr<Penyalur>& s, const std::string& id, c
   baru.soket = s;
   baru.nama = nama;
   baru.luar = luar;
+  baru.detak_jauh = _nomor_detak;  // its full record at the announcement is its first to everyone
   _anggota.emplace(id, std::move(baru));
   _baru.push_back(id);
   catat("gabung " + id + " (" + std::to_string(_anggota.size()) + " di dunia)");
@@ -247,11 +265,7 @@ void Dunia::terima(const Penyalur* s, const std::string& id, Op op, std::string_
     case Op::gerak: {
       Gerak g = ringkas ? std::move(*ringkas) : baca_gerak(d);
       if (g.kosong()) return catat_tolak("gerak tidak sah", id);
-      if (g.p && *g.p != a.p) a.p = *g.p, a.ubah_p = true;
-      if (g.r && *g.r != a.r) a.r = *g.r, a.ubah_r = true;
-      if (g.a && *g.a != a.a) a.a = *g.a, a.ubah_a = true;
-      if (_pengamat && !a.luar && (a.ubah_p || a.ubah_r || a.ubah_a)) _pengamat->gerak(id, a.p, a.r, a.a);
-      break;
+      return _terapkan(id, a, g.p, g.r, g.a);
     }
     case Op::avatar: {
       auto av = baca_avatar(d);
@@ -277,6 +291,57 @@ void Dunia::terima(const Penyalur* s, const std::string& id, Op op, std::string_
       return catat_tolak("op code tidak dikenal", id);
   }
   if (!sudah && (a.ubah_p || a.ubah_r || a.ubah_a || a.ubah_av)) _berubah.push_back(id);
+}
+
+bool GerakMasuk::terima(std::string_view payload, const std::string& id) {
+  // The shape clients write is read directly; anything else as JSON, with the same verdicts.
+  std::optional<Gerak> ringkas = baca_gerak_ringkas(payload);
+  if (!ringkas) {
+    json d = json::parse(payload.begin(), payload.end(), nullptr, false);
+    if (d.is_discarded()) return catat_tolak("payload bukan JSON", id), false;
+    ringkas = baca_gerak(d);
+  }
+  Gerak g = std::move(*ringkas);
+  if (g.kosong()) return catat_tolak("gerak tidak sah", id), false;
+  std::lock_guard kunci(_kunci);
+  if (!_batas.boleh()) return catat_tolak("gerak melebihi 30/detik", id), false;
+  if (g.p) _p = g.p;
+  if (g.r) _r = g.r;
+  if (g.a) _a = std::move(g.a);
+  return true;
+}
+
+std::shared_ptr<GerakMasuk> Dunia::kotak_gerak(const Penyalur* s, const std::string& id) {
+  auto it = _anggota.find(id);
+  if (_pengamat || it == _anggota.end() || it->second.soket.get() != s) return nullptr;
+  if (!it->second.kotak_gerak) it->second.kotak_gerak = std::make_shared<GerakMasuk>();
+  return it->second.kotak_gerak;
+}
+
+void Dunia::_terapkan(const std::string& id, Anggota& a, const std::optional<std::array<double, 3>>& p,
+                      const std::optional<double>& r, const std::optional<std::string>& an) {
+  const bool sudah = a.ubah_p || a.ubah_r || a.ubah_a || a.ubah_av;
+  if (p && *p != a.p) a.p = *p, a.ubah_p = true;
+  if (r && *r != a.r) a.r = *r, a.ubah_r = true;
+  if (an && *an != a.a) a.a = *an, a.ubah_a = true;
+  if (_pengamat && !a.luar && (a.ubah_p || a.ubah_r || a.ubah_a)) _pengamat->gerak(id, a.p, a.r, a.a);
+  if (!sudah && (a.ubah_p || a.ubah_r || a.ubah_a || a.ubah_av)) _berubah.push_back(id);
+}
+
+void Dunia::_ambil_gerak() {
+  for (auto& [id, a] : _anggota) {
+    if (!a.kotak_gerak) continue;
+    std::optional<std::array<double, 3>> p;
+    std::optional<double> r;
+    std::optional<std::string> an;
+    {
+      std::lock_guard kunci(a.kotak_gerak->_kunci);
+      p = std::exchange(a.kotak_gerak->_p, std::nullopt);
+      r = std::exchange(a.kotak_gerak->_r, std::nullopt);
+      an = std::exchange(a.kotak_gerak->_a, std::nullopt);
+    }
+    if (p || r || an) _terapkan(id, a, p, r, an);
+  }
 }
 
 void Dunia::mulai() {
@@ -306,23 +371,39 @@ void Dunia::_jadwal() {
   }
   _jam.async_wait([this](boost::system::error_code ec) {
     if (ec) return;
-    std::lock_guard g(_kunci);
-    if (!_jalan) return;
-    // The relay never stops for one bad period: what a period throws is logged and the next
-    // one comes as usual.
-    try {
-      _detak();
-    } catch (const std::exception& e) {
-      catat_tolak("galat pada detak relay", e.what());
+    Serahan s;
+    {
+      std::lock_guard g(_kunci);
+      if (!_jalan) return;
+      // The relay never stops for one bad period: what a period throws is logged and the next
+      // one comes as usual.
+      try {
+        s = _detak_bangun();
+      } catch (const std::exception& e) {
+        catat_tolak("galat pada detak relay", e.what());
+      }
+      _jadwal();
     }
-    _jadwal();
+    _serahkan(std::move(s));
   });
 }
 
 // One period: what each member gets in it is handed to its socket in one call, so it can leave
 // in one send.
-void Dunia::_detak() {
+void Dunia::_detak() { _serahkan(_detak_bangun()); }
+
+// Compressing the period's lists and waking every socket take most of a crowded period; the
+// sockets' threads, which take the lock for every message they read, do not wait for them.
+void Dunia::_serahkan(Serahan s) {
+  for (auto& t : s.kempis)
+    if (auto z = kempis_pesan(*t.isi)) *t.ke = *z;
+  for (auto& [soket, semua] : s.kirim) soket->kirim_semua(std::move(semua));
+}
+
+Dunia::Serahan Dunia::_detak_bangun() {
+  _ambil_gerak();
   _dalam_detak = true;
+  _kempis_tunda.clear();
   if (!_tertunda.empty()) {
     // The period's chat lines and leaves as one run of frames, written once and shared by every
     // receiver: one entry in each socket's queue however many lines, so a busy chat costs a
@@ -348,15 +429,24 @@ void Dunia::_detak() {
     }
   }
   _tertunda.clear();
+  Serahan hasil;
   try {
     _detak_isi();
   } catch (...) {
+    // What the period built so far still goes out; the compressed copies are left empty.
     _dalam_detak = false;
+    _kempis_tunda.clear();
+    for (auto& [id, a] : _anggota)
+      if (!a.keluar.empty()) a.soket->kirim_semua(std::exchange(a.keluar, {}));
     throw;
   }
   _dalam_detak = false;
+  hasil.kempis = std::move(_kempis_tunda);
+  _kempis_tunda.clear();
+  hasil.kirim.reserve(_anggota.size());
   for (auto& [id, a] : _anggota)
-    if (!a.keluar.empty()) a.soket->kirim_semua(std::exchange(a.keluar, {}));
+    if (!a.keluar.empty()) hasil.kirim.emplace_back(a.soket, std::exchange(a.keluar, {}));
+  return hasil;
 }
 
 // The period's content: announce the joiners, the changed wardrobes, then one list of what
@@ -367,11 +457,13 @@ void Dunia::_detak_isi() {
     if (auto it = _anggota.find(id); it != _anggota.end() && !it->second.diumumkan)
       baru.emplace_back(&it->first, &it->second);
   _baru.clear();
-  bool ada_tertinggal = false, kempis = false;
+  ++_nomor_detak;
+  bool ada_tertinggal = false, ada_padat = false;
   for (auto& [id, a] : _anggota) {
     if (a.diumumkan && a.soket->tertinggal()) ada_tertinggal = true;
-    kempis |= a.soket->terima_padat();
+    ada_padat |= a.soket->terima_padat();
   }
+  TundaanKempis* kempis = ada_padat ? &_kempis_tunda : nullptr;
 
   // The full records in one buffer: the members known so far, then the joiners in order of
   // joining. A joiner gets the part before its own record, as if it had joined alone.
@@ -427,34 +519,30 @@ void Dunia::_detak_isi() {
 
   // Where everyone is, as movement records of everyone: what a member that is behind gets in
   // place of the lists it has not taken yet (the same size as a list where everyone moves).
-  Daftar posisi;
-  if (ada_tertinggal) {
-    posisi.mulai(_kepala(Op::snapshot));
-    for (auto& [id, a] : _anggota) {
-      std::string s = R"({"id":)";
-      tulis_teks(s, id);
-      tulis_keadaan(s, a.p, a.r, a.a);
-      s.push_back('}');
-      posisi.tambah(a.soket.get(), s);
-    }
-    posisi.tutup(kempis);
-  }
-
   const bool minat = _p.radius_minat > 0;
   std::vector<std::pair<Anggota*, std::string>> dekat;  // with interest management: this period's records
   Daftar daftar;
   daftar.mulai(_kepala(Op::snapshot));
+  // The period's changed wardrobes (op 3) as one run of frames shared by every receiver, each
+  // owner's own left out: a join storm's wardrobes cost each socket one entry a period, not one
+  // per joiner.
+  auto pakaian = std::make_shared<std::string>();
+  std::unordered_map<const Penyalur*, std::pair<std::size_t, std::size_t>> pakaian_milik;
   for (const auto& id : _berubah) {
     auto it = _anggota.find(id);
     if (it == _anggota.end()) continue;
     Anggota& a = it->second;
     if (a.ubah_av) {
-      std::string s = R"({"id":)";
+      std::string s = _kepala(Op::avatar) + R"({"id":)";
       tulis_teks(s, id);
       s.push_back(',');
       tulis_av(s, a.av);
       s.push_back('}');
-      _siarkan(Op::avatar, s, a.soket.get());
+      char k[10];
+      const std::size_t awal = pakaian->size();
+      pakaian->append(k, tulis_kepala_bingkai(k, s.size()));
+      *pakaian += s;
+      pakaian_milik.emplace(a.soket.get(), std::pair{awal, pakaian->size()});
     }
     if (a.ubah_p || a.ubah_r || a.ubah_a) {
       std::string s = R"({"id":)";
@@ -474,53 +562,30 @@ void Dunia::_detak_isi() {
     a.ubah_p = a.ubah_r = a.ubah_a = a.ubah_av = false;
   }
   _berubah.clear();
-  if (minat && ++_nomor_detak % static_cast<std::uint64_t>(std::max(1, _p.kelipatan_jauh)) == 0) {
-    // The list to everyone: each change since the last one, with its latest value.
-    for (const auto& id : _berubah_jauh) {
-      auto it = _anggota.find(id);
-      if (it == _anggota.end()) continue;
-      Anggota& a = it->second;
-      std::string s = R"({"id":)";
-      tulis_teks(s, id);
-      if (a.jauh_p) s.push_back(','), tulis_p(s, a.p);
-      if (a.jauh_r) s += R"(,"r":)", tulis_angka(s, a.r);
-      if (a.jauh_a) s += R"(,"a":)", tulis_teks(s, a.a);
-      s.push_back('}');
-      daftar.tambah(a.soket.get(), s);
-      a.jauh_p = a.jauh_r = a.jauh_a = false;
-    }
-    _berubah_jauh.clear();
-  } else if (minat) {
-    // One list per grid cell, of the movers in it and around it; each receiver gets its cell's.
-    const double ukuran = _p.radius_minat;
-    auto sel = [ukuran](const std::array<double, 3>& p) {
-      return std::pair<std::int64_t, std::int64_t>{static_cast<std::int64_t>(std::floor(p[0] / ukuran)),
-                                                   static_cast<std::int64_t>(std::floor(p[2] / ukuran))};
-    };
-    auto kunci = [](std::int64_t x, std::int64_t z) { return (x << 32) ^ (z & 0xffffffff); };
-    std::unordered_map<std::int64_t, Daftar> per_sel;
-    for (auto& [a, s] : dekat) {
-      auto [cx, cz] = sel(a->p);
-      for (std::int64_t dx = -1; dx <= 1; ++dx)
-        for (std::int64_t dz = -1; dz <= 1; ++dz) {
-          Daftar& d = per_sel[kunci(cx + dx, cz + dz)];
-          if (d.buf.empty()) d.mulai(_kepala(Op::snapshot));
-          d.tambah(a->soket.get(), s);
-        }
-    }
-    for (auto& [k, d] : per_sel) d.tutup(kempis);
+  if (!pakaian->empty()) {
+    std::shared_ptr<const std::string> semua = std::move(pakaian);
     for (auto& [id, a] : _anggota) {
       Keluaran k;
-      if (ada_tertinggal && a.soket->tertinggal()) {
-        if (posisi.untuk(a.soket.get(), Keluaran::Jenis::pengganti, k)) _antar(a, std::move(k));
-        continue;
+      k.data = semua;
+      k.berbingkai = true;
+      auto m = pakaian_milik.find(a.soket.get());
+      if (m == pakaian_milik.end()) {
+        k.potong[0] = {0, semua->size()};
+      } else {
+        if (pakaian_milik.size() == 1) continue;  // nothing but its own
+        k.potong[0] = {0, m->second.first};
+        k.potong[1] = {m->second.second, semua->size()};
       }
-      auto [cx, cz] = sel(a.p);
-      auto d = per_sel.find(kunci(cx, cz));
-      if (d != per_sel.end() && d->second.untuk(a.soket.get(), Keluaran::Jenis::daftar, k))
-        _antar(a, std::move(k));
+      _antar(a, std::move(k));
     }
-    return;
+  }
+  if (minat) return _detak_minat(dekat, ada_tertinggal, kempis);
+
+  Daftar posisi;
+  if (ada_tertinggal) {
+    posisi.mulai(_kepala(Op::snapshot));
+    for (auto& [id, a] : _anggota) posisi.tambah(a.soket.get(), _rekaman_posisi(id, a));
+    posisi.tutup(kempis);
   }
   if (daftar.kosong() && !ada_tertinggal) return;
   daftar.tutup(kempis);
@@ -528,10 +593,133 @@ void Dunia::_detak_isi() {
   for (auto& [id, a] : _anggota) {
     Keluaran k;
     if (ada_tertinggal && a.soket->tertinggal()) {
-      if (posisi.untuk(a.soket.get(), Keluaran::Jenis::pengganti, k)) _antar(a, std::move(k));
+      if (posisi.untuk(a.soket.get(), Keluaran::Jenis::pengganti, k)) k.lengkap = true, _antar(a, std::move(k));
     } else if (!daftar.kosong() && daftar.untuk(a.soket.get(), Keluaran::Jenis::daftar, k)) {
       _antar(a, std::move(k));
     }
+  }
+}
+
+// Interest management. Every period: the list of one's neighbourhood (movers in one's own grid
+// cell and the eight around it) and one list to everyone of far records, each member's latest
+// change at most once every `kelipatan_jauh` periods and at most `jauh_maks` of them a period
+// (the longest waiting first), so the far world costs each client a bounded share however
+// full it gets. A socket that lags gets its neighbourhood's full positions instead, at the full
+// rate, and everyone's full state at most every `LENGKAP_SETIAP` periods and once more as it
+// catches up, so what its lag voided of far records is made good without sending the whole
+// world to it every period.
+void Dunia::_detak_minat(std::vector<std::pair<Anggota*, std::string>>& dekat, bool ada_tertinggal,
+                         TundaanKempis* kempis) {
+  constexpr std::uint64_t LENGKAP_SETIAP = 20;
+  const auto kelipatan = static_cast<std::uint64_t>(std::max(1, _p.kelipatan_jauh));
+  Daftar jauh;
+  jauh.mulai(_kepala(Op::snapshot));
+  std::size_t diambil = 0;
+  std::erase_if(_berubah_jauh, [&](const std::string& id) {
+    auto it = _anggota.find(id);
+    if (it == _anggota.end()) return true;
+    Anggota& a = it->second;
+    if (!a.jauh_p && !a.jauh_r && !a.jauh_a) return true;  // a new socket of the same user since
+    if (diambil >= _p.jauh_maks || _nomor_detak - a.detak_jauh < kelipatan) return false;
+    std::string s = R"({"id":)";
+    tulis_teks(s, id);
+    if (a.jauh_p) s.push_back(','), tulis_p(s, a.p);
+    if (a.jauh_r) s += R"(,"r":)", tulis_angka(s, a.r);
+    if (a.jauh_a) s += R"(,"a":)", tulis_teks(s, a.a);
+    s.push_back('}');
+    jauh.tambah(a.soket.get(), s);
+    a.jauh_p = a.jauh_r = a.jauh_a = false;
+    a.detak_jauh = _nomor_detak;
+    ++diambil;
+    return true;
+  });
+  if (!jauh.kosong()) jauh.tutup(kempis);
+
+  const double ukuran = _p.radius_minat;
+  using Sel = std::pair<std::int64_t, std::int64_t>;
+  auto sel = [ukuran](const std::array<double, 3>& p) {
+    return Sel{static_cast<std::int64_t>(std::floor(p[0] / ukuran)), static_cast<std::int64_t>(std::floor(p[2] / ukuran))};
+  };
+  auto kunci = [](std::int64_t x, std::int64_t z) { return (x << 32) ^ (z & 0xffffffff); };
+  std::unordered_map<std::int64_t, Daftar> per_sel;
+  for (auto& [a, s] : dekat) {
+    auto [cx, cz] = sel(a->p);
+    for (std::int64_t dx = -1; dx <= 1; ++dx)
+      for (std::int64_t dz = -1; dz <= 1; ++dz) {
+        Daftar& d = per_sel[kunci(cx + dx, cz + dz)];
+        if (d.buf.empty()) d.mulai(_kepala(Op::snapshot));
+        d.tambah(a->soket.get(), s);
+      }
+  }
+  for (auto& [k, d] : per_sel) d.tutup(kempis);
+
+  // For lagging sockets, built only when one needs them: everyone's full state, and each
+  // neighbourhood's full positions from a grid of every member.
+  // Each member's position record is written once and copied into every state that holds it.
+  struct Posisi {
+    const Penyalur* pemilik;
+    std::string rekaman;
+  };
+  std::vector<Posisi> posisi;
+  std::unordered_map<std::int64_t, std::vector<std::size_t>> isi_sel;
+  auto posisi_siap = [&] {
+    if (!posisi.empty()) return;
+    posisi.reserve(_anggota.size());
+    for (auto& [id, a] : _anggota) {
+      auto [cx, cz] = sel(a.p);
+      isi_sel[kunci(cx, cz)].push_back(posisi.size());
+      posisi.push_back({a.soket.get(), _rekaman_posisi(id, a)});
+    }
+  };
+  Daftar lengkap;
+  bool ada_lengkap = false;
+  auto lengkap_siap = [&]() -> const Daftar& {
+    if (!std::exchange(ada_lengkap, true)) {
+      posisi_siap();
+      lengkap.mulai(_kepala(Op::snapshot));
+      for (const auto& r : posisi) lengkap.tambah(r.pemilik, r.rekaman);
+      lengkap.tutup(kempis);
+    }
+    return lengkap;
+  };
+  std::unordered_map<std::int64_t, Daftar> posisi_sel;
+  auto posisi_sekitar = [&](Sel c) -> const Daftar& {
+    auto [it, baru] = posisi_sel.try_emplace(kunci(c.first, c.second));
+    if (baru) {
+      posisi_siap();
+      it->second.mulai(_kepala(Op::snapshot));
+      for (std::int64_t dx = -1; dx <= 1; ++dx)
+        for (std::int64_t dz = -1; dz <= 1; ++dz)
+          if (auto s = isi_sel.find(kunci(c.first + dx, c.second + dz)); s != isi_sel.end())
+            for (std::size_t i : s->second) it->second.tambah(posisi[i].pemilik, posisi[i].rekaman);
+      it->second.tutup(kempis);
+    }
+    return it->second;
+  };
+
+  for (auto& [id, a] : _anggota) {
+    if (!a.diumumkan) continue;
+    Keluaran k;
+    const bool tertinggal = ada_tertinggal && a.soket->tertinggal();
+    if (a.jauh_terlewat && (!tertinggal || _nomor_detak - a.detak_lengkap >= LENGKAP_SETIAP)) {
+      if (lengkap_siap().untuk(a.soket.get(), Keluaran::Jenis::pengganti, k)) {
+        k.lengkap = true;
+        _antar(a, std::move(k));
+      }
+      a.jauh_terlewat = false;
+      a.detak_lengkap = _nomor_detak;
+      continue;
+    }
+    if (tertinggal) {
+      // The far records go on without it; everyone's full state makes them good later.
+      a.jauh_terlewat = true;
+      if (posisi_sekitar(sel(a.p)).untuk(a.soket.get(), Keluaran::Jenis::pengganti, k)) _antar(a, std::move(k));
+      continue;
+    }
+    if (!jauh.kosong() && jauh.untuk(a.soket.get(), Keluaran::Jenis::jauh, k)) _antar(a, std::move(k));
+    auto [cx, cz] = sel(a.p);
+    auto d = per_sel.find(kunci(cx, cz));
+    if (d != per_sel.end() && d->second.untuk(a.soket.get(), Keluaran::Jenis::daftar, k)) _antar(a, std::move(k));
   }
 }
 

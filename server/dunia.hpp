@@ -29,7 +29,8 @@ struct Keluaran {
   enum class Jenis : std::uint8_t {
     biasa,     // in order, never dropped
     daftar,    // a movement list
-    pengganti  // the full state: replaces this socket's movement lists not yet sent
+    pengganti,  // the full state: replaces this socket's movement lists not yet sent
+    jauh        // far records (interest management): in order, voided only by a full state `lengkap`
   };
   std::shared_ptr<const std::string> data;
   std::array<std::pair<std::size_t, std::size_t>, 2> potong{};  // [begin, end) ranges of `data`
@@ -37,9 +38,13 @@ struct Keluaran {
   // `data` holds whole WebSocket frames, headers included (a period's chat lines and leaves,
   // framed once for every receiver): written as they stand.
   bool berbingkai = false;
+  // A full state of everyone (with interest management, where a lagging socket otherwise gets
+  // its neighbourhood's only): one still waiting is never replaced by a neighbourhood's.
+  bool lengkap = false;
   std::uint64_t nomor = 0;  // set by the receiving socket for lists
   // The whole of `data` compressed (permessage-deflate), when the relay made it: what a socket
-  // that negotiated compression sends instead, its own record included.
+  // that negotiated compression sends instead, its own record included. Empty when compressing
+  // failed: the plain slices go instead.
   std::shared_ptr<const std::string> padat;
   std::size_t ukuran() const { return potong[0].second - potong[0].first + potong[1].second - potong[1].first; }
   static Keluaran utuh(std::shared_ptr<const std::string> d, Jenis j = Jenis::biasa) {
@@ -68,6 +73,24 @@ class Penyalur {
   virtual bool terima_padat() const { return false; }
 };
 
+// A member's movements as its socket reads them, taken by the relay at its next period (the
+// latest value of each field): the socket's thread validates and stores them without waiting
+// for the world's lock, which the relay holds while it builds a period.
+class GerakMasuk {
+ public:
+  // From the member's socket thread. False when the movement is refused (over the rate, not
+  // JSON, nothing valid in it); the reason is logged.
+  bool terima(std::string_view payload, const std::string& id_pengguna);
+
+ private:
+  friend class Dunia;
+  std::mutex _kunci;
+  std::optional<std::array<double, 3>> _p;
+  std::optional<double> _r;
+  std::optional<std::string> _a;
+  JendelaGeser _batas{mesin::jaringan::GERAK_PER_DETIK, std::chrono::seconds(1)};
+};
+
 struct PengaturanDunia {
   std::chrono::milliseconds detak{100};  // the relay period
   // Interest management (off at 0): a member's movement reaches those within about this many
@@ -76,6 +99,9 @@ struct PengaturanDunia {
   // stay complete either way.
   double radius_minat = 0;
   int kelipatan_jauh = 5;
+  // The most far records in one period: far members take turns once more of them move than
+  // this, so what each client receives of the far world stays bounded however full it gets.
+  std::size_t jauh_maks = 200;
   // With several processes (server/gugus.hpp): periods fall at this offset into each period of
   // the wall clock, the same instant everywhere, just after the others' batches (sent at offset
   // 0) have arrived, so a movement across processes waits for one period, not two.
@@ -132,6 +158,10 @@ class Dunia {
   }
   // A socket that leaves: no-op unless it is the member's current socket.
   void tinggalkan(const Penyalur* s, const std::string& id_pengguna);
+  // Where the member's socket `s` leaves its movements without the world's lock; nothing when
+  // `s` is not the member's socket, or with several processes (their exchange takes each
+  // movement as it comes, under the lock).
+  std::shared_ptr<GerakMasuk> kotak_gerak(const Penyalur* s, const std::string& id_pengguna);
   // A match-state message from a member.
   void terima(const Penyalur* s, const std::string& id_pengguna, mesin::jaringan::Op op, std::string_view payload);
   void mulai();
@@ -140,6 +170,22 @@ class Dunia {
   void siarkan_mentah(mesin::jaringan::Op op, const std::string& payload) { _siarkan(op, payload, nullptr); }
   // One relay period now (tests step it by hand).
   void detak() { _detak(); }
+  // A list to compress once the world's lock is released, into the buffer its receivers'
+  // messages already point at (they are handed over only after).
+  struct TundaKempis {
+    std::shared_ptr<const std::string> isi;
+    std::shared_ptr<std::string> ke;
+  };
+  using TundaanKempis = std::vector<TundaKempis>;
+  // What one period built, for after the lock: lists to compress, then each socket's messages.
+  struct Serahan {
+    TundaanKempis kempis;
+    std::vector<std::pair<std::shared_ptr<Penyalur>, std::vector<Keluaran>>> kirim;
+  };
+  // One period in the two steps the relay's timer takes: built with `kunci` held, then
+  // compressed and handed over without it.
+  Serahan detak_bangun() { return _detak_bangun(); }
+  static void serahkan(Serahan s) { _serahkan(std::move(s)); }
 
  private:
   using Jam = std::chrono::steady_clock;
@@ -155,7 +201,14 @@ class Dunia {
     bool luar = false;       // served by another process
     bool ubah_p = false, ubah_r = false, ubah_a = false, ubah_av = false;
     bool jauh_p = false, jauh_r = false, jauh_a = false;  // changed since the last list to everyone
+    std::uint64_t detak_jauh = 0;  // the period of its last record to everyone (or of its join)
+    // As a receiver with interest management: the period it was last given everyone's full
+    // state, and whether far records may have been lost to it since (voided by its
+    // neighbourhood's full state while it lagged).
+    std::uint64_t detak_lengkap = 0;
+    bool jauh_terlewat = false;
     JendelaGeser gerak{mesin::jaringan::GERAK_PER_DETIK, std::chrono::seconds(1)};
+    std::shared_ptr<GerakMasuk> kotak_gerak;  // made when its socket first asks for it
     JendelaGeser chat{mesin::jaringan::CHAT_PER_10_DETIK, std::chrono::seconds(10)};
     std::vector<Keluaran> keluar;  // this period's messages, handed over together at its end
   };
@@ -167,7 +220,8 @@ class Dunia {
     std::shared_ptr<const std::string> bersama, padat;
     void mulai(const std::string& kepala);
     void tambah(const Penyalur* pemilik, const std::string& rekaman);
-    void tutup(bool kempis = false);
+    // With `tunda`, a compressed copy is made later (`Dunia::_serahkan`).
+    void tutup(TundaanKempis* tunda = nullptr);
     bool kosong() const { return letak.empty(); }
     // The list as `penerima` gets it; false when nothing is left for it.
     bool untuk(const Penyalur* penerima, Keluaran::Jenis jenis, Keluaran& k) const;
@@ -181,7 +235,19 @@ class Dunia {
   // To one member: collected during a period, sent at once otherwise.
   void _antar(Anggota& a, Keluaran k);
   void _detak();
+  // A movement's valid fields into the member's state (and to the other processes).
+  void _terapkan(const std::string& id, Anggota& a, const std::optional<std::array<double, 3>>& p,
+                 const std::optional<double>& r, const std::optional<std::string>& an);
+  // What the sockets left in the members' movement boxes since the last period.
+  void _ambil_gerak();
+  // A period in two steps: built with the lock held, compressed and handed over without it.
+  Serahan _detak_bangun();
+  static void _serahkan(Serahan s);
   void _detak_isi();
+  // With interest management: the far records' turn, the neighbourhoods' lists and what each
+  // member gets of them.
+  void _detak_minat(std::vector<std::pair<Anggota*, std::string>>& dekat, bool ada_tertinggal, TundaanKempis* kempis);
+  std::string _rekaman_posisi(const std::string& id, const Anggota& a) const;
   void _jadwal();
 
   boost::asio::io_context& _io;
@@ -200,6 +266,7 @@ class Dunia {
     std::string kecuali;
   };
   std::vector<Tertunda> _tertunda;
+  TundaanKempis _kempis_tunda;  // this period's, while it is built
   std::uint64_t _nomor_detak = 0;
   bool _jalan = false, _dalam_detak = false;
   PengamatDunia* _pengamat = nullptr;

@@ -70,6 +70,8 @@ bool terapkan(Pengaturan& p, const std::string& nama, const std::string& nilai, 
   } else if (nama == "minat-jauh") {
     if (!angka(nilai, p.kelipatan_jauh) || p.kelipatan_jauh < 1 || p.kelipatan_jauh > 100)
       return galat = "minat-jauh harus 1-100", false;
+  } else if (nama == "minat-jauh-maks") {
+    if (!angka(nilai, p.jauh_maks) || p.jauh_maks < 1) return galat = "minat-jauh-maks tidak sah: " + nilai, false;
   } else if (nama == "buffer-kirim") {
     if (!angka(nilai, p.buffer_kirim) || p.buffer_kirim < 0) return galat = "buffer-kirim tidak sah: " + nilai, false;
   } else if (nama == "thread") {
@@ -149,7 +151,8 @@ std::string bantuan() {
          "  --masuk-per-alamat=N --gabung-per-alamat=N   sign-ins / joins a minute from one address;\n"
          "                      defaults 120 / 240 (loopback exempt unless --batasi-loopback)\n"
          "  --minat-radius=M    interest management: movement within ~M metres every period, farther\n"
-         "                      every --minat-jauh=K periods (default 5); default 0 = off\n"
+         "                      every --minat-jauh=K periods (default 5), at most --minat-jauh-maks=N far\n"
+         "                      records a period (default 200; far players take turns); default 0 = off\n"
          "  --buffer-kirim=B    socket send buffer in bytes; default the kernel's\n"
          "  --thread=N          threads serving sockets; default 0 = one per core this process may use (max 8)\n"
          "  --kempis=0          no compressed lists (default: to clients that offer permessage-deflate)\n"

@@ -35,6 +35,7 @@ struct Pengaturan {
                                                 // which a slow reader then receives stale, before the newest state)
   double radius_minat = 0;                      // interest management: near radius in metres; 0 = off
   int kelipatan_jauh = 5;                       // with it on, far movement goes out every this many periods
+  std::size_t jauh_maks = 200;                  // and at most this many far records a period (they take turns)
   int thread = 0;                               // threads serving sockets; 0 = one per core the process may use
   bool kempis = true;                           // compressed lists to clients that offer permessage-deflate
   bool senyap = false;

@@ -213,6 +213,11 @@ struct Server::Inti : std::enable_shared_from_this<Server::Inti> {
   std::optional<asio::executor_work_guard<asio::io_context::executor_type>> kerja_relay;
   std::thread benang_relay;
   Gudang gudang;
+  // Account calls (sign-in, names, the event file and the sign-in limits) run on a thread of
+  // their own under their own lock: a store that is slow or locked by another process holds up
+  // the sign-ins waiting for it, never the relay or the sockets of players already in.
+  std::mutex kunci_akun;
+  asio::thread_pool kolam_akun{1};
   Dunia dunia;
   std::optional<ssl::context> tls;
   tcp::acceptor acceptor;
@@ -228,7 +233,7 @@ struct Server::Inti : std::enable_shared_from_this<Server::Inti> {
       : io(io_),
         p(std::move(p_)),
         dunia(io_relay, kunci,
-              PengaturanDunia{std::chrono::milliseconds(p.detak_ms), p.radius_minat, p.kelipatan_jauh,
+              PengaturanDunia{std::chrono::milliseconds(p.detak_ms), p.radius_minat, p.kelipatan_jauh, p.jauh_maks,
                               p.redis.empty() ? std::nullopt : std::optional(Gugus::fase_relay(p.detak_ms))}),
         acceptor(asio::make_strand(io_)),
         masuk_per_alamat(p.batas.masuk_per_alamat, 60s),
@@ -418,6 +423,9 @@ class SesiWs : public Penyalur, public std::enable_shared_from_this<SesiWs<S>> {
       } else {
         auto d = buf.data();
         _olah(std::string_view(static_cast<const char*>(d.data()), d.size()));
+        // A join reads the member's name from the account store first; this socket's next
+        // messages wait for it, the other sockets and the relay do not.
+        if (auto n = std::exchange(_gabung_tunda, std::nullopt)) co_await _gabung_dengan_nama(*n);
       }
       kebesaran = false;
       buf.clear();
@@ -456,13 +464,24 @@ class SesiWs : public Penyalur, public std::enable_shared_from_this<SesiWs<S>> {
   bool terima_padat() const override { return _padat; }
 
  private:
-  static bool daftar(const Keluaran& k) { return k.jenis != Keluaran::Jenis::biasa; }
+  // Movement lists and full states: what tells whether the socket lags, and what a full state replaces.
+  static bool daftar(const Keluaran& k) {
+    return k.jenis == Keluaran::Jenis::daftar || k.jenis == Keluaran::Jenis::pengganti;
+  }
+  static bool lengkap_tunggu(const Keluaran& k) { return k.jenis == Keluaran::Jenis::pengganti && k.lengkap; }
+  // Whether the full state `k` voids `lama`, waiting before it: a neighbourhood's full state
+  // leaves far records and everyone's full state alone.
+  static bool dibatalkan(const Keluaran& k, const Keluaran& lama) {
+    if (k.lengkap) return daftar(lama) || lama.jenis == Keluaran::Jenis::jauh;
+    return daftar(lama) && !lama.lengkap;
+  }
 
   // With `_kotak_kunci` held. A list that finds an earlier one still in the mailbox marks the
-  // socket behind (the relay answers with the full state); the full state drops every list
-  // before it, as it would in the queue.
+  // socket behind (the relay answers with the full state); the full state drops the lists
+  // before it that it holds, as it would in the queue.
   void _ke_kotak(Keluaran k) {
-    if (k.jenis == Keluaran::Jenis::pengganti) std::erase_if(_kotak, daftar);
+    if (k.jenis == Keluaran::Jenis::pengganti)
+      std::erase_if(_kotak, [&k](const Keluaran& lama) { return dibatalkan(k, lama); });
     else if (k.jenis == Keluaran::Jenis::daftar && std::any_of(_kotak.begin(), _kotak.end(), daftar))
       _kotak_tertinggal.store(true, std::memory_order_relaxed);
     _kotak.push_back(std::move(k));
@@ -492,13 +511,25 @@ class SesiWs : public Penyalur, public std::enable_shared_from_this<SesiWs<S>> {
   // past the bounds has stopped reading.
   void _antrekan(Keluaran k) {
     if (_tutup) return;
+    if (k.jenis == Keluaran::Jenis::jauh) k.nomor = ++_nomor_daftar;
     if (daftar(k)) {
       // Lists are numbered. The full state takes the place of the earliest list still waiting
       // (so it keeps moving up the queue however often it is renewed) and voids any later one.
       k.nomor = ++_nomor_daftar;
       if (k.jenis == Keluaran::Jenis::pengganti) _batal_sebelum = k.nomor;
+      if (k.lengkap) _batal_lengkap_sebelum = k.nomor, _tunggu_dekat.reset();
       if (k.jenis == Keluaran::Jenis::pengganti && _tunggu) {
-        Keluaran& lama = _antre[static_cast<std::size_t>(*_tunggu - _dipop)];
+        Keluaran& depan = _antre[static_cast<std::size_t>(*_tunggu - _dipop)];
+        // Everyone's full state keeps its place against a neighbourhood's: that one waits
+        // right behind it, renewed in its own place.
+        std::optional<std::uint64_t>& tempat = lengkap_tunggu(depan) && !k.lengkap ? _tunggu_dekat : _tunggu;
+        if (!tempat) {
+          tempat = _dipop + _antre.size();
+          _antre_byte += k.ukuran();
+          _antre.push_back(std::move(k));
+          return;
+        }
+        Keluaran& lama = _antre[static_cast<std::size_t>(*tempat - _dipop)];
         _antre_byte = _antre_byte - lama.ukuran() + k.ukuran();
         lama = std::move(k);
         return;
@@ -576,8 +607,12 @@ class SesiWs : public Penyalur, public std::enable_shared_from_this<SesiWs<S>> {
     // nine in ten messages, taken without reading the header as JSON.
     if (_kepala_gerak.empty()) _kepala_gerak = jar::tulis_kepala_op(_inti.dunia.id(), jar::Op::gerak);
     if (pesan.starts_with(_kepala_gerak)) {
-      std::lock_guard g(_inti.kunci);
-      return _inti.dunia.terima(this, _id, jar::Op::gerak, pesan.substr(_kepala_gerak.size()));
+      if (!_kotak_gerak) {
+        std::lock_guard g(_inti.kunci);
+        _kotak_gerak = _inti.dunia.kotak_gerak(this, _id);
+        if (!_kotak_gerak) return _inti.dunia.terima(this, _id, jar::Op::gerak, pesan.substr(_kepala_gerak.size()));
+      }
+      return void(_kotak_gerak->terima(pesan.substr(_kepala_gerak.size()), _id));
     }
     auto p = jar::urai_pesan(pesan);
     if (!p) return catat_tolak("kepala pesan rusak", _id);
@@ -601,14 +636,35 @@ class SesiWs : public Penyalur, public std::enable_shared_from_this<SesiWs<S>> {
           return catat_tolak("gabung match tidak dikenal", _id), _galat(k.n, "match not found");
         if (_inti.dunia.anggota_lewat(this, _id)) return _balas(k.n, "");  // already in: nothing changes
         if (!_inti.boleh_gabung(_id, _dari)) return _galat(k.n, "too many joins, try again shortly");
-        auto nama = _inti.gudang.nama(_id);
-        if (!nama) return _galat(k.n, "no such account");
-        _balas(k.n, "");
-        return _inti.dunia.gabung(this->shared_from_this(), _id, nama->empty() ? "Tamu" : *nama);
+        _gabung_tunda = k.n;
+        return;
       }
       default:
         return catat_tolak("jenis pesan tidak dikenal", _id);
     }
+  }
+
+  asio::awaitable<void> _gabung_dengan_nama(std::int64_t n) {
+    auto nama = co_await asio::co_spawn(
+        _inti.kolam_akun,
+        [this]() -> asio::awaitable<std::optional<std::string>> {
+          std::lock_guard g(_inti.kunci_akun);
+          co_return _inti.gudang.nama(_id);
+        },
+        asio::use_awaitable);
+    if (_tutup) co_return;
+    if (!nama) co_return _galat(n, "no such account");
+    std::lock_guard g(_inti.kunci);
+    if (_inti.dunia.anggota_lewat(this, _id)) co_return _balas(n, "");
+    _balas(n, "");
+    _inti.dunia.gabung(this->shared_from_this(), _id, nama->empty() ? "Tamu" : *nama);
+  }
+
+  // Voided by a full state that came after it: lists and neighbourhoods' states by any, far
+  // records and everyone's full state only by everyone's.
+  bool _batal(const Keluaran& k) const {
+    if (!daftar(k) && k.jenis != Keluaran::Jenis::jauh) return false;
+    return k.nomor < _batal_lengkap_sebelum || (daftar(k) && !k.lengkap && k.nomor < _batal_sebelum);
   }
 
   void _buang_depan() {
@@ -616,7 +672,7 @@ class SesiWs : public Penyalur, public std::enable_shared_from_this<SesiWs<S>> {
     _antre.pop_front();
     ++_dipop;
     if (_tunggu && *_tunggu < _dipop) {
-      _tunggu.reset();
+      _tunggu = std::exchange(_tunggu_dekat, std::nullopt);  // a neighbourhood's state behind it is next
       _ada_tunggu.store(false, std::memory_order_relaxed);
     }
   }
@@ -629,11 +685,11 @@ class SesiWs : public Penyalur, public std::enable_shared_from_this<SesiWs<S>> {
     auto& lapis = _ws.next_layer();
     if (_tutup || !_ws.is_open() || lapis.menulis()) return;
     while (lapis.tertunda() < PENYANGGA_MAKS) {
-      while (!_antre.empty() && daftar(_antre.front()) && _antre.front().nomor < _batal_sebelum) _buang_depan();
+      while (!_antre.empty() && _batal(_antre.front())) _buang_depan();
       if (_antre.empty()) break;
       const Keluaran& k = _antre.front();
       if (k.berbingkai) lapis.tambah_bingkai(k.data, {k.potong[0], k.potong[1]});
-      else if (_padat && k.padat) lapis.tambah_teks(k.padat, {{0, k.padat->size()}}, true);
+      else if (_padat && k.padat && !k.padat->empty()) lapis.tambah_teks(k.padat, {{0, k.padat->size()}}, true);
       else lapis.tambah_teks(k.data, {k.potong[0], k.potong[1]});
       _buang_depan();
     }
@@ -657,8 +713,10 @@ class SesiWs : public Penyalur, public std::enable_shared_from_this<SesiWs<S>> {
   std::size_t _antre_byte = 0;
   // Movement lists by number (the latest full state voids those numbered before it), and where
   // in the queue (counted from the first entry ever) the earliest list not yet written waits.
-  std::uint64_t _nomor_daftar = 0, _batal_sebelum = 0, _dipop = 0;
+  std::uint64_t _nomor_daftar = 0, _batal_sebelum = 0, _batal_lengkap_sebelum = 0, _dipop = 0;
   std::optional<std::uint64_t> _tunggu;
+  // With interest management: where a neighbourhood's full state waits behind everyone's.
+  std::optional<std::uint64_t> _tunggu_dekat;
   std::atomic<bool> _ada_tunggu{false};
   std::mutex _kotak_kunci;  // the mailbox's own: held only to add to it or take it
   std::vector<Keluaran> _kotak, _kotak_diambil;  // the second only on the strand
@@ -666,6 +724,8 @@ class SesiWs : public Penyalur, public std::enable_shared_from_this<SesiWs<S>> {
   std::atomic<bool> _kotak_tertinggal{false};
   bool _tutup = false, _putus = false;
   bool _padat = false;  // set before the socket joins, read by the relay's thread after
+  std::optional<std::int64_t> _gabung_tunda;  // a join's request number, waiting for the name
+  std::shared_ptr<GerakMasuk> _kotak_gerak;    // its movements' way to the relay, once joined
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -747,10 +807,13 @@ asio::awaitable<void> Server::Inti::layani(S stream, std::string dari) {
       co_await ws->jalankan(std::move(req));
       co_return;
     }
-    auto res = [&] {
-      std::lock_guard g(kunci);
-      return jawab(req, dari);
-    }();
+    auto res = co_await asio::co_spawn(
+        kolam_akun,
+        [&]() -> asio::awaitable<http::response<http::string_body>> {
+          std::lock_guard g(kunci_akun);
+          co_return jawab(req, dari);
+        },
+        asio::use_awaitable);
     co_await http::async_write(stream, res, asio::redirect_error(asio::use_awaitable, ec));
     if (ec || !res.keep_alive()) break;
   }

@@ -6,7 +6,11 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <thread>
 
+#include <sqlite3.h>
+
+#include "server/dunia.hpp"
 #include "server/pembatas.hpp"
 #include "server/token.hpp"
 #include "server/validasi.hpp"
@@ -648,6 +652,201 @@ TEST(Server, PembacaLambatMendapatKeadaanTerbaru) {
   EXPECT_GE(daftar_penuh, 1);  // the full state came in place of lists (it holds even who never moved)
 }
 
+// With interest management a reader that pauses gets its neighbourhood's full positions in
+// place of the lists it has not taken, and everyone's full state only now and then and as it
+// catches up: it ends with the newest position of everyone near and far, knows everyone, and
+// is not cut off.
+TEST(Server, PembacaLambatDenganMinat) {
+  server::Pengaturan p;
+  p.detak_ms = 10;
+  p.buffer_kirim = 8192;
+  p.radius_minat = 10;
+  p.kelipatan_jauh = 5;
+  ServerUji s(p);
+  struct Baris {
+    double x, z;
+  };
+  std::vector<Baris> tempat;
+  for (int i = 0; i < 8; ++i) tempat.push_back({i * 0.5, 1});      // near the readers
+  for (int i = 0; i < 8; ++i) tempat.push_back({60.0 + i, 60});  // far from them (inside the world's bounds)
+  std::vector<std::unique_ptr<PemainUji>> penggerak;
+  for (std::size_t i = 0; i < tempat.size(); ++i) {
+    penggerak.push_back(std::make_unique<PemainUji>());
+    ASSERT_TRUE(penggerak.back()->siap(s.port(), "perangkat-minat-" + std::to_string(i), "M" + std::to_string(i)));
+  }
+  PemainUji diam_jauh, lambat, cepat;  // one who stands far away; the two readers stand near
+  ASSERT_TRUE(diam_jauh.siap(s.port(), "perangkat-diam-jauh", "Diam"));
+  diam_jauh.ws.kirim_op(diam_jauh.match, 1, R"({"p":[80,0,80],"r":0,"a":"diam"})");
+  ASSERT_TRUE(lambat.siap(s.port(), "perangkat-minat-lambat", "Lambat", 4096));
+  ASSERT_TRUE(cepat.siap(s.port(), "perangkat-minat-cepat", "Cepat"));
+
+  std::map<std::string, double> x_terakhir;
+  const auto mulai = std::chrono::steady_clock::now();
+  for (int langkah = 0; std::chrono::steady_clock::now() - mulai < std::chrono::seconds(3); ++langkah) {
+    for (std::size_t i = 0; i < tempat.size(); ++i) {
+      const double x = tempat[i].x + langkah * 0.01;
+      penggerak[i]->ws.kirim_op(penggerak[i]->match, 1,
+                                json{{"p", {x, 0, tempat[i].z}}, {"r", 0}, {"a", "jalan"}}.dump());
+      x_terakhir[penggerak[i]->sesi.id] = x;
+      penggerak[i]->ws.poll();
+      penggerak[i]->ws.masuk().clear();
+    }
+    for (auto* lain : {&diam_jauh, &cepat}) lain->ws.poll(), lain->ws.masuk().clear();
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+  }
+  x_terakhir[diam_jauh.sesi.id] = 80;
+
+  std::map<std::string, double> x_dilihat;
+  std::set<std::string> kenal;
+  int daftar_lambat = 0, sekitar = 0, lengkap = 0;  // full states: the neighbourhood's, everyone's
+  for (int kosong = 0; kosong < 20 && !lambat.ws.tertutup();) {
+    lambat.ws.pompa(0.05);
+    if (lambat.ws.masuk().empty()) ++kosong;
+    for (auto& m : lambat.ws.masuk()) {
+      if (m.op() == 5) kenal.insert(m.data().value("id", ""));
+      if (m.op() != 2) continue;
+      ++daftar_lambat;
+      bool ada_cepat = false, ada_diam = false;
+      for (auto& r : m.data()) {
+        const std::string id = r.value("id", "");
+        if (r.contains("nama")) kenal.insert(id);
+        ada_cepat |= id == cepat.sesi.id && !r.contains("nama");
+        ada_diam |= id == diam_jauh.sesi.id && !r.contains("nama");
+        if (r.contains("p")) x_dilihat[id] = r["p"][0].get<double>();
+      }
+      lengkap += ada_diam && ada_cepat;
+      sekitar += ada_cepat && !ada_diam;
+    }
+    lambat.ws.masuk().clear();
+  }
+  EXPECT_FALSE(lambat.ws.tertutup());
+  for (auto& [id, x] : x_terakhir) EXPECT_NEAR(x_dilihat[id], x, 1e-9) << id;
+  for (auto* lain : {&diam_jauh, &cepat}) EXPECT_TRUE(kenal.count(lain->sesi.id)) << lain->sesi.id;
+  for (auto& g : penggerak) EXPECT_TRUE(kenal.count(g->sesi.id)) << g->sesi.id;
+  EXPECT_GE(sekitar + lengkap, 1) << "full states in place of lists";
+}
+
+// Wardrobes changed in one period travel as one run of frames: each member gets every other
+// member's, in full, and never its own.
+TEST(Server, PakaianSatuPeriodeKeSemuaKecualiPemilik) {
+  server::Pengaturan p;
+  p.detak_ms = 200;  // the changes below fall in one or two periods
+  ServerUji s(p);
+  constexpr int N = 4;
+  std::vector<std::unique_ptr<PemainUji>> pemain;
+  for (int i = 0; i < N; ++i) {
+    pemain.push_back(std::make_unique<PemainUji>());
+    ASSERT_TRUE(pemain.back()->siap(s.port(), "perangkat-pakaian-" + std::to_string(i), "P" + std::to_string(i)));
+  }
+  for (auto& g : pemain) g->ws.pompa(0.3), g->ws.masuk().clear();
+  for (int i = 0; i < N; ++i)
+    pemain[i]->ws.kirim_op(pemain[i]->match, 3,
+                           json{{"pakaian", i + 1}, {"rambut", 1}, {"kacamata", 0}, {"topi", 0}, {"tas", 0}, {"jenggot", 0}}
+                               .dump());
+  for (int i = 0; i < N; ++i) {
+    std::map<std::string, int> dilihat;
+    for (int t = 0; t < 10 && dilihat.size() < N - 1; ++t) {
+      pemain[i]->ws.pompa(0.1);
+      for (auto& m : pemain[i]->ws.masuk())
+        if (m.op() == 3) dilihat[m.data().value("id", "")] = m.data()["av"].value("pakaian", -1);
+      pemain[i]->ws.masuk().clear();
+    }
+    pemain[i]->ws.pompa(0.3);
+    for (auto& m : pemain[i]->ws.masuk())
+      if (m.op() == 3) dilihat[m.data().value("id", "")] = m.data()["av"].value("pakaian", -1);
+    EXPECT_EQ(dilihat.size(), N - 1u) << i;
+    EXPECT_FALSE(dilihat.count(pemain[i]->sesi.id)) << "its own wardrobe came back to " << i;
+    for (int j = 0; j < N; ++j)
+      if (j != i) EXPECT_EQ(dilihat[pemain[j]->sesi.id], j + 1) << i << " sees " << j;
+  }
+}
+
+// The relay itself, stepped period by period, with a member whose socket lags for 25 periods
+// and then catches up: while it lags it gets its neighbourhood's full positions every period
+// and everyone's now and then, as it catches up everyone's once, then lists again.
+class SoketCatat : public server::Penyalur {
+ public:
+  void kirim(server::Keluaran k) override { masuk.push_back(std::move(k)); }
+  void putuskan() override {}
+  bool tertinggal() const override { return lambat; }
+  bool lambat = false;
+  std::vector<server::Keluaran> masuk;
+  // The ids in each full state handed over since the last call, and how many lists came.
+  std::vector<std::set<std::string>> ambil_penuh(int& daftar) {
+    std::vector<std::set<std::string>> hasil;
+    daftar = 0;
+    for (auto& k : masuk) {
+      if (k.jenis != server::Keluaran::Jenis::pengganti) {
+        daftar += k.jenis != server::Keluaran::Jenis::biasa;
+        continue;
+      }
+      std::string teks;
+      for (auto [awal, akhir] : k.potong) teks.append(*k.data, awal, akhir - awal);
+      auto p = jar::urai_pesan(teks);
+      std::set<std::string> id;
+      if (p)
+        for (auto& r : json::parse(p->isi, nullptr, false)) id.insert(r.value("id", ""));
+      hasil.push_back(id);
+    }
+    masuk.clear();
+    return hasil;
+  }
+};
+
+TEST(Dunia, TertinggalDenganMinatDapatSekitarnya) {
+  boost::asio::io_context io;
+  std::mutex kunci;
+  server::PengaturanDunia p;
+  p.radius_minat = 10;
+  server::Dunia dunia(io, kunci, p);
+  struct Baris {
+    const char* id;
+    double x, z;
+  };
+  constexpr Baris BARIS[] = {{"lambat", 0, 0}, {"dekat1", 2, 1}, {"dekat2", 4, 3}, {"jauh1", 60, 60}, {"jauh2", -50, 70}};
+  std::map<std::string, std::shared_ptr<SoketCatat>> soket;
+  std::lock_guard g(kunci);
+  for (const auto& b : BARIS) {
+    soket[b.id] = std::make_shared<SoketCatat>();
+    dunia.gabung(soket[b.id], b.id, b.id);
+  }
+  auto periode = [&](int langkah) {
+    for (const auto& b : BARIS)
+      dunia.terima(soket[b.id].get(), b.id, jar::Op::gerak,
+                   json{{"p", {b.x + langkah * 0.01, 0, b.z}}, {"r", 0}, {"a", "jalan"}}.dump());
+    dunia.detak();
+  };
+  periode(0);
+  for (auto& [id, s] : soket) s->masuk.clear();
+  const std::set<std::string> sekitar{"dekat1", "dekat2"}, semua{"dekat1", "dekat2", "jauh1", "jauh2"};
+
+  soket["lambat"]->lambat = true;
+  int n_sekitar = 0, n_semua = 0, daftar = 0;
+  for (int i = 1; i <= 25; ++i) {
+    periode(i);
+    for (auto& penuh : soket["lambat"]->ambil_penuh(daftar)) {
+      n_sekitar += penuh == sekitar;
+      n_semua += penuh == semua;
+      EXPECT_TRUE(penuh == sekitar || penuh == semua) << "period " << i;
+    }
+    EXPECT_EQ(daftar, 0) << "no lists while it lags, period " << i;
+  }
+  EXPECT_GE(n_sekitar, 20);
+  EXPECT_GE(n_semua, 1);
+  EXPECT_LE(n_semua, 2);
+
+  soket["lambat"]->lambat = false;
+  periode(26);
+  auto penuh = soket["lambat"]->ambil_penuh(daftar);
+  ASSERT_EQ(penuh.size(), 1u);
+  EXPECT_EQ(penuh[0], semua) << "everyone's full state as it catches up";
+  periode(27);
+  EXPECT_TRUE(soket["lambat"]->ambil_penuh(daftar).empty());
+  EXPECT_GE(daftar, 1) << "lists again";
+  for (const auto& b : BARIS)
+    if (std::string(b.id) != "lambat") EXPECT_TRUE(soket[b.id]->ambil_penuh(daftar).empty()) << b.id;
+}
+
 // Hundreds joining at once: every one of them comes to know every other, whichever periods the
 // joins fall in (announced one by one, in a burst's list, or in the full state a newcomer gets).
 // How fast is the load benchmark's to say; a busy machine only spreads the joins over more periods.
@@ -744,6 +943,69 @@ TEST(Server, MinatDekatPenuhJauhJarang) {
   EXPECT_NEAR(x_jauh, x_jauh_terakhir, 1e-9);  // the far one's latest position arrives
 }
 
+// A slow account store holds up the account calls waiting for it, not the players already in:
+// while another connection holds the database's write lock (SQLite waits for it up to its busy
+// timeout), a mover's positions still reach the observer through the relay.
+struct AkunTertahan {
+  const char* nama;
+  http::verb metode;
+  const char* jalur;
+  std::string isi;
+  bool pakai_token;
+};
+void PrintTo(const AkunTertahan& c, std::ostream* o) { *o << c.nama; }
+
+class AkunLambat : public ::testing::TestWithParam<AkunTertahan> {};
+
+TEST_P(AkunLambat, RelayTetapJalan) {
+  const AkunTertahan& c = GetParam();
+  server::Pengaturan p;
+  p.detak_ms = 20;
+  p.folder = folder_sementara("telvira-server-akun-lambat");
+  ServerUji s(p);
+  PemainUji pengamat, penggerak;
+  ASSERT_TRUE(pengamat.siap(s.port(), "perangkat-pengamat-akun", "Pengamat"));
+  ASSERT_TRUE(penggerak.siap(s.port(), "perangkat-penggerak-akun", "Penggerak"));
+
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((p.folder / "telvira.db").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr), SQLITE_OK);
+  std::atomic<bool> terjawab = false;
+  int status = 0;
+  std::thread akun([&] {
+    status = http_uji(s.port(), c.metode, c.jalur, c.isi, c.pakai_token ? pengamat.sesi.token : "").status;
+    terjawab = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the call is at the store by now
+
+  int dilihat = 0;
+  for (int langkah = 1; langkah <= 3; ++langkah) {
+    const double x = langkah * 1.25;
+    penggerak.ws.kirim_op(penggerak.match, 1, json{{"p", {x, 0, 1}}, {"r", 0}, {"a", "jalan"}}.dump());
+    auto d = pengamat.ws.tunggu([&](const PesanUji& m) {
+      if (m.op() != 2 || !m.data().is_array()) return false;
+      for (auto& r : m.data())
+        if (r.value("id", "") == penggerak.sesi.id && r.contains("p") && r["p"][0] == x) return true;
+      return false;
+    });
+    dilihat += d.has_value();
+  }
+  EXPECT_FALSE(terjawab) << "the account call should still wait for the store";
+  EXPECT_EQ(dilihat, 3) << "positions relayed while the store was locked";
+
+  sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
+  akun.join();
+  sqlite3_close(db);
+  EXPECT_EQ(status, 200) << c.nama;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Server, AkunLambat,
+    ::testing::Values(AkunTertahan{"masuk", http::verb::post, jar::JALUR_MASUK,
+                                   json{{"kunci", KUNCI_UJI}, {"id", "perangkat-baru-saat-terkunci"}}.dump(), false},
+                      AkunTertahan{"nama", http::verb::put, jar::JALUR_AKUN, json{{"nama", "Baru"}}.dump(), true}),
+    [](const auto& i) { return std::string(i.param.nama); });
+
 TEST(Server, MenolakTanpaTlsDiLuarLoopback) {
   server::Pengaturan p;
   p.folder = folder_sementara("telvira-server-tls");
@@ -760,13 +1022,15 @@ TEST(Server, PengaturanBarisPerintah) {
   server::Pengaturan p;
   std::string galat;
   ASSERT_TRUE(server::baca_pengaturan({"--data=/tmp/x", "--port=9000", "--kunci=0123456789abcdef0123", "--thread=2",
-                                       "--minat-radius=12.5", "--minat-jauh=4", "--buffer-kirim=65536"},
+                                       "--minat-radius=12.5", "--minat-jauh=4", "--minat-jauh-maks=50",
+                                       "--buffer-kirim=65536"},
                                       p, galat))
       << galat;
   EXPECT_EQ(p.port, 9000);
   EXPECT_EQ(p.thread, 2);
   EXPECT_EQ(p.radius_minat, 12.5);
   EXPECT_EQ(p.kelipatan_jauh, 4);
+  EXPECT_EQ(p.jauh_maks, 50u);
   EXPECT_EQ(p.buffer_kirim, 65536);
   EXPECT_EQ(p.folder, "/tmp/x");
   EXPECT_FALSE(server::baca_pengaturan({"--minat-radius=dekat"}, p, galat));
