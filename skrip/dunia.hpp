@@ -544,6 +544,10 @@ class Dunia : public mesin::Simpul {
   // Internal: batches made by an area that never move; `bangun` hands their shadow to the city's
   // shadow-only meshes, so a cell's trees and buildings cast in one draw.
   std::vector<mesin::Jala*> _bayangan_statis;
+  // Internal: merges a group that never moves or hides (its range, if any, at least the shadow
+  // reach) on its own, its shadow going to the city's shadow-only meshes while the world is built.
+  void _gabung_grup(mesin::Simpul& grup);
+  std::unique_ptr<mesin::BayanganStatis> _bayangan_kota;  // during `bangun` only
 };
 
 }  // namespace skrip

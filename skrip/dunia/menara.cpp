@@ -173,7 +173,7 @@ void Dunia::_mall() {
     mesin::Gabungan::gabung(*t, 0);
   }
   for (auto* l : _prop_lounge)
-    if (l) mesin::Gabungan::gabung(*l, 0);
+    if (l) _gabung_grup(*l);  // their range is the shadow's reach
 }
 
 int Dunia::_pita_prop(int n) { return std::clamp(n * PITA_PROP / TERTUTUP, 0, PITA_PROP - 1); }
