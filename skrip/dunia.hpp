@@ -258,7 +258,13 @@ class Dunia : public mesin::Simpul {
   // through the skylight; from outside every storey (the tinted glass lets them show from far
   // off), each storey's batches culled by the camera on their own.
   static std::array<bool, TERTUTUP> lantai_terlihat(const Ogre::Vector3& mata);
+  // Outside the tower and not over its roof: every storey shows, and a set of batches per band of
+  // storeys (`_dalam_pita`) draws them instead of each storey's. The office storey on top, the
+  // heaviest, is a band of its own: from the ground it is mostly out of view.
+  static bool di_luar_menara(const Ogre::Vector3& mata);
+  static constexpr std::array<int, 2> AWAL_PITA_DALAM{0, TERTUTUP - 1};  // each band's first storey
   std::array<mesin::Simpul*, TERTUTUP> _dalam_lantai{};
+  std::array<mesin::Simpul*, AWAL_PITA_DALAM.size()> _dalam_pita{};
   void _ke_dalam_lantai(int n, std::size_t dari);  // the store groups from child `dari` on
   void _gabung_dalam_lantai();
   void _lantai_terlihat_sekarang();

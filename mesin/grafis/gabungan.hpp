@@ -45,8 +45,9 @@ class Gabungan {
   // in cells of `sel`.
   static HasilGabung gabung(Simpul& akar, float sel = SEL_GABUNGAN_KOTA, BayanganStatis* bayangan = nullptr);
   // Marks a piece as drawn by a batch made elsewhere (the catalogue props' batches): it is left
-  // out of the drawn graph as the pieces merged here are.
-  static void _tandai_digabung(Simpul& s) { s._atur_digabung(true); }
+  // out of the drawn graph as the pieces merged here are. `ya` false: a piece merged already
+  // goes into a second set of batches (drawn in other views than the first).
+  static void _tandai_digabung(Simpul& s, bool ya = true) { s._atur_digabung(ya); }
 };
 
 // Many copies of one shape in one draw, each with a transform and a colour (which multiplies the
