@@ -110,6 +110,8 @@ class InstansPalet : public Simpul {
   int tambah(BentukPtr bentuk, const Ogre::MaterialPtr& bahan);
   void atur(int i, const Ogre::Vector3& pos, const Ogre::Quaternion& rot, const Ogre::Vector3& skala);
   int jumlah() const { return static_cast<int>(_isi.size()); }
+  // Whether the pieces cast shadows (kept when the mesh is made again).
+  void atur_bayangan(bool ya);
   void segarkan();
 
  private:
@@ -129,6 +131,7 @@ class InstansPalet : public Simpul {
   Ogre::MovableObject* _entitas = nullptr;
   int _palet_lebar = 1;
   bool _kotor = true, _palet_kotor = true;
+  bool _bayangan = true;
 };
 
 }  // namespace mesin
