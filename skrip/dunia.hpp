@@ -258,7 +258,13 @@ class Dunia : public mesin::Simpul {
   // through the skylight; from outside every storey (the tinted glass lets them show from far
   // off), each storey's batches culled by the camera on their own.
   static std::array<bool, TERTUTUP> lantai_terlihat(const Ogre::Vector3& mata);
+  // Outside the tower and not over its roof: every storey shows, and a set of batches per band of
+  // storeys (`_dalam_pita`) draws them instead of each storey's. The office storey on top, the
+  // heaviest, is a band of its own: from the ground it is mostly out of view.
+  static bool di_luar_menara(const Ogre::Vector3& mata);
+  static constexpr std::array<int, 2> AWAL_PITA_DALAM{0, TERTUTUP - 1};  // each band's first storey
   std::array<mesin::Simpul*, TERTUTUP> _dalam_lantai{};
+  std::array<mesin::Simpul*, AWAL_PITA_DALAM.size()> _dalam_pita{};
   void _ke_dalam_lantai(int n, std::size_t dari);  // the store groups from child `dari` on
   void _gabung_dalam_lantai();
   void _lantai_terlihat_sekarang();
@@ -544,6 +550,10 @@ class Dunia : public mesin::Simpul {
   // Internal: batches made by an area that never move; `bangun` hands their shadow to the city's
   // shadow-only meshes, so a cell's trees and buildings cast in one draw.
   std::vector<mesin::Jala*> _bayangan_statis;
+  // Internal: merges a group that never moves or hides (its range, if any, at least the shadow
+  // reach) on its own, its shadow going to the city's shadow-only meshes while the world is built.
+  void _gabung_grup(mesin::Simpul& grup);
+  std::unique_ptr<mesin::BayanganStatis> _bayangan_kota;  // during `bangun` only
 };
 
 }  // namespace skrip

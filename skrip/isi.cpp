@@ -2,8 +2,10 @@
 
 #include <OgreEntity.h>
 #include <OgreMesh.h>
+#include <OgrePass.h>
 #include <OgreSceneNode.h>
 #include <OgreSubEntity.h>
+#include <OgreTechnique.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +16,7 @@
 
 #include "mesin/aset/jalur_aset.hpp"
 #include "mesin/grafis/bahan.hpp"
+#include "mesin/grafis/bayangan.hpp"
 #include "mesin/grafis/gabungan.hpp"
 #include "mesin/grafis/jala.hpp"
 #include "mesin/grafis/shader.hpp"
@@ -414,7 +417,7 @@ std::vector<Isi::BagianGerak> Isi::pecah_gerak(mesin::Simpul& prop) {
   return keluar;
 }
 
-Isi::HasilGabungProp Isi::gabung_prop(mesin::Simpul& akar) {
+Isi::HasilGabungProp Isi::gabung_prop(mesin::Simpul& akar, mesin::BayanganStatis* bayangan) {
   HasilGabungProp h;
   auto& daftar = _taruhan();
   std::erase_if(daftar, [](const Taruhan& t) { return t.nyawa.expired(); });
@@ -440,6 +443,13 @@ Isi::HasilGabungProp Isi::gabung_prop(mesin::Simpul& akar) {
   static int nomor = 0;
   for (auto& [kunci, isi] : kelompok) {
     auto& data = isi.data;
+    const mesin::SpesBahan* sb = mesin::Bahan::spes(isi.bahan);
+    bool cast = kunci.bayangan && !(sb && sb->transparan);
+    if (cast && bayangan && mesin::BayanganStatis::bahan_kaster(isi.bahan)) {
+      const auto* t = isi.bahan->getTechnique(0);
+      const bool dua_sisi = t->getNumPasses() > 0 && t->getPass(0)->getCullingMode() == Ogre::CULL_NONE;
+      if (bayangan->tambah_sebar(data, dua_sisi, kunci.jarak)) cast = false;
+    }
     geometri::hitung_batas(data);
     const auto& bt = data.batas;
     const geometri::Vek3 tengah{(bt.min.x + bt.max.x) / 2, (bt.min.y + bt.max.y) / 2, (bt.min.z + bt.max.z) / 2};
@@ -449,8 +459,7 @@ Isi::HasilGabungProp Isi::gabung_prop(mesin::Simpul& akar) {
     auto* j = wadah->tambah<mesin::Jala>(mesin::bentuk::hanya_gambar(std::move(data)), isi.bahan);
     j->atur_posisi({tengah.x, tengah.y, tengah.z});
     j->atur_dinamis(true);  // never batched again
-    const mesin::SpesBahan* sb = mesin::Bahan::spes(isi.bahan);
-    j->atur_bayangan(kunci.bayangan && !(sb && sb->transparan));
+    j->atur_bayangan(cast);
     // Measured from the batch's middle: widened by its half size, every prop shows at least as
     // far as it did on its own.
     if (kunci.jarak > 0) j->atur_jarak(kunci.jarak + setengah.length(), kunci.margin);

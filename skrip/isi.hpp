@@ -20,6 +20,10 @@
 #include "mesin/grafis/simpul.hpp"
 #include "mesin/inti/tugas.hpp"
 
+namespace mesin {
+class BayanganStatis;
+}
+
 namespace skrip {
 
 // The static collision box of a solid prop: a sibling of the prop, unrotated, at the centre of
@@ -66,7 +70,9 @@ class Isi {
   struct HasilGabungProp {
     std::size_t prop = 0, potongan = 0, kelompok = 0;
   };
-  static HasilGabungProp gabung_prop(mesin::Simpul& akar);
+  // With `bayangan`, the casting batches' shadow goes to its shadow-only meshes (in `akar`'s frame)
+  // where their range allows; the others cast themselves.
+  static HasilGabungProp gabung_prop(mesin::Simpul& akar, mesin::BayanganStatis* bayangan = nullptr);
   // The meshes of one placed prop that moves, for its owner to draw merged with others: per
   // submesh its material, its vertex data in the prop's own frame (its root's transform left out)
   // and the node whose range and visibility it follows. The prop's entities are no longer drawn.

@@ -19,7 +19,7 @@ void Udara::tambah_drone(mesin::Simpul* node, std::vector<mesin::Simpul*> rotor,
                          float tinggi, float w, float fase, float ayun) {
   if (!node) return;
   node->atur_dinamis(true);
-  _salin(*node);
+  _salin(*node, false);
   _drone.push_back({node, std::move(rotor), pusat, r, tinggi, w, fase, ayun});
 }
 
@@ -28,7 +28,7 @@ void Udara::pasang_kereta(std::vector<mesin::Simpul*> gerbong, float r, float ti
   for (auto* g : gerbong)
     if (g) {
       g->atur_dinamis(true);
-      _salin(*g);
+      _salin(*g, true);
       _kereta.push_back(g);
     }
   _pod_r = r;
@@ -66,20 +66,27 @@ void Udara::perbarui(double dt) {
   _segarkan_salinan();
 }
 
-void Udara::_salin(mesin::Simpul& node) {
+void Udara::_salin(mesin::Simpul& node, bool bayangan) {
   if (auto* j = dynamic_cast<mesin::Jala*>(&node); j && j->terlihat() && j->bentuk() && j->bahan()) {
+    const bool cast = bayangan && j->bayangan();
     if (const std::string k = mesin::InstansPalet::keluarga(j->bahan()); !k.empty()) {
-      auto& p = _palet[k];
-      if (!p) p = tambah<mesin::InstansPalet>();
+      auto& p = _palet[{k, cast}];
+      if (!p) {
+        p = tambah<mesin::InstansPalet>();
+        p->atur_bayangan(cast);
+      }
       _salinan.push_back({j, nullptr, p, p->tambah(j->bentuk(), j->bahan())});
     } else {
-      auto& ins = _instans[j->bahan().get()];
-      if (!ins) ins = tambah<mesin::Instans>(nullptr, j->bahan());
+      auto& ins = _instans[{j->bahan().get(), cast}];
+      if (!ins) {
+        ins = tambah<mesin::Instans>(nullptr, j->bahan());
+        ins->atur_bayangan(cast);
+      }
       _salinan.push_back({j, ins, nullptr, ins->tambah_bentuk(j->bentuk(), Ogre::Vector3::ZERO)});
     }
     j->atur_terlihat(false);
   }
-  for (auto& a : node.anak()) _salin(*a);
+  for (auto& a : node.anak()) _salin(*a, bayangan);
 }
 
 // Each copy takes its piece's place in the world (this node's parent, where the pieces' groups live).

@@ -61,11 +61,13 @@ class Udara : public mesin::Simpul {
     mesin::InstansPalet* palet;
     int nomor;
   };
-  void _salin(mesin::Simpul& node);
+  // `bayangan`: whether the copies cast (the drones, small and high, do not: their shadows would
+  // be a few texels each, and every palette or material they share costs a shadow draw).
+  void _salin(mesin::Simpul& node, bool bayangan);
   void _segarkan_salinan();
   std::vector<Salinan> _salinan;
-  std::map<const void*, mesin::Instans*> _instans;     // by material
-  std::map<std::string, mesin::InstansPalet*> _palet;  // by colour family
+  std::map<std::pair<const void*, bool>, mesin::Instans*> _instans;     // by material and casting
+  std::map<std::pair<std::string, bool>, mesin::InstansPalet*> _palet;  // by colour family and casting
 };
 
 }  // namespace skrip

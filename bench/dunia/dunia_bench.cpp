@@ -14,7 +14,7 @@
 // triangles by the same paths), --daftar=4 the entities in view with the most triangles;
 // --pemeran=0 leaves out the cast staged on the forecourt as photo mode stages it;
 // --bayangan=1 lists the casters in the shadow camera's view (shadow-only meshes before the test of
-// their reach).
+// their reach); --pemanasan=1 draws every viewpoint once before measuring any.
 #include <OgreCamera.h>
 #include <OgreEntity.h>
 #include <OgreMesh.h>
@@ -588,6 +588,16 @@ int main(int argc, char** argv) {
                     sb ? sb->kunci().c_str() : j->bahan()->getName().c_str());
       }
   auto& kamera = jendela().ruang().kamera();
+  // --pemanasan=1: every viewpoint drawn once before any is measured, so that shaders and buffers
+  // a view needs first are made then and the first viewpoints are not charged for the warm-up. Off
+  // by default: the frames it adds move the traffic and drones on, so the counts of a viewpoint
+  // differ from a run without it.
+  if (opsi(argc, argv, "--pemanasan") == "1")
+    for (const Pandang& v : pandangan(*dunia))
+      if (cocok(saring, v.nama)) {
+        arahkan(kamera, v);
+        for (int i = 0; i < 2; ++i) bingkai();
+      }
   int nomor = 0;
   for (const Pandang& v : pandangan(*dunia)) {
     ++nomor;

@@ -127,9 +127,15 @@ Kaster::~Kaster() {
 
 // --- BayanganStatis ----------------------------------------------------------------------------
 
-BayanganStatis::BayanganStatis(float sel, const Ogre::Vector3& arah_matahari)
-    : _sel(std::max(0.0f, sel)), _arah(arah_matahari.isZeroLength() ? Ogre::Vector3::ZERO
-                                                                      : arah_matahari.normalisedCopy()) {}
+BayanganStatis::BayanganStatis(float sel, const Ogre::Vector3& arah_matahari, float jangkau)
+    : _sel(std::max(0.0f, sel)),
+      _arah(arah_matahari.isZeroLength() ? Ogre::Vector3::ZERO : arah_matahari.normalisedCopy()),
+      _jangkau(std::max(0.0f, jangkau)) {}
+
+float BayanganStatis::jangkau_bayangan(Ruang& ruang) {
+  if (arah_matahari(ruang).isZeroLength()) return 0;
+  return std::max(0.0f, ruang.sm()->getShadowFarDistance());
+}
 
 Ogre::Vector3 BayanganStatis::arah_matahari(Ruang& ruang) {
   auto& l = ruang.lingkungan();
@@ -145,8 +151,15 @@ bool BayanganStatis::bahan_kaster(const Ogre::MaterialPtr& bahan) {
 void BayanganStatis::tambah(const geometri::Mesh& data, bool dua_sisi) {
   if (data.kosong()) return;
   const auto& b = data.batas;
-  const Kunci k = _kunci_sel((b.min.x + b.max.x) / 2, (b.min.z + b.max.z) / 2);
+  const Ogre::Vector3 c = _bingkai * Ogre::Vector3((b.min.x + b.max.x) / 2, 0, (b.min.z + b.max.z) / 2);
+  const Kunci k = _kunci_sel(c.x, c.z);
   _tambah(&k, data, nullptr, dua_sisi);
+}
+
+bool BayanganStatis::tambah_sebar(const geometri::Mesh& data, bool dua_sisi, float jarak) {
+  if (!_lewat_jangkau(jarak)) return false;
+  if (!data.kosong()) _tambah(nullptr, data, nullptr, dua_sisi);
+  return true;
 }
 
 BayanganStatis::Kunci BayanganStatis::_kunci_sel(float x, float z) const {
@@ -155,24 +168,29 @@ BayanganStatis::Kunci BayanganStatis::_kunci_sel(float x, float z) const {
           0.0f};
 }
 
-bool BayanganStatis::ambil(Jala& j, const Ogre::Affine3& ke_akar) {
+bool BayanganStatis::ambil(Jala& j, const Ogre::Affine3& ke_bingkai) {
   if (!j.bayangan() || !j.bentuk() || j.bentuk()->data.kosong() || !bahan_kaster(j.bahan())) return false;
   const auto* t = j.bahan()->getTechnique(0);
   const bool dua_sisi = t->getNumPasses() > 0 && t->getPass(0)->getCullingMode() == Ogre::CULL_NONE;
-  if (j.punya_jarak()) {
+  const Ogre::Affine3 ke_akar = _bingkai * ke_bingkai;
+  if (j.punya_jarak() && !_lewat_jangkau(j.jarak_akhir())) {
     // Shown and hidden with the node: a caster of its own range at its place.
     const Ogre::Vector3 p = ke_akar * Ogre::Vector3::ZERO;
     const Kunci k{0, 0, p.x, p.y, p.z, j.jarak_akhir(), j.jarak_margin()};
-    _tambah(&k, j.bentuk()->data, &ke_akar, dua_sisi);
+    _tambah(&k, j.bentuk()->data, &ke_bingkai, dua_sisi);
   } else {
     // A batch may span the whole area: its faces go to the cells they lie in.
-    _tambah(nullptr, j.bentuk()->data, &ke_akar, dua_sisi);
+    _tambah(nullptr, j.bentuk()->data, &ke_bingkai, dua_sisi);
   }
   j.atur_bayangan(false);
   return true;
 }
 
-void BayanganStatis::_tambah(const Kunci* tetap, const geometri::Mesh& data, const Ogre::Affine3* m, bool dua_sisi) {
+void BayanganStatis::_tambah(const Kunci* tetap, const geometri::Mesh& data, const Ogre::Affine3* m_asal,
+                             bool dua_sisi) {
+  const bool dibingkai = _bingkai != Ogre::Affine3::IDENTITY;
+  const Ogre::Affine3 mb = m_asal ? (dibingkai ? _bingkai * *m_asal : *m_asal) : _bingkai;
+  const Ogre::Affine3* m = m_asal || dibingkai ? &mb : nullptr;
   const bool cermin = m && m->linear().Determinant() < 0;
   std::vector<geometri::Vek3> dunia(data.posisi);
   if (m)

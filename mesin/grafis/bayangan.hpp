@@ -58,19 +58,31 @@ class BayanganStatis {
  public:
   // `sel`: cell size along X and Z in metres (0: one mesh for all). `arah_matahari`: the direction
   // the light travels, for leaving out the faces turned from it (zero keeps every face). The sun
-  // is fixed: a world that turns its sun must build its casters again.
-  BayanganStatis(float sel, const Ogre::Vector3& arah_matahari);
+  // is fixed: a world that turns its sun must build its casters again. `jangkau`: the shadow
+  // reach; a piece whose visibility range reaches it casts from the cells (a shadow is only drawn
+  // within the reach, where such a piece is shown anyway), so its range costs no draw of its own.
+  // 0 keeps every range.
+  BayanganStatis(float sel, const Ogre::Vector3& arah_matahari, float jangkau = 0);
 
   // The direction of a world's sun when it casts shadows, else zero.
   static Ogre::Vector3 arah_matahari(Ruang& ruang);
+  // How far from the camera the sun's shadows are drawn, 0 when it casts none.
+  static float jangkau_bayangan(Ruang& ruang);
   // Whether a material's pieces cast: see-through ones do not (OGRE's rule for texture shadows).
   static bool bahan_kaster(const Ogre::MaterialPtr& bahan);
 
+  // Pieces handed in from now on are in this frame, moved by `ke_akar` into the root's (a group's
+  // batching handing its shadow to its parent's casters).
+  void atur_bingkai(const Ogre::Affine3& ke_akar) { _bingkai = ke_akar; }
   // A casting piece in the root's frame. Two-sided pieces cast from both sides.
   void tambah(const geometri::Mesh& data, bool dua_sisi = false);
+  // A casting piece spread over the area (a batch): each face to the cell it lies in. A piece
+  // with a range short of the reach is not taken (false): it must cast on its own.
+  bool tambah_sebar(const geometri::Mesh& data, bool dua_sisi = false, float jarak = 0);
   // Takes over the shadow of a mesh node that never moves (a finished batch): its shape, moved by
   // `ke_akar` into the root's frame, joins the casters and the node casts nothing more. A node
-  // with a visibility range keeps it: its caster gets the same range at the same place. False,
+  // with a visibility range short of the reach keeps it: its caster gets the same range at the
+  // same place. False,
   // and nothing changed, when the node casts nothing or its material is see-through.
   bool ambil(Jala& j, const Ogre::Affine3& ke_akar);
 
@@ -86,10 +98,14 @@ class BayanganStatis {
     std::vector<std::uint32_t> indeks;
   };
   Kunci _kunci_sel(float x, float z) const;
+  // Whether a range makes no difference to the shadow.
+  bool _lewat_jangkau(float jarak) const { return jarak <= 0 || (_jangkau > 0 && jarak >= _jangkau); }
   // `tetap` null: each face to the cell it lies in.
   void _tambah(const Kunci* tetap, const geometri::Mesh& data, const Ogre::Affine3* m, bool dua_sisi);
   float _sel;
   Ogre::Vector3 _arah;
+  float _jangkau;
+  Ogre::Affine3 _bingkai = Ogre::Affine3::IDENTITY;
   std::map<Kunci, Isi> _isi;
 };
 

@@ -631,8 +631,14 @@ void InstansPalet::segarkan() {
   _gabungan = bentuk::dari(std::move(semua));
   auto* e = ruang().sm()->createEntity(_gabungan->mesh);
   e->setMaterial(_bahan);
+  e->setCastShadows(_bayangan);
   pasang(e);
   _entitas = e;
+}
+
+void InstansPalet::atur_bayangan(bool ya) {
+  _bayangan = ya;
+  if (_entitas) _entitas->setCastShadows(ya);
 }
 
 void InstansPalet::_proses(double) { segarkan(); }

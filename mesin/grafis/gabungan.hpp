@@ -48,8 +48,9 @@ class Gabungan {
   // in cells of `sel`.
   static HasilGabung gabung(Simpul& akar, float sel = SEL_GABUNGAN_KOTA, BayanganStatis* bayangan = nullptr);
   // Marks a piece as drawn by a batch made elsewhere (the catalogue props' batches): it is left
-  // out of the drawn graph as the pieces merged here are.
-  static void _tandai_digabung(Simpul& s) { s._atur_digabung(true); }
+  // out of the drawn graph as the pieces merged here are. `ya` false: a piece merged already
+  // goes into a second set of batches (drawn in other views than the first).
+  static void _tandai_digabung(Simpul& s, bool ya = true) { s._atur_digabung(ya); }
 };
 
 // Many copies of one shape in one draw, each with a transform and a colour (which multiplies the
@@ -112,6 +113,8 @@ class InstansPalet : public Simpul {
   int tambah(BentukPtr bentuk, const Ogre::MaterialPtr& bahan);
   void atur(int i, const Ogre::Vector3& pos, const Ogre::Quaternion& rot, const Ogre::Vector3& skala);
   int jumlah() const { return static_cast<int>(_isi.size()); }
+  // Whether the pieces cast shadows (kept when the mesh is made again).
+  void atur_bayangan(bool ya);
   void segarkan();
 
  private:
@@ -132,6 +135,7 @@ class InstansPalet : public Simpul {
   Ogre::MovableObject* _entitas = nullptr;
   int _palet_lebar = 1;
   bool _kotor = true, _palet_kotor = true;
+  bool _bayangan = true;
 };
 
 }  // namespace mesin

@@ -25,8 +25,8 @@ struct HasilGabungLabel {
 // Cell size in metres, along all three axes. Labels shown only near (the small print, the labels
 // inside stores) go into small cells drawn only within their range, so the glyphs of a cell
 // out of reach are not sent at all.
-inline constexpr float SEL_LABEL = 30.0f;
-inline constexpr float SEL_LABEL_DEKAT = 10.0f;
+inline constexpr float SEL_LABEL = 120.0f;
+inline constexpr float SEL_LABEL_DEKAT = 20.0f;
 inline constexpr float JARAK_LABEL_DEKAT = 18.0f;  // ranges (with their margin) up to this are near
 
 // Merges every label under `akar` that stays put: visible, not drawn over everything, with no

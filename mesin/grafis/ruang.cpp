@@ -129,7 +129,10 @@ void Ruang::_segarkan_uv_tertunda() {
 }
 
 void Ruang::_jalankan_jarak() {
-  const Ogre::Vector3 mata = _kamera->posisi_dunia();
+  // Judged from the camera the frame is drawn through: a view through another camera (the photo
+  // shots) shows what is near it, not what is near the world's own camera.
+  const Ogre::Camera* k = _vp ? _vp->getCamera() : nullptr;
+  const Ogre::Vector3 mata = k ? k->getDerivedPosition() : _kamera->posisi_dunia();
   bool ada_mati = false;
   for (auto& [s, nyawa] : _jarak) {
     if (nyawa.expired()) {

@@ -323,7 +323,7 @@ void Dunia::_banner_masuk() {
     _ke_menara(_awal_pintu);
     menara::tanpa_bayangan(*_menara, 1.0f);
     _gabung_dalam_lantai();
-    mesin::Gabungan::gabung(*_menara, 0);
+    _gabung_grup(*_menara);
   }
   _daftar_label_satu_sisi();
 }

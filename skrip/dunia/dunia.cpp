@@ -122,11 +122,17 @@ void Dunia::bangun() {
     const auto t0 = Jam::now();
     (this->*l.jalankan)();
     _waktu_langkah.emplace_back(l.nama, std::chrono::duration<double>(Jam::now() - t0).count());
+    // Once the sun stands (the first step), for the groups merged on their own as they are built.
+    if (!_bayangan_kota)
+      _bayangan_kota = std::make_unique<mesin::BayanganStatis>(mesin::SEL_BAYANGAN_KOTA,
+                                                               mesin::BayanganStatis::arah_matahari(ruang()),
+                                                               mesin::BayanganStatis::jangkau_bayangan(ruang()));
   }
   const auto t0 = Jam::now();
-  const Isi::HasilGabungProp prop = Isi::gabung_prop(*this);
-  // One set of shadow-only meshes for the city's pieces and the areas' own static batches.
-  mesin::BayanganStatis bayangan(mesin::SEL_BAYANGAN_KOTA, mesin::BayanganStatis::arah_matahari(ruang()));
+  // One set of shadow-only meshes for the city's pieces, the props, the areas' own static batches
+  // and the fixed groups merged on their own.
+  mesin::BayanganStatis& bayangan = *_bayangan_kota;
+  const Isi::HasilGabungProp prop = Isi::gabung_prop(*this, &bayangan);
   _hasil_gabung = mesin::Gabungan::gabung(*this, SEL_GABUNGAN, &bayangan);
   const Ogre::Affine3 ke_sini = transform_dunia().inverse();
   for (mesin::Jala* j : _bayangan_statis) {
@@ -135,12 +141,23 @@ void Dunia::bangun() {
   }
   _bayangan_statis.clear();
   _hasil_gabung.bayangan = bayangan.pasang(*this);
+  _bayangan_kota.reset();
   _hasil_gabung.potongan += prop.potongan;
   _hasil_gabung.kelompok += prop.kelompok;
   for (mesin::IdBadan id : _badan) _fisika->selaraskan(id);
   _waktu_langkah.emplace_back("gabung", std::chrono::duration<double>(Jam::now() - t0).count());
   // The build's scratch (merged pieces' copies, label pixels) is freed by now.
   mesin::Sistem::lepas_memori_bebas();
+}
+
+void Dunia::_gabung_grup(mesin::Simpul& grup) {
+  if (!_bayangan_kota) {
+    mesin::Gabungan::gabung(grup, 0);
+    return;
+  }
+  _bayangan_kota->atur_bingkai(transform_dunia().inverse() * grup.transform_dunia());
+  mesin::Gabungan::gabung(grup, 0, _bayangan_kota.get());
+  _bayangan_kota->atur_bingkai(Ogre::Affine3::IDENTITY);
 }
 
 void Dunia::_tiap_bingkai(std::function<void(double)> fn) { _gerak.push_back(std::move(fn)); }

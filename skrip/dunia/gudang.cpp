@@ -100,8 +100,9 @@ void Dunia::_gerak_gudang(double dt) {
   for (auto& [p, x0] : g.paket)
     p->atur_posisi({g.pusat_belt.x + _x_paket(x0, g.setengah_belt, g.t), p->posisi().y, g.pusat_belt.z});
   for (std::size_t i = 0; i < g.salinan_paket.size() && i < g.paket.size(); ++i)
-    g.salinan_paket[i].first->atur(g.salinan_paket[i].second, g.paket[i].first->posisi(), Ogre::Quaternion::IDENTITY,
-                                   Ogre::Vector3::UNIT_SCALE);
+    g.salinan_paket[i].first->atur(g.salinan_paket[i].second,
+                                   g.paket[i].first->posisi() - g.salinan_paket[i].first->posisi(),
+                                   Ogre::Quaternion::IDENTITY, Ogre::Vector3::UNIT_SCALE);
 }
 
 void Dunia::_langkah_gudang() { _gudang(ASAL_GUDANG); }
@@ -201,12 +202,17 @@ void Dunia::_rak_gudang(const Ogre::Vector3& W, float, float) {
         }
     }
   }
-  // One instanced draw per print: the n-th box takes print n mod 9.
+  // One instanced draw per print: the n-th box takes print n mod 9. Each is drawn within a prop's
+  // range of the racks (measured from the racks' middle, widened by their half length): from the
+  // forecourt and the far side of the city the boxes under the roof cost no draw.
   auto bentuk = mesin::bentuk::kotak({0.9f, 0.7f, 0.9f});
+  constexpr float SETENGAH_RAK = 15.0f;
   for (std::size_t m = 0; m < MEREK_KARDUS.size(); ++m) {
     auto* ins = tambah<mesin::Instans>(bentuk, _bahan_kardus(MEREK_KARDUS[m]));
     ins->atur_nama(std::string("kardus ") + MEREK_KARDUS[m]);
-    for (std::size_t n = m; n < kardus.size(); n += MEREK_KARDUS.size()) ins->tambah(kardus[n]);
+    ins->atur_posisi(W);
+    for (std::size_t n = m; n < kardus.size(); n += MEREK_KARDUS.size()) ins->tambah(kardus[n] - W);
+    ins->atur_jarak(Isi::JARAK_PROP + SETENGAH_RAK, Isi::MARGIN_JARAK);
     ins->segarkan();
     ins->atur_bayangan(false);  // under the roof, in its shade
   }
@@ -231,11 +237,11 @@ void Dunia::_konveyor(const Ogre::Vector3& K, float panjang) {
     p->atur_bayangan(false);  // under the roof, in its shade
     g.paket.emplace_back(p, x0);
     // Drawn as one more copy in the racks' draw of its print (made just before, as children of
-    // this world at its origin, like the belt's group).
+    // this world like the belt's group, at the racks' middle).
     for (const auto& a : anak())
       if (auto* ins = dynamic_cast<mesin::Instans*>(a.get());
           ins && ins->nama() == std::string("kardus ") + MEREK_KARDUS[i]) {
-        g.salinan_paket.push_back({ins, ins->tambah_bentuk(bentuk, p->posisi())});
+        g.salinan_paket.push_back({ins, ins->tambah_bentuk(bentuk, p->posisi() - ins->posisi())});
         p->atur_terlihat(false);
       }
   }

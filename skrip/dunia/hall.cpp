@@ -216,7 +216,7 @@ void Dunia::_hall(const V& a) {
   zona.push_back(kios);
 
   _hall_isi(a);
-  mesin::Gabungan::gabung(*g, 0);
+  _gabung_grup(*g);
   g->atur_dinamis(true);  // merged already: the city's batching leaves it be
   _booth = _grup_gerak("booth");
   _tiap_bingkai([this](double) { _label_berikut(); });
@@ -264,7 +264,7 @@ void Dunia::_panji_hall(const V& a) {
     _logo(g, p + V(0, 7.45f, 0.08f * depan), 0.9f, yaw, 0.4f);
     tulisan_polos(*g, NAMA_BARIS[i], p + V(0, 6.2f, 0.07f * depan), 48, yaw);
   }
-  mesin::Gabungan::gabung(*g, 0);
+  _gabung_grup(*g);
   g->atur_dinamis(true);
 }
 

@@ -173,7 +173,7 @@ void Dunia::_mall() {
     mesin::Gabungan::gabung(*t, 0);
   }
   for (auto* l : _prop_lounge)
-    if (l) mesin::Gabungan::gabung(*l, 0);
+    if (l) _gabung_grup(*l);  // their range is the shadow's reach
 }
 
 int Dunia::_pita_prop(int n) { return std::clamp(n * PITA_PROP / TERTUTUP, 0, PITA_PROP - 1); }
@@ -188,8 +188,9 @@ void Dunia::_ke_dalam_lantai(int n, std::size_t dari) {
   for (auto* s : pindah) s->pindah_ke(*g);
 }
 
-// After the tower's groups are filled: each storey's interiors become batches of their own (the
-// catalogue props with them), then the group is switched on and off every frame.
+// After the tower's groups are filled: the interiors become batches twice, once for the whole
+// tower (drawn from outside, where every storey shows) and once per storey (the catalogue props
+// with them), and the sets are switched on and off every frame.
 void Dunia::_gabung_dalam_lantai() {
   // Blended pieces are drawn far to near by their batches' middles: in one storey-wide batch, its
   // middle on the axis, they would be drawn out of turn with the fronts' and the façade's glass.
@@ -206,6 +207,7 @@ void Dunia::_gabung_dalam_lantai() {
   bool ada = false;
   for (mesin::Simpul* g : _dalam_lantai) {
     if (!g) continue;
+    ada = true;
     bening.clear();
     cari_bening(*g);
     for (mesin::Jala* j : bening) {
@@ -218,11 +220,34 @@ void Dunia::_gabung_dalam_lantai() {
       j->atur_orientasi(q);
       j->atur_skala(sk);
     }
+  }
+  if (!ada) return;
+  // A band's set: its storeys merged together under one group, which keeps the batches (and their
+  // shadow) once the storeys are back in the tower.
+  for (std::size_t b = 0; b < _dalam_pita.size(); ++b) {
+    std::vector<mesin::Simpul*> lantai;
+    const int akhir = b + 1 < AWAL_PITA_DALAM.size() ? AWAL_PITA_DALAM[b + 1] : TERTUTUP;
+    for (int n = AWAL_PITA_DALAM[b]; n < akhir; ++n)
+      if (auto* g = _dalam_lantai[static_cast<std::size_t>(n)]) lantai.push_back(g);
+    if (lantai.empty()) continue;
+    auto* pita = _dalam_pita[b] = _menara->tambah<mesin::Simpul>("dalam_pita");
+    for (mesin::Simpul* g : lantai) g->pindah_ke(*pita);
+    mesin::Gabungan::gabung(*pita, 0);
+    for (mesin::Simpul* g : lantai) g->pindah_ke(*_menara);
+    pita->atur_dinamis(true);
+  }
+  // The same pieces again, per storey.
+  std::function<void(mesin::Simpul&)> lepas = [&](mesin::Simpul& s) {
+    if (s.sudah_digabung()) mesin::Gabungan::_tandai_digabung(s, false);
+    for (auto& a : s.anak()) lepas(*a);
+  };
+  for (mesin::Simpul* g : _dalam_lantai) {
+    if (!g) continue;
+    lepas(*g);
     mesin::Gabungan::gabung(*g, 0);
     g->atur_dinamis(true);  // the tower's and the city's batching leave it alone
-    ada = true;
   }
-  if (ada) _tiap_bingkai([this](double) { _lantai_terlihat_sekarang(); });
+  _tiap_bingkai([this](double) { _lantai_terlihat_sekarang(); });
 }
 
 void Dunia::_lantai_terlihat_sekarang() {
@@ -230,9 +255,23 @@ void Dunia::_lantai_terlihat_sekarang() {
   const Ogre::Viewport* vp = ruang().viewport();
   const Ogre::Vector3 mata = vp && vp->getCamera() ? vp->getCamera()->getDerivedPosition()
                                                    : ruang().kamera().posisi_dunia();
+  const bool luar = di_luar_menara(mata);
   const auto terlihat = lantai_terlihat(mata);
-  for (std::size_t n = 0; n < _dalam_lantai.size(); ++n)
-    if (_dalam_lantai[n] && _dalam_lantai[n]->terlihat() != terlihat[n]) _dalam_lantai[n]->atur_terlihat(terlihat[n]);
+  for (mesin::Simpul* p : _dalam_pita)
+    if (p && p->terlihat() != luar) p->atur_terlihat(luar);
+  for (std::size_t n = 0; n < _dalam_lantai.size(); ++n) {
+    const bool ya = terlihat[n] && !luar;
+    if (_dalam_lantai[n] && _dalam_lantai[n]->terlihat() != ya) _dalam_lantai[n]->atur_terlihat(ya);
+  }
+}
+
+bool Dunia::di_luar_menara(const Ogre::Vector3& mata) {
+  const Ogre::Vector3 p = mata - MENARA;
+  const float r = std::hypot(p.x, p.z);
+  const float atap = TINGGI_LANTAI * static_cast<float>(TERTUTUP);
+  const bool dalam = r < R_GEDUNG && p.y < atap;
+  const bool di_atas = p.y >= atap && r < R_PANDANG_ATAP;
+  return !dalam && !di_atas;
 }
 
 std::array<bool, Dunia::TERTUTUP> Dunia::lantai_terlihat(const Ogre::Vector3& mata) {
@@ -242,9 +281,8 @@ std::array<bool, Dunia::TERTUTUP> Dunia::lantai_terlihat(const Ogre::Vector3& ma
   const float atap = TINGGI_LANTAI * static_cast<float>(TERTUTUP);
   const bool dalam = r < R_GEDUNG && p.y < atap;
   const bool di_atas = p.y >= atap && r < R_PANDANG_ATAP;
-  // From outside, what stands just behind the façade's tinted glass shows on every storey in view:
-  // the camera's own culling of each storey's batches is all that applies.
-  if (!dalam && !di_atas) {
+  // From outside, what stands just behind the façade's tinted glass shows on every storey in view.
+  if (di_luar_menara(mata)) {
     hasil.fill(true);
     return hasil;
   }

@@ -160,22 +160,65 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& i) { return std::string(i.param.nama); });
 
 // The groups follow the camera: from the ground-floor atrium the top storeys' interiors are cut
-// from the drawn graph, from the forecourt every storey is back.
-TEST(Menara, InteriorLantaiIkutKamera) {
+// from the drawn graph and the bands' sets are off; from outside every storey shows through the
+// bands' sets, the storeys' own off.
+struct KasusSetDalam {
+  const char* nama;
+  Vector3 mata;
+  bool pita;                 // the bands' sets drawn
+  std::vector<int> lantai;   // the storeys whose own sets are drawn
+};
+
+class SetDalamUji : public ::testing::TestWithParam<KasusSetDalam> {};
+
+TEST_P(SetDalamUji, IkutKamera) {
+  const auto& k = GetParam();
   auto& d = *uji::kota().dunia;
   auto& kamera = uji::jendela().ruang().kamera();
   const Vector3 semula = kamera.posisi_dunia();
-  kamera.atur_posisi({1.5f, 1.7f, 6.9f});
+  kamera.atur_posisi(k.mata);
   uji::bingkai(2);
+  std::vector<int> dapat;
   for (int n = 0; n < Dunia::TERTUTUP; ++n) {
     ASSERT_NE(d._dalam_lantai[static_cast<std::size_t>(n)], nullptr) << n;
-    EXPECT_EQ(d._dalam_lantai[static_cast<std::size_t>(n)]->terlihat(), n <= 3) << n;
+    if (d._dalam_lantai[static_cast<std::size_t>(n)]->terlihat()) dapat.push_back(n);
   }
-  kamera.atur_posisi({1.5f, 1.6f, 29.5f});
-  uji::bingkai(2);
-  for (int n = 0; n < Dunia::TERTUTUP; ++n) EXPECT_TRUE(d._dalam_lantai[static_cast<std::size_t>(n)]->terlihat()) << n;
+  EXPECT_EQ(dapat, k.lantai) << k.nama;
+  for (auto* p : d._dalam_pita) {
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->terlihat(), k.pita) << k.nama;
+  }
   kamera.atur_posisi(semula);
   uji::bingkai(2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Menara, SetDalamUji,
+                         ::testing::Values(KasusSetDalam{"atrium_gf", {1.5f, 1.7f, 6.9f}, false, {0, 1, 2, 3}},
+                                           KasusSetDalam{"di_atas_atap", {6, 41, 26}, false, {5, 6, 7}},
+                                           KasusSetDalam{"pelataran", {1.5f, 1.6f, 29.5f}, true, {}},
+                                           KasusSetDalam{"jauh_di_atas", {60, 80, 0}, true, {}}),
+                         [](const auto& i) { return std::string(i.param.nama); });
+
+// The bands' sets draw what the storeys' sets draw: the same batches' triangles, band by band.
+TEST(Menara, SetPitaSamaDenganLantai) {
+  auto& d = *uji::kota().dunia;
+  auto segitiga = [](const mesin::Simpul& g) {
+    std::size_t n = 0;
+    for (const auto& a : g.anak())
+      if (a->nama() == "gabungan")
+        for (const auto& b : a->anak())
+          if (auto* j = dynamic_cast<const mesin::Jala*>(b.get()); j && j->bentuk()) n += j->bentuk()->segitiga;
+    return n;
+  };
+  for (std::size_t b = 0; b < d._dalam_pita.size(); ++b) {
+    ASSERT_NE(d._dalam_pita[b], nullptr);
+    const int awal = Dunia::AWAL_PITA_DALAM[b];
+    const int akhir = b + 1 < d._dalam_pita.size() ? Dunia::AWAL_PITA_DALAM[b + 1] : Dunia::TERTUTUP;
+    std::size_t lantai = 0;
+    for (int n = awal; n < akhir; ++n) lantai += segitiga(*d._dalam_lantai[static_cast<std::size_t>(n)]);
+    EXPECT_GT(lantai, 0u) << b;
+    EXPECT_EQ(segitiga(*d._dalam_pita[b]), lantai) << b;
+  }
 }
 
 TEST(Menara, SudutSlot) {

@@ -155,6 +155,85 @@ TEST(Gabungan, MeshBayanganHanyaDiPetaBayangan) {
   uji::bingkai();
 }
 
+// A piece handed to the shadow-only meshes casts the shadow it cast itself, from a group placed
+// anywhere under the root: with a range at least the shadow reach it joins the cells (its range
+// makes no difference there), with a shorter one it keeps a caster of its own range.
+struct KasusLipat {
+  const char* nama;
+  float jarak;      // the piece's range, 0: none
+  Vector3 grup;     // where its group stands under the root
+  bool jarak_sendiri;  // its caster keeps the range
+};
+const KasusLipat KASUS_LIPAT[] = {
+    {"tanpa_jarak", 0, {0, 0, 0}, false},
+    {"jarak_sejauh_jangkau", 45, {1.5f, 0, -1}, false},
+    {"jarak_lebih_jauh", 80, {-1, 0, 0.5f}, false},
+    {"jarak_pendek", 12, {1, 0, 0}, true},
+};
+class KasterDilipat : public ::testing::TestWithParam<KasusLipat> {};
+TEST_P(KasterDilipat, BayanganSamaDenganPotongannya) {
+  const auto& k = GetParam();
+  auto& j = uji::jendela();
+  auto& r = j.ruang();
+  Matahari m;
+  m.pitch = Ogre::Degree(-38).valueRadians();
+  m.yaw = Ogre::Degree(-55).valueRadians();
+  m.jarak_bayangan = 45;
+  r.lingkungan().atur_matahari(m);
+  r.kamera().atur_posisi({0, 4, 6});
+  r.kamera().lihat_ke({0, 0, -1});
+  auto* kota = r.akar().tambah<Simpul>("kota");
+  kota->atur_posisi({0.5f, 0, 0});
+  kota->tambah<Jala>(bentuk::bidang(30, 30), bahan_ke(0))->atur_bayangan(false);
+  auto* grup = kota->tambah<Simpul>("grup");
+  grup->atur_posisi(k.grup);
+  auto* kotak = grup->tambah<Jala>(bentuk::kotak({1, 2, 1}), bahan_ke(1));
+  kotak->atur_posisi({0, 1, 0});
+  kotak->atur_yaw(0.4f);
+  if (k.jarak > 0) kotak->atur_jarak(k.jarak, 2);
+  uji::bingkai(2);
+  std::vector<std::uint8_t> sendiri, dilipat, tanpa;
+  int w = 0, h = 0;
+  ASSERT_TRUE(j.tangkap_rgb(sendiri, w, h));
+
+  BayanganStatis b(0, BayanganStatis::arah_matahari(r), BayanganStatis::jangkau_bayangan(r));
+  EXPECT_FLOAT_EQ(BayanganStatis::jangkau_bayangan(r), 45);
+  b.atur_bingkai(kota->transform_dunia().inverse() * grup->transform_dunia());
+  ASSERT_TRUE(b.ambil(*kotak, kotak->transform_lokal()));
+  b.atur_bingkai(Ogre::Affine3::IDENTITY);
+  EXPECT_FALSE(kotak->bayangan());
+  ASSERT_EQ(b.pasang(*kota), 1u);
+  auto* wadah = kota->cari("bayangan");
+  ASSERT_NE(wadah, nullptr);
+  ASSERT_EQ(wadah->anak().size(), 1u);
+  EXPECT_EQ(wadah->anak()[0]->punya_jarak(), k.jarak_sendiri) << k.nama;
+  uji::bingkai(2);
+  ASSERT_TRUE(j.tangkap_rgb(dilipat, w, h));
+  wadah->atur_terlihat(false);
+  uji::bingkai(2);
+  ASSERT_TRUE(j.tangkap_rgb(tanpa, w, h));
+  // Pixels differing clearly in some channel.
+  auto beda = [](const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& c) {
+    int n = 0;
+    for (std::size_t i = 0; i + 2 < a.size() && i + 2 < c.size(); i += 3)
+      for (std::size_t b = 0; b < 3; ++b)
+        if (std::abs(static_cast<int>(a[i + b]) - static_cast<int>(c[i + b])) > 24) {
+          ++n;
+          break;
+        }
+    return n;
+  };
+  const int bayangan = beda(dilipat, tanpa);
+  EXPECT_GT(bayangan, 200) << k.nama;                          // there is a shadow
+  EXPECT_LT(beda(sendiri, dilipat), bayangan / 50) << k.nama;  // the one the piece cast itself
+  kota->hapus();
+  m.bayangan = false;
+  r.lingkungan().atur_matahari(m);
+  uji::bingkai();
+}
+INSTANTIATE_TEST_SUITE_P(Gabungan, KasterDilipat, ::testing::ValuesIn(KASUS_LIPAT),
+                         [](const auto& i) { return std::string(i.param.nama); });
+
 // A view drawn through another camera than the world's own (photo shots do so) gets the
 // shadows that fall into it: what may cast is judged against the camera the map is fitted to.
 TEST(Gabungan, MeshBayanganUntukKameraYangDipakai) {

@@ -1,6 +1,10 @@
 // Particles, tweens, repeating rotations and visibility ranges: the per-frame machinery.
 #include <OgreBillboard.h>
 #include <OgreBillboardSet.h>
+#include <OgreCamera.h>
+#include <OgreSceneManager.h>
+#include <OgreSceneNode.h>
+#include <OgreViewport.h>
 
 #include <cmath>
 
@@ -152,6 +156,40 @@ TEST(Jarak, HilangLewatAkhirTambahMarginMunculDiDalamAkhirKurangMargin) {
     EXPECT_EQ(anak->terlihat_di_pohon(), k.terlihat);  // the whole subtree
     EXPECT_TRUE(anak->terlihat());                     // its own flag untouched
   }
+  s->hapus();
+  uji::bingkai();
+}
+
+// A frame drawn through another camera (photo shots are) judges ranges from that camera: what is
+// near it shows, however far the world's own camera is.
+TEST(Jarak, DariKameraYangDipakaiGambar) {
+  auto& r = uji::jendela().ruang();
+  r.kamera().atur_posisi({0, 0, 0});
+  auto* s = r.akar().tambah<Simpul>();
+  s->atur_jarak(20, 2);
+  s->atur_posisi({0, 0, -200});
+  auto* sm = r.sm();
+  Ogre::Camera* lain = sm->createCamera("uji/kamera_jarak");
+  auto* simpul = sm->getRootSceneNode()->createChildSceneNode();
+  simpul->attachObject(lain);
+  struct K {
+    bool lain;       // drawn through the other camera
+    Vector3 posisi;  // of the other camera
+    bool terlihat;
+  };
+  const K kasus[] = {{false, {0, 0, 0}, false}, {true, {0, 0, -190}, true}, {true, {0, 0, -150}, false},
+                     {true, {0, 0, -205}, true}, {false, {0, 0, -205}, false}};
+  Ogre::Camera* milik_dunia = r.viewport()->getCamera();
+  for (const auto& k : kasus) {
+    SCOPED_TRACE(k.posisi.z);
+    simpul->setPosition(k.posisi);
+    r.viewport()->setCamera(k.lain ? lain : milik_dunia);
+    uji::jendela().proses(1.0 / 60);
+    EXPECT_EQ(s->dalam_jarak(), k.terlihat);
+  }
+  r.viewport()->setCamera(milik_dunia);
+  sm->getRootSceneNode()->removeAndDestroyChild(simpul);
+  sm->destroyCamera(lain);
   s->hapus();
   uji::bingkai();
 }
