@@ -154,8 +154,9 @@ constexpr JenjangJauh JENJANG_JAUH[] = {{15.0f, 0.01f}, {45.0f, 0.03f}};
 constexpr std::size_t JENJANG_KASTER = 0;
 constexpr std::size_t N_JAUH = std::size(JENJANG_JAUH);
 constexpr int SISI_MIN_JAUH = 6;
-// A level is made only where it saves this share of the triangles of the level before it.
-constexpr float HEMAT_JAUH_MIN = 0.2f;
+// A level is made only where it saves this share of the triangles of the level before it: every
+// level is another vertex buffer, and below this the memory buys too few triangles.
+constexpr float HEMAT_JAUH_MIN = 0.4f;
 
 // Sides that keep a circle's polygon within `simpangan` of it (the sagitta r (1 - cos(pi/n))).
 int sisi_simpangan(float r, int sisi, float simpangan, int paling_sedikit) {
