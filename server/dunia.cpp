@@ -65,6 +65,18 @@ void tulis_p(std::string& s, const std::array<double, 3>& p) {
   s.push_back(']');
 }
 
+// A movement record of what changed since the member's last one (the flags say which).
+std::string rekam_ubah(const std::string& id, const std::array<double, 3>& p, double r, const std::string& a,
+                       bool ubah_p, bool ubah_r, bool ubah_a) {
+  std::string s = R"({"id":)";
+  tulis_teks(s, id);
+  if (ubah_p) s.push_back(','), tulis_p(s, p);
+  if (ubah_r) s += R"(,"r":)", tulis_angka(s, r);
+  if (ubah_a) s += R"(,"a":)", tulis_teks(s, a);
+  s.push_back('}');
+  return s;
+}
+
 // Where a member is, which way it faces and what it does: the fields every full record carries.
 void tulis_keadaan(std::string& s, const std::array<double, 3>& p, double r, const std::string& a) {
   s.push_back(',');
@@ -545,12 +557,7 @@ void Dunia::_detak_isi() {
       pakaian_milik.emplace(a.soket.get(), std::pair{awal, pakaian->size()});
     }
     if (a.ubah_p || a.ubah_r || a.ubah_a) {
-      std::string s = R"({"id":)";
-      tulis_teks(s, id);
-      if (a.ubah_p) s.push_back(','), tulis_p(s, a.p);
-      if (a.ubah_r) s += R"(,"r":)", tulis_angka(s, a.r);
-      if (a.ubah_a) s += R"(,"a":)", tulis_teks(s, a.a);
-      s.push_back('}');
+      std::string s = rekam_ubah(id, a.p, a.r, a.a, a.ubah_p, a.ubah_r, a.ubah_a);
       if (!minat) {
         daftar.tambah(a.soket.get(), s);
       } else {
@@ -621,12 +628,7 @@ void Dunia::_detak_minat(std::vector<std::pair<Anggota*, std::string>>& dekat, b
     Anggota& a = it->second;
     if (!a.jauh_p && !a.jauh_r && !a.jauh_a) return true;  // a new socket of the same user since
     if (diambil >= _p.jauh_maks || _nomor_detak - a.detak_jauh < kelipatan) return false;
-    std::string s = R"({"id":)";
-    tulis_teks(s, id);
-    if (a.jauh_p) s.push_back(','), tulis_p(s, a.p);
-    if (a.jauh_r) s += R"(,"r":)", tulis_angka(s, a.r);
-    if (a.jauh_a) s += R"(,"a":)", tulis_teks(s, a.a);
-    s.push_back('}');
+    std::string s = rekam_ubah(id, a.p, a.r, a.a, a.jauh_p, a.jauh_r, a.jauh_a);
     jauh.tambah(a.soket.get(), s);
     a.jauh_p = a.jauh_r = a.jauh_a = false;
     a.detak_jauh = _nomor_detak;
