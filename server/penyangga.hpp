@@ -5,7 +5,9 @@
 // and the frames its owner appends with `tambah_teks`) joins one outgoing sequence, in order, so
 // frames never interleave. The sequence leaves in one gathered socket write while none is in
 // flight and grows while one is; what a relay period queued for a socket thus goes out in one
-// send. A frame's payload is not copied: the sequence holds a share of the buffer it lives in
+// send. On a plain TCP socket that send is tried at once, non-blocking, by the caller; only
+// what the kernel does not take then (its buffer full) waits for an asynchronous write, so most
+// periods cost a socket one system call and no completion to run. A frame's payload is not copied: the sequence holds a share of the buffer it lives in
 // (one list, written once, goes to every socket).
 // `tertunda` tells the owner how much waits, so it can stop feeding a socket that does not read.
 //
@@ -14,6 +16,10 @@
 //   lapis.pemilik(weak_from_this(), [this] { isi_lagi(); });  // called after each socket write
 //   lapis.tambah_teks(data, {{0, data->size()}});  // a whole text frame, no flush yet
 //   lapis.siram();                // start the write unless one is in flight
+#include <sys/socket.h>
+#include <sys/uio.h>
+
+#include <cerrno>
 #include <utility>  // before Asio (Boost 1.74 misses it)
 
 #include <boost/asio.hpp>
@@ -95,9 +101,14 @@ class Penyangga {
       if (akhir > awal) _isi.push_back({data, awal, akhir - awal, {}}), _byte_isi += akhir - awal;
   }
 
-  // Starts writing what waits, unless a write is in flight (its end starts the next one).
+  // Writes what waits, unless a write is in flight (its end starts the next one): what the
+  // kernel takes at once is gone when this returns (`menulis()` false, no `kabar` called); the
+  // rest leaves asynchronously and `kabar` follows.
   void siram() {
     if (_sedang || _isi.empty() || _galat) return;
+    if constexpr (requires(S& s) { s.socket(); }) {
+      if (_tulis_langsung()) return _selesai_tunggu();
+    }
     _sedang = true;
     _terbang.swap(_isi);
     _byte_terbang = std::exchange(_byte_isi, 0);
@@ -169,6 +180,35 @@ class Penyangga {
     b.sendiri.append(p, n);
     b.n += n;
     _byte_isi += n;
+  }
+  // One non-blocking gathered send after another until the kernel takes no more; true when
+  // all went. A failure other than a full buffer is left to the asynchronous write, which
+  // meets it again and reports it through `kabar` as ever.
+  bool _tulis_langsung() {
+    constexpr std::size_t POTONG_MAKS = 64;
+    const int fd = _s.socket().native_handle();
+    std::size_t awal = 0;  // the first piece not yet wholly sent
+    while (awal < _isi.size()) {
+      iovec v[POTONG_MAKS];
+      std::size_t n = 0;
+      for (std::size_t i = awal; i < _isi.size() && n < POTONG_MAKS; ++i, ++n) {
+        const Potong& p = _isi[i];
+        v[n].iov_base = const_cast<char*>(p.data ? p.data->data() + p.awal : p.sendiri.data() + p.awal);
+        v[n].iov_len = p.n;
+      }
+      msghdr m{};
+      m.msg_iov = v;
+      m.msg_iovlen = n;
+      const ssize_t r = ::sendmsg(fd, &m, MSG_NOSIGNAL | MSG_DONTWAIT);
+      if (r < 0 && errno == EINTR) continue;
+      if (r <= 0) break;
+      auto sisa = static_cast<std::size_t>(r);
+      _byte_isi -= sisa;
+      while (sisa > 0 && sisa >= _isi[awal].n) sisa -= _isi[awal++].n;
+      if (sisa > 0) _isi[awal].awal += sisa, _isi[awal].n -= sisa;
+    }
+    _isi.erase(_isi.begin(), _isi.begin() + static_cast<std::ptrdiff_t>(awal));
+    return _isi.empty();
   }
   void _selesai_tunggu() {
     if (!_tunggu) return;

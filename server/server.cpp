@@ -681,19 +681,22 @@ class SesiWs : public Penyalur, public std::enable_shared_from_this<SesiWs<S>> {
   // and starts one send. While one is, messages stay in the queue, where the full state can
   // still take the place of lists not sent. The frames are whole text messages written straight
   // into the buffer, behind whatever the library wrote there (a pong, say): never interleaved.
+  // Most sends finish at once (the kernel takes the bytes): then the next batch follows here.
   void _tulis() {
     auto& lapis = _ws.next_layer();
-    if (_tutup || !_ws.is_open() || lapis.menulis()) return;
-    while (lapis.tertunda() < PENYANGGA_MAKS) {
-      while (!_antre.empty() && _batal(_antre.front())) _buang_depan();
+    while (!_tutup && _ws.is_open() && !lapis.menulis() && !lapis.galat()) {
+      while (lapis.tertunda() < PENYANGGA_MAKS) {
+        while (!_antre.empty() && _batal(_antre.front())) _buang_depan();
+        if (_antre.empty()) break;
+        const Keluaran& k = _antre.front();
+        if (k.berbingkai) lapis.tambah_bingkai(k.data, {k.potong[0], k.potong[1]});
+        else if (_padat && k.padat && !k.padat->empty()) lapis.tambah_teks(k.padat, {{0, k.padat->size()}}, true);
+        else lapis.tambah_teks(k.data, {k.potong[0], k.potong[1]});
+        _buang_depan();
+      }
+      lapis.siram();
       if (_antre.empty()) break;
-      const Keluaran& k = _antre.front();
-      if (k.berbingkai) lapis.tambah_bingkai(k.data, {k.potong[0], k.potong[1]});
-      else if (_padat && k.padat && !k.padat->empty()) lapis.tambah_teks(k.padat, {{0, k.padat->size()}}, true);
-      else lapis.tambah_teks(k.data, {k.potong[0], k.potong[1]});
-      _buang_depan();
     }
-    lapis.siram();
   }
 
   // After each socket write: a failed one ends the socket, else the queue refills the buffer.

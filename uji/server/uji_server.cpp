@@ -1,6 +1,7 @@
 // The game server through its real endpoints on loopback.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -403,6 +404,106 @@ TEST(Server, DaftarTerkempisSamaIsinya) {
     EXPECT_EQ(dilihat_kempis, dilihat_polos) << kempis_server;
   }
 }
+
+// What the relay hands a socket leaves straight from the socket's thread while the kernel takes
+// it and through an asynchronous write once its buffer is full. With compression on and off, a
+// reader that keeps up, one that pauses (its small window fills the kernel's buffers mid-frame)
+// and one that drops its connection while writes wait: every ordered message of every frame
+// length arrives whole and in order, movement lists only move forward and end at the newest,
+// and a dropped reader leaves the others served.
+struct CaraBaca {
+  const char* nama;
+  bool kempis;
+  bool jeda;   // stops reading for a while, with a small receive window
+  bool putus;  // closes its connection while stopped
+};
+class TulisLangsung : public ::testing::TestWithParam<CaraBaca> {};
+
+TEST_P(TulisLangsung, BingkaiUtuhDanUrut) {
+  const CaraBaca c = GetParam();
+  server::Pengaturan p;
+  p.detak_ms = 10;
+  p.buffer_kirim = 8192;  // the kernel takes a few frames at most: large ones go out in parts
+  ServerUji s(p);
+  PemainUji penggerak, pembaca, saksi;
+  ASSERT_TRUE(penggerak.siap(s.port(), "perangkat-tl-gerak", "Gerak"));
+  ASSERT_TRUE(pembaca.siap(s.port(), "perangkat-tl-baca", "Baca", c.jeda ? 4096 : 0, c.kempis));
+  ASSERT_TRUE(saksi.siap(s.port(), "perangkat-tl-saksi", "Saksi", 0, !c.kempis));
+  for (auto* w : {&penggerak.ws, &pembaca.ws, &saksi.ws}) w->kumpulkan(0.2);
+
+  constexpr int LANGKAH = 60;
+  constexpr int JEDA_DARI = 10, JEDA_SAMPAI = 40;
+  auto isi = [](int i) {
+    constexpr std::size_t PANJANG[] = {3, 125, 126, 3000, 65535, 70000};
+    const std::size_t n = PANJANG[static_cast<std::size_t>(i) % std::size(PANJANG)];
+    return json{{"id", std::to_string(i)}, {"t", std::string(n, static_cast<char>('a' + i % 26))}}.dump();
+  };
+  struct Dilihat {
+    std::vector<std::string> urut;
+    std::vector<double> x;
+  };
+  auto ambil = [&](WsUji& w, Dilihat& d) {
+    for (auto& m : w.masuk()) {
+      if (m.op() == 4) d.urut.push_back(m.isi);
+      if (m.op() != 2) continue;
+      for (auto& r : m.data())
+        if (r.value("id", "") == penggerak.sesi.id && r.contains("p")) d.x.push_back(r["p"][0].get<double>());
+    }
+    w.masuk().clear();
+  };
+  Dilihat dibaca, disaksikan;
+  double x_akhir = 0;
+  for (int i = 0; i < LANGKAH; ++i) {
+    x_akhir = (i + 1) * 0.25;
+    penggerak.ws.kirim_op(penggerak.match, 1, json{{"p", {x_akhir, 0, 0}}, {"r", 0}, {"a", "jalan"}}.dump());
+    s.di_server([&] { s.srv().uji_siarkan(4, isi(i)); });
+    if (c.putus && i == JEDA_SAMPAI) pembaca.ws.tutup();
+    const bool baca = !c.jeda || i < JEDA_DARI || (i >= JEDA_SAMPAI && !c.putus);
+    for (int k = 0; k < 8; ++k) {  // about 40 ms a step: within the movement limit
+      penggerak.ws.poll();
+      penggerak.ws.masuk().clear();
+      saksi.ws.poll();
+      ambil(saksi.ws, disaksikan);
+      if (baca) pembaca.ws.poll(), ambil(pembaca.ws, dibaca);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+  auto habiskan = [&](WsUji& w, Dilihat& d) {
+    for (int kosong = 0; kosong < 20 && !w.tertutup();) {
+      w.pompa(0.05);
+      if (w.masuk().empty()) ++kosong;
+      ambil(w, d);
+    }
+  };
+  habiskan(saksi.ws, disaksikan);
+  std::vector<std::pair<const char*, Dilihat*>> periksa{{"saksi", &disaksikan}};
+  if (!c.putus) {
+    habiskan(pembaca.ws, dibaca);
+    EXPECT_FALSE(pembaca.ws.tertutup());
+    periksa.emplace_back("pembaca", &dibaca);
+  }
+  for (auto [nama, d] : periksa) {
+    ASSERT_EQ(d->urut.size(), static_cast<std::size_t>(LANGKAH)) << nama;
+    for (int i = 0; i < LANGKAH; ++i) ASSERT_EQ(d->urut[static_cast<std::size_t>(i)], isi(i)) << nama << " " << i;
+    ASSERT_FALSE(d->x.empty()) << nama;
+    EXPECT_TRUE(std::is_sorted(d->x.begin(), d->x.end())) << nama;
+    EXPECT_DOUBLE_EQ(d->x.back(), x_akhir) << nama;
+  }
+  EXPECT_FALSE(saksi.ws.tertutup());
+  const std::size_t tinggal = c.putus ? 2u : 3u;
+  for (int i = 0; i < 100 && s.di_server([&] { return s.srv().jumlah_pemain(); }) != tinggal; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(s.di_server([&] { return s.srv().jumlah_pemain(); }), tinggal);
+}
+
+INSTANTIATE_TEST_SUITE_P(Server, TulisLangsung,
+                         ::testing::Values(CaraBaca{"CepatKempis", true, false, false},
+                                           CaraBaca{"CepatPolos", false, false, false},
+                                           CaraBaca{"JedaKempis", true, true, false},
+                                           CaraBaca{"JedaPolos", false, true, false},
+                                           CaraBaca{"PutusKempis", true, true, true},
+                                           CaraBaca{"PutusPolos", false, true, true}),
+                         [](const auto& i) { return std::string(i.param.nama); });
 
 TEST(Server, PesanBesarDanBanjirDibuang) {
   ServerUji s;
