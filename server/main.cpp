@@ -25,6 +25,8 @@ int main(int argc, char** argv) {
   sinyal.async_wait([&](boost::system::error_code ec, int) {
     if (!ec) srv.hentikan();
   });
-  server::jalankan(io, thread);
+  // Threads as set, or (the default) as many as the load asks for, up to the cores given.
+  if (p.thread > 0) server::jalankan(io, thread);
+  else server::jalankan_menyesuaikan(io, thread);
   return 0;
 }

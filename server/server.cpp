@@ -3,6 +3,7 @@
 #include <openssl/crypto.h>
 #include <sched.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -13,6 +14,7 @@
 #include <sstream>
 #include <thread>
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 
 #include <nlohmann/json.hpp>
@@ -862,9 +864,9 @@ asio::awaitable<void> Server::Inti::terima() {
 
 // ---------------------------------------------------------------------------------------------
 
-void jalankan(asio::io_context& io, int thread) {
-  std::vector<std::thread> lain;
-  for (int i = 1; i < thread; ++i) lain.emplace_back([&io] { jalankan(io, 1); });
+namespace {
+
+void jalankan_satu(asio::io_context& io) {
   for (;;) {
     try {
       io.run();
@@ -875,6 +877,79 @@ void jalankan(asio::io_context& io, int thread) {
       catat_tolak("galat pustaka di luar sambungan");
     }
   }
+}
+
+// How long a thread has run and waited to run (nanoseconds), from the scheduler's own counts:
+// waiting counts as demand too, since the relay's thread shares the same cores.
+std::uint64_t waktu_minta(pid_t tid) {
+  std::ifstream f("/proc/self/task/" + std::to_string(tid) + "/schedstat");
+  std::uint64_t jalan = 0, tunggu = 0;
+  f >> jalan >> tunggu;
+  return f ? jalan + tunggu : 0;
+}
+
+// A thread is added once those running have wanted this share of their time for this many
+// checks in a row (one a second).
+constexpr double SIBUK_TAMBAH = 0.7;
+constexpr int SIBUK_BERTURUT = 3;
+
+}  // namespace
+
+void jalankan(asio::io_context& io, int thread) {
+  std::vector<std::thread> lain;
+  for (int i = 1; i < thread; ++i) lain.emplace_back([&io] { jalankan_satu(io); });
+  jalankan_satu(io);
+  for (auto& t : lain) t.join();
+}
+
+void jalankan_menyesuaikan(asio::io_context& io, int maks) {
+  std::mutex kunci;
+  std::vector<pid_t> tid;
+  std::vector<std::thread> lain;
+  auto catat_tid = [&] {
+    std::lock_guard g(kunci);
+    tid.push_back(::gettid());
+  };
+  std::condition_variable bangun;
+  bool selesai = false;  // under `kunci`
+  std::thread pengawas([&] {
+    using Jam = std::chrono::steady_clock;
+    auto dulu = Jam::now();
+    std::uint64_t minta_dulu = 0;
+    std::size_t n_dulu = 0;
+    int berturut = 0;
+    for (;;) {
+      std::uint64_t minta = 0;
+      std::size_t n;
+      {
+        std::unique_lock g(kunci);
+        if (bangun.wait_for(g, std::chrono::seconds(1), [&] { return selesai; })) break;
+        for (pid_t t : tid) minta += waktu_minta(t);
+        n = tid.size();
+      }
+      const auto kini = Jam::now();
+      const double dinding = std::chrono::duration<double, std::nano>(kini - dulu).count();
+      const bool sibuk = n == n_dulu && n > 0 && minta >= minta_dulu &&
+                         static_cast<double>(minta - minta_dulu) > SIBUK_TAMBAH * dinding * static_cast<double>(n);
+      berturut = sibuk ? berturut + 1 : 0;
+      dulu = kini, minta_dulu = minta, n_dulu = n;
+      if (berturut < SIBUK_BERTURUT || static_cast<int>(n) >= maks || io.stopped()) continue;
+      berturut = 0;
+      catat("thread soket ditambah: " + std::to_string(n + 1));
+      lain.emplace_back([&] {
+        catat_tid();
+        jalankan_satu(io);
+      });
+    }
+  });
+  catat_tid();
+  jalankan_satu(io);
+  {
+    std::lock_guard g(kunci);
+    selesai = true;
+  }
+  bangun.notify_all();
+  pengawas.join();
   for (auto& t : lain) t.join();
 }
 

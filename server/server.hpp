@@ -14,6 +14,10 @@ namespace server {
 // connection's own code, which contains its errors) is logged and the loop goes on, so no
 // single connection can end the process. With `thread` > 1, that many threads run it.
 void jalankan(boost::asio::io_context& io, int thread = 1);
+// The same with one thread to begin with and another, up to `maks`, each time those running
+// have been busy for a few seconds in a row: one socket thread costs less per player (no
+// handoffs between threads, no shared counts moving between cores) for as long as it keeps up.
+void jalankan_menyesuaikan(boost::asio::io_context& io, int maks);
 // The threads to run: the setting, or (0) the cores this process may use, at most 8.
 int jumlah_thread(const Pengaturan& p);
 

@@ -2,10 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <set>
 #include <thread>
 
@@ -13,6 +17,7 @@
 
 #include "server/dunia.hpp"
 #include "server/pembatas.hpp"
+#include "server/server.hpp"
 #include "server/token.hpp"
 #include "server/validasi.hpp"
 #include "uji/server/alat_uji.hpp"
@@ -1117,6 +1122,60 @@ TEST(Server, MenolakTanpaTlsDiLuarLoopback) {
   server::Server srv(io, p);
   EXPECT_FALSE(srv.mulai());
   std::filesystem::remove_all(p.folder);
+}
+
+// The default runner starts with one thread and adds one, up to its bound, only once the work
+// keeps the running ones busy: a light load stays on one thread, a load one thread cannot
+// carry gets another.
+TEST(Server, ThreadDitambahHanyaSaatSibuk) {
+  boost::asio::io_context io(4);
+  auto kerja = boost::asio::make_work_guard(io);
+  std::thread pelari([&] { server::jalankan_menyesuaikan(io, 2); });
+  std::mutex kunci;
+  std::set<std::thread::id> pelaku;
+  std::atomic<bool> berhenti = false;
+  // A chain of handlers, each spinning `sibuk_ms` and then waiting `jeda_ms` before the next.
+  auto rantai = [&](int sibuk_ms, int jeda_ms) {
+    auto langkah = std::make_shared<std::function<void()>>();
+    *langkah = [&, sibuk_ms, jeda_ms, w = std::weak_ptr<std::function<void()>>(langkah)] {
+      {
+        std::lock_guard g(kunci);
+        pelaku.insert(std::this_thread::get_id());
+      }
+      const auto ujung = std::chrono::steady_clock::now() + std::chrono::milliseconds(sibuk_ms);
+      while (std::chrono::steady_clock::now() < ujung) {
+      }
+      if (berhenti) return;
+      auto diri = w.lock();
+      if (!diri) return;
+      auto t = std::make_shared<boost::asio::steady_timer>(io, std::chrono::milliseconds(jeda_ms));
+      t->async_wait([t, diri](boost::system::error_code) { (*diri)(); });
+    };
+    boost::asio::post(io, *langkah);
+    return langkah;
+  };
+  auto jumlah_pelaku = [&] {
+    std::lock_guard g(kunci);
+    return pelaku.size();
+  };
+  {
+    auto ringan = rantai(2, 8);  // about a fifth of one thread
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+    berhenti = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_EQ(jumlah_pelaku(), 1u);
+  berhenti = false;
+  {
+    std::vector<std::shared_ptr<std::function<void()>>> berat;
+    for (int i = 0; i < 3; ++i) berat.push_back(rantai(5, 0));  // more than one thread can run
+    for (int i = 0; i < 300 && jumlah_pelaku() < 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    berhenti = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_EQ(jumlah_pelaku(), 2u);
+  kerja.reset();
+  pelari.join();
 }
 
 TEST(Server, PengaturanBarisPerintah) {
