@@ -422,6 +422,7 @@ struct CaraBaca {
   bool jeda;   // stops reading for a while, with a small receive window
   bool putus;  // closes its connection while stopped
 };
+void PrintTo(const CaraBaca& c, std::ostream* os) { *os << c.nama; }
 class TulisLangsung : public ::testing::TestWithParam<CaraBaca> {};
 
 TEST_P(TulisLangsung, BingkaiUtuhDanUrut) {
