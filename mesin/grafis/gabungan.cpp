@@ -155,9 +155,10 @@ constexpr JenjangJauh JENJANG_JAUH[] = {{15.0f, 0.01f}, {45.0f, 0.03f}};
 constexpr std::size_t JENJANG_KASTER = 0;
 constexpr std::size_t N_JAUH = std::size(JENJANG_JAUH);
 constexpr int SISI_MIN_JAUH = 6;
-// A level is made only where it saves this share of the triangles of the level before it: every
-// level is another vertex buffer, and below this the memory buys too few triangles.
+// A level is made only where it saves this share of the triangles of the level before it, or this
+// many: every level is another vertex buffer, and below this the memory buys too few triangles.
 constexpr float HEMAT_JAUH_MIN = 0.4f;
+constexpr std::size_t HEMAT_JAUH_SEGITIGA = 15000;
 
 // Sides that keep a circle's polygon within `simpangan` of it (the sagitta r (1 - cos(pi/n))).
 int sisi_simpangan(float r, int sisi, float simpangan, int paling_sedikit) {
@@ -496,7 +497,8 @@ HasilGabung Gabungan::gabung(Simpul& akar, float sel, BayanganStatis* bayangan) 
       for (std::size_t l = 0; l < N_JAUH; ++l) {
         auto& jauh = isi.jauh[l];
         if (jauh.kosong() ||
-            static_cast<float>(jauh.jumlah_segitiga()) > (1 - HEMAT_JAUH_MIN) * static_cast<float>(sebelum))
+            (static_cast<float>(jauh.jumlah_segitiga()) > (1 - HEMAT_JAUH_MIN) * static_cast<float>(sebelum) &&
+             jauh.jumlah_segitiga() + HEMAT_JAUH_SEGITIGA > sebelum))
           continue;
         for (auto& p : jauh.posisi) p = {p.x - tengah.x, p.y - tengah.y, p.z - tengah.z};
         jauh.batas = data.batas;

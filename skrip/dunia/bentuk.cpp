@@ -125,11 +125,15 @@ mesin::Jala* Dunia::_halus(float r_atas, float r_bawah, float tinggi, const Ogre
 
 mesin::Jala* Dunia::_cincin(float r, float tebal, const Ogre::Vector3& pos, const std::string& warna, float nyala,
                             mesin::Simpul* induk) {
-  // The tube spans r - tebal .. r, squashed flat.
+  // The tube spans r - tebal .. r, squashed flat. Four sides round it (a flat diamond) keep the
+  // outline six did from above and from the side: the six-sided tube reached cos 30 of its radius
+  // across and all of it up, so the diamond is that much narrower and stretched back up.
+  constexpr float LEBAR_ENAM_SISI = 0.8660254f;
   auto* j = (induk ? induk : this)
-                ->tambah<mesin::Jala>(mesin::bentuk::torus(r - tebal / 2, tebal / 2, 64, 6), _bahan(warna, nyala));
+                ->tambah<mesin::Jala>(mesin::bentuk::torus(r - tebal / 2, tebal / 2 * LEBAR_ENAM_SISI, 64, 4),
+                                      _bahan(warna, nyala));
   j->atur_posisi(pos);
-  j->atur_skala({1, 0.15f, 1});
+  j->atur_skala({1, 0.15f / LEBAR_ENAM_SISI, 1});
   j->atur_bayangan(false);
   return j;
 }
