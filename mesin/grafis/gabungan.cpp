@@ -14,6 +14,7 @@
 #include <string>
 #include <tuple>
 
+#include "mesin/geometri/tersembunyi.hpp"
 #include "mesin/grafis/bahan.hpp"
 #include "mesin/grafis/bayangan.hpp"
 #include "mesin/grafis/palet_titik.hpp"
@@ -154,9 +155,10 @@ constexpr JenjangJauh JENJANG_JAUH[] = {{15.0f, 0.01f}, {45.0f, 0.03f}};
 constexpr std::size_t JENJANG_KASTER = 0;
 constexpr std::size_t N_JAUH = std::size(JENJANG_JAUH);
 constexpr int SISI_MIN_JAUH = 6;
-// A level is made only where it saves this share of the triangles of the level before it: every
-// level is another vertex buffer, and below this the memory buys too few triangles.
+// A level is made only where it saves this share of the triangles of the level before it, or this
+// many: every level is another vertex buffer, and below this the memory buys too few triangles.
 constexpr float HEMAT_JAUH_MIN = 0.4f;
+constexpr std::size_t HEMAT_JAUH_SEGITIGA = 15000;
 
 // Sides that keep a circle's polygon within `simpangan` of it (the sagitta r (1 - cos(pi/n))).
 int sisi_simpangan(float r, int sisi, float simpangan, int paling_sedikit) {
@@ -214,6 +216,51 @@ geometri::Mesh hemat(const std::string& kunci, float skala, float simpangan) {
     if (baru < sisi && sisi > 0) return geometri::kapsul(r, panjang, baru, std::max(2, cincin * baru / sisi));
   }
   return {};
+}
+
+// The world's ground lies at y 0: no camera goes under it, so what lies below a flat piece there
+// is hidden by it.
+constexpr float TINGGI_TANAH = 0.01f;
+
+geometri::Afin afin(const Ogre::Affine3& m) {
+  return {{m[0][0], m[1][0], m[2][0]}, {m[0][1], m[1][1], m[2][1]}, {m[0][2], m[1][2], m[2][2]},
+          {m[0][3], m[1][3], m[2][3]}};
+}
+
+// Whether nothing shows through a material's faces.
+bool buram(const SpesBahan* s) {
+  return s && !s->transparan && !s->gunting && !s->tanpa_kedalaman && s->albedo.a >= 1;
+}
+
+// The solids among the pieces that hide what lies inside them or against them: opaque boxes and
+// closed cylinders (by the disc their coarsest drawn polygon keeps inside), and the ground.
+void kumpulkan_padat(geometri::Tersembunyi& t, const geometri::Mesh& bentuk, const std::string& kunci,
+                     const Ogre::Affine3& m, int i, bool dihemat, bool tanah) {
+  std::istringstream in(kunci);
+  std::string jenis;
+  in >> jenis;
+  if (tanah) {
+    t.tambah_tanah(i, afin(m), bentuk.batas);
+  } else if (jenis == "kotak") {
+    float x = 0, y = 0, z = 0;
+    if (in >> x >> y >> z) t.tambah_kotak(i, afin(m), {{-x / 2, -y / 2, -z / 2}, {x / 2, y / 2, z / 2}});
+  } else if (jenis == "silinder") {
+    float ra = 0, rb = 0, tinggi = 0;
+    int sisi = 0, cincin = 1;
+    std::string buka;
+    if (!(in >> ra >> rb >> tinggi >> sisi >> cincin) || (in >> buka && buka == "buka")) return;
+    Ogre::Vector3 letak, sk;
+    Ogre::Quaternion putar;
+    m.decomposition(letak, sk, putar);
+    const float r = std::max(ra, rb) * std::max({std::abs(sk.x), std::abs(sk.y), std::abs(sk.z)});
+    int n = sisi;
+    if (dihemat) {
+      n = std::min(n, sisi_cukup(r, sisi));
+      for (const auto& l : JENJANG_JAUH) n = std::min(n, sisi_simpangan(r, sisi, l.simpangan, SISI_MIN_JAUH));
+    }
+    const float dalam = std::cos(Ogre::Math::PI / static_cast<float>(std::max(n, 3)));
+    t.tambah_silinder(i, afin(m), rb * dalam, ra * dalam, tinggi);
+  }
 }
 
 // Cells by how much a batch kind holds over the whole area: the city's bulk keeps the given cell,
@@ -307,6 +354,17 @@ HasilGabung Gabungan::gabung(Simpul& akar, float sel, BayanganStatis* bayangan) 
     return tinggi[i].second - tinggi[i].first < TEBAL_TANAH && tinggi[i].second <= terendah;
   };
 
+  // Faces nobody sees are left out of the drawn batches (the shadow keeps every face it had).
+  geometri::Tersembunyi sembunyi;
+  const float y_dunia = (akar.transform_dunia() * Ogre::Vector3::ZERO).y;
+  for (std::size_t i = 0; i < potong.size(); ++i) {
+    Jala* j = potong[i].first;
+    if (!buram(asal[j->bahan().get()].spes)) continue;
+    const bool di_tanah = tanah(i) && y_dunia + tinggi[i].second <= TINGGI_TANAH;
+    kumpulkan_padat(sembunyi, j->bentuk()->data, j->bentuk()->kunci, potong[i].second, static_cast<int>(i),
+                    !kunci_potong[i].empty(), di_tanah);
+  }
+
   // cell -> (material, casts shadows) -> merged data
   struct Isi {
     Ogre::MaterialPtr bahan;
@@ -379,16 +437,26 @@ HasilGabung Gabungan::gabung(Simpul& akar, float sel, BayanganStatis* bayangan) 
     if (sb && sb->triplanar) uv_dunia(d, akar.transform_dunia() * m, sb->skala_triplanar);
     ubah_data(d, m);
     d.tangen.clear();
+    std::array<bool, N_JAUH> salinan{};  // a level no coarser than the one before it
     if (palet)
       for (std::size_t l = 0; l < N_JAUH; ++l) {
         if (dihemat) jauh[l] = (*dihemat)[l + 1];
-        if (jauh[l].kosong()) jauh[l] = l > 0 ? jauh[l - 1] : d;
+        salinan[l] = jauh[l].kosong();
+        if (salinan[l]) jauh[l] = l > 0 ? jauh[l - 1] : d;
         else ubah_data(jauh[l], m);
         jauh[l].tangen.clear();
       }
-    if (bayangan_potong[i]) {
-      const auto* pass = j->bahan()->getTechnique(0)->getPass(0);
-      kaster.tambah(palet ? jauh[JENJANG_KASTER] : d, pass && pass->getCullingMode() == Ogre::CULL_NONE);
+    const auto* pass = j->bahan()->getTechnique(0)->getPass(0);
+    const bool dua_sisi = pass && pass->getCullingMode() == Ogre::CULL_NONE;
+    if (bayangan_potong[i]) kaster.tambah(palet ? jauh[JENJANG_KASTER] : d, dua_sisi);
+    // What is drawn over everything shows wherever it lies.
+    if (!(sb && sb->tanpa_kedalaman)) {
+      sembunyi.buang(d, static_cast<int>(i), dua_sisi);
+      if (palet)
+        for (std::size_t l = 0; l < N_JAUH; ++l) {
+          if (salinan[l]) jauh[l] = l > 0 ? jauh[l - 1] : d;
+          else sembunyi.buang(jauh[l], static_cast<int>(i), dua_sisi);
+        }
     }
     const Ogre::MaterialPtr& mat = mat_potong[i];
     if (palet) {
@@ -429,7 +497,8 @@ HasilGabung Gabungan::gabung(Simpul& akar, float sel, BayanganStatis* bayangan) 
       for (std::size_t l = 0; l < N_JAUH; ++l) {
         auto& jauh = isi.jauh[l];
         if (jauh.kosong() ||
-            static_cast<float>(jauh.jumlah_segitiga()) > (1 - HEMAT_JAUH_MIN) * static_cast<float>(sebelum))
+            (static_cast<float>(jauh.jumlah_segitiga()) > (1 - HEMAT_JAUH_MIN) * static_cast<float>(sebelum) &&
+             jauh.jumlah_segitiga() + HEMAT_JAUH_SEGITIGA > sebelum))
           continue;
         for (auto& p : jauh.posisi) p = {p.x - tengah.x, p.y - tengah.y, p.z - tengah.z};
         jauh.batas = data.batas;

@@ -75,6 +75,54 @@ Mesh mesh_cincin_datar(float r1, float r2) {
   return m;
 }
 
+// Appends a quad turned to face `n` whichever way round its corners are given.
+void quad_hadap(Mesh& m, Vek3 a, Vek3 b, Vek3 c, Vek3 d, Vek3 n) {
+  using mesin::geometri::silang;
+  using mesin::geometri::titik;
+  if (titik(silang(b - a, c - a), n) < 0) std::swap(b, d);
+  quad(m, a, b, c, d, n);
+}
+
+// The band of `n` boxes round an arc (each `lebar` wide, centred on radius r in its own slice),
+// drawn as one closed band: each slice keeps its box's faces, the faces between neighbours go, and
+// the ends are the end boxes' ends.
+Mesh mesh_busur(float r, float a0, float a1, float y, float h, float tebal, int n, float lebar) {
+  const float langkah = (a1 - a0) / static_cast<float>(n);
+  const float arah_akhir = a1 > a0 ? 1.0f : -1.0f;
+  auto arah = [](float a) { return Vek3{std::cos(a), 0, std::sin(a)}; };
+  auto singgung = [](float a) { return Vek3{-std::sin(a), 0, std::cos(a)}; };  // toward larger angles
+  const float ri = r - tebal / 2, ro = r + tebal / 2, yb = y - h / 2, yt = y + h / 2;
+  // Slice boundary k at radius rr: where neighbouring boxes' faces meet, or at the ends the end box's corner.
+  auto titik_batas = [&](int k, float rr, float yy) {
+    Vek3 p;
+    if (k == 0 || k == n) {
+      const float a = k == 0 ? a0 + langkah / 2 : a1 - langkah / 2;
+      const float tanda = k == 0 ? -arah_akhir : arah_akhir;
+      p = arah(a) * rr + singgung(a) * (tanda * lebar / 2);
+    } else {
+      p = arah(a0 + langkah * static_cast<float>(k)) * (rr / std::cos(langkah / 2));
+    }
+    p.y = yy;
+    return p;
+  };
+  Mesh m;
+  for (int i = 0; i < n; ++i) {
+    const float a = a0 + langkah * (static_cast<float>(i) + 0.5f);
+    const Vek3 ot0 = titik_batas(i, ro, yt), ot1 = titik_batas(i + 1, ro, yt);
+    const Vek3 ob0 = titik_batas(i, ro, yb), ob1 = titik_batas(i + 1, ro, yb);
+    const Vek3 it0 = titik_batas(i, ri, yt), it1 = titik_batas(i + 1, ri, yt);
+    const Vek3 ib0 = titik_batas(i, ri, yb), ib1 = titik_batas(i + 1, ri, yb);
+    quad_hadap(m, ot0, ot1, ob1, ob0, arah(a));
+    quad_hadap(m, it0, it1, ib1, ib0, arah(a) * -1.0f);
+    quad_hadap(m, ot0, ot1, it1, it0, {0, 1, 0});
+    quad_hadap(m, ob0, ob1, ib1, ib0, {0, -1, 0});
+    if (i == 0) quad_hadap(m, ot0, it0, ib0, ob0, singgung(a) * -arah_akhir);
+    if (i == n - 1) quad_hadap(m, ot1, it1, ib1, ob1, singgung(a) * arah_akhir);
+  }
+  mesin::geometri::hitung_batas(m);
+  return m;
+}
+
 }  // namespace
 
 Ogre::Vector3 Dunia::_di_cincin(float a, float r, float y) { return {r * std::cos(a), y, r * std::sin(a)}; }
@@ -125,11 +173,15 @@ mesin::Jala* Dunia::_halus(float r_atas, float r_bawah, float tinggi, const Ogre
 
 mesin::Jala* Dunia::_cincin(float r, float tebal, const Ogre::Vector3& pos, const std::string& warna, float nyala,
                             mesin::Simpul* induk) {
-  // The tube spans r - tebal .. r, squashed flat.
+  // The tube spans r - tebal .. r, squashed flat. Four sides round it (a flat diamond) keep the
+  // outline six did from above and from the side: the six-sided tube reached cos 30 of its radius
+  // across and all of it up, so the diamond is that much narrower and stretched back up.
+  constexpr float LEBAR_ENAM_SISI = 0.8660254f;
   auto* j = (induk ? induk : this)
-                ->tambah<mesin::Jala>(mesin::bentuk::torus(r - tebal / 2, tebal / 2, 64, 6), _bahan(warna, nyala));
+                ->tambah<mesin::Jala>(mesin::bentuk::torus(r - tebal / 2, tebal / 2 * LEBAR_ENAM_SISI, 64, 4),
+                                      _bahan(warna, nyala));
   j->atur_posisi(pos);
-  j->atur_skala({1, 0.15f, 1});
+  j->atur_skala({1, 0.15f / LEBAR_ENAM_SISI, 1});
   j->atur_bayangan(false);
   return j;
 }
@@ -247,10 +299,20 @@ void Dunia::_busur_kotak(float r, float a0, float a1, float y, float h, float te
   const float lebar_sudut = std::abs(a1 - a0);
   const int n = std::max(2, static_cast<int>(lebar_sudut / Ogre::Degree(5).valueRadians() + 1e-4f));
   const float lebar = 2 * r * std::sin(lebar_sudut / (2.0f * n)) + 0.03f;
-  for (int i = 0; i < n; ++i) {
-    const float a = a0 + (a1 - a0) * (i + 0.5f) / n;
-    _kotak({lebar, h, tebal}, _di_cincin(a, r, y), warna, padat, nyala)->atur_yaw(_yaw_keluar(a));
-  }
+  if (padat)
+    for (int i = 0; i < n; ++i) {
+      const float a = a0 + (a1 - a0) * (i + 0.5f) / n;
+      auto* badan = tambah<mesin::Simpul>("padat");
+      badan->atur_posisi(_di_cincin(a, r, y));
+      badan->atur_yaw(_yaw_keluar(a));
+      _badan_kotak(*badan, {lebar, h, tebal});
+    }
+  // The node at the band's middle: batching puts a piece in the ground cell of its origin.
+  const Ogre::Vector3 tengah = _di_cincin((a0 + a1) / 2, r, y);
+  Mesh m = mesh_busur(r, a0, a1, y, h, tebal, n, lebar);
+  for (Vek3& p : m.posisi) p = p - Vek3{tengah.x, tengah.y, tengah.z};
+  mesin::geometri::hitung_batas(m);
+  tambah<mesin::Jala>(mesin::bentuk::dari(std::move(m)), _bahan(warna, nyala))->atur_posisi(tengah);
 }
 
 void Dunia::_pelat_bulat(mesin::Simpul* induk, const Ogre::Vector3& pos, const Ogre::Vector2& ukuran, float tebal,

@@ -56,11 +56,18 @@ struct KasusBusur {
 
 class BusurUji : public ::testing::TestWithParam<KasusBusur> {};
 
+// One closed band drawn for the whole arc, a body per box slice.
 TEST_P(BusurUji, JumlahKotak) {
   Dunia1 w;
   const auto sebelum = uji::hitung(w.d).jala;
-  w.d._busur_kotak(10, 0, Ogre::Degree(GetParam().derajat).valueRadians(), 1, 2, 0.2f, "#ffffff");
-  EXPECT_EQ(uji::hitung(w.d).jala - sebelum, GetParam().kotak);
+  const auto badan = w.fisika.jumlah_badan_statis();
+  w.d._busur_kotak(10, 0, Ogre::Degree(GetParam().derajat).valueRadians(), 1, 2, 0.2f, "#ffffff", 0, true);
+  EXPECT_EQ(uji::hitung(w.d).jala - sebelum, 1);
+  auto* pita = dynamic_cast<mesin::Jala*>(w.d.anak().back().get());
+  ASSERT_NE(pita, nullptr);
+  // Each slice keeps its box's top, bottom, inside and outside; the two ends close the band.
+  EXPECT_EQ(pita->bentuk()->segitiga, static_cast<std::size_t>(8 * GetParam().kotak + 4));
+  EXPECT_EQ(w.fisika.jumlah_badan_statis() - badan, static_cast<std::size_t>(GetParam().kotak));
 }
 
 INSTANTIATE_TEST_SUITE_P(Bentuk, BusurUji,

@@ -324,6 +324,94 @@ TEST(Gabungan, GambarSamaDenganPotonganTerpisah) {
   uji::bingkai();
 }
 
+// Faces nobody sees leave the batch: the picture stays as it was with every face drawn, from above
+// and from the side, the sun's shadow included.
+struct PotongSembunyi {
+  bool silinder;
+  Vector3 ukuran;  // box size; cylinder: radius, height
+  Vector3 pos;
+  float yaw = 0;
+};
+struct SusunanSembunyi {
+  const char* nama;
+  std::vector<PotongSembunyi> potong;
+  std::size_t segitiga;  // the batch's, the ground's two included
+};
+const SusunanSembunyi KASUS_SEMBUNYI[] = {
+    // A closed box on the ground has 10 triangles.
+    {"kotak_di_tanah", {{false, {1, 1, 1}, {0, 0.5f, 0}}}, 2 + 10},
+    // Two touching boxes: each loses the face against the other.
+    {"dua_kotak_bersentuhan", {{false, {1, 1, 1}, {-0.5f, 0.5f, 0}}, {false, {1, 1, 1}, {0.5f, 0.5f, 0}}}, 2 + 8 + 8},
+    // A turned stack: the upper box's bottom goes; the lower one's top, only partly covered, stays.
+    {"tumpukan_diputar",
+     {{false, {2, 0.6f, 2}, {0, 0.3f, 0}, 0.4f}, {false, {0.8f, 0.8f, 0.8f}, {0.2f, 1.0f, 0.1f}, 1.0f}},
+     2 + 10 + 10},
+    // A box on a round table standing on the ground (its bottom cap goes too).
+    {"kotak_di_meja_bulat",
+     {{true, {0.9f, 0.7f, 0}, {0, 0.35f, 0}}, {false, {0.4f, 0.4f, 0.4f}, {0.1f, 0.9f, 0}, 0.5f}},
+     2 + (24 * 4 - 24) + 10},
+};
+
+void PrintTo(const SusunanSembunyi& k, std::ostream* os) { *os << k.nama; }
+
+class GabunganSembunyi : public ::testing::TestWithParam<SusunanSembunyi> {};
+
+TEST_P(GabunganSembunyi, GambarSamaSegitigaLebihSedikit) {
+  const SusunanSembunyi& k = GetParam();
+  auto& j = uji::jendela();
+  auto& r = j.ruang();
+  auto& l = r.lingkungan();
+  l.atur_latar(warna("#203050"));
+  l.atur_ambien(warna("#c3cbe6"), 0.75f);
+  Matahari m;
+  m.pitch = Ogre::Degree(-38).valueRadians();
+  m.yaw = Ogre::Degree(-55).valueRadians();
+  l.atur_matahari(m);
+  auto* kota = r.akar().tambah<Simpul>("kota");
+  SpesBahan tanah;
+  tanah.albedo = warna("#4f8a46");
+  kota->tambah<Jala>(bentuk::bidang(30, 30), Bahan::ambil(tanah));
+  for (std::size_t i = 0; i < k.potong.size(); ++i) {
+    const PotongSembunyi& p = k.potong[i];
+    auto b = p.silinder ? bentuk::silinder(p.ukuran.x, p.ukuran.x, p.ukuran.y, 24) : bentuk::kotak(p.ukuran);
+    auto* jala = kota->tambah<Jala>(b, bahan_ke(static_cast<int>(i) + 1));
+    jala->atur_posisi(p.pos);
+    jala->atur_yaw(p.yaw);
+  }
+  const Vector3 mata[] = {{0.5f, 4, 3}, {3, 1.2f, 2}};
+  auto tangkap = [&](std::vector<std::vector<std::uint8_t>>& gambar) {
+    for (const Vector3& e : mata) {
+      r.kamera().atur_posisi(e);
+      r.kamera().lihat_ke({0, 0.5f, 0});
+      uji::bingkai(2);
+      int w = 0, h = 0;
+      gambar.emplace_back();
+      ASSERT_TRUE(j.tangkap_rgb(gambar.back(), w, h));
+    }
+  };
+  std::vector<std::vector<std::uint8_t>> sendiri, gabung;
+  tangkap(sendiri);
+  Gabungan::gabung(*kota, 0);
+  std::size_t segitiga = 0;
+  for (const auto& a : kota->cari("gabungan")->anak())
+    if (auto* g = dynamic_cast<Jala*>(a.get())) segitiga += g->bentuk()->segitiga;
+  EXPECT_EQ(segitiga, k.segitiga);
+  tangkap(gabung);
+  for (std::size_t v = 0; v < sendiri.size(); ++v) {
+    double beda = 0;
+    for (std::size_t i = 0; i < sendiri[v].size(); ++i)
+      beda += std::abs(static_cast<int>(sendiri[v][i]) - static_cast<int>(gabung[v][i]));
+    EXPECT_LT(beda / sendiri[v].size(), 0.5) << "view " << v;
+  }
+  kota->hapus();
+  m.bayangan = false;
+  l.atur_matahari(m);
+  uji::bingkai();
+}
+
+INSTANTIATE_TEST_SUITE_P(Gabungan, GabunganSembunyi, ::testing::ValuesIn(KASUS_SEMBUNYI),
+                         [](const auto& info) { return std::string(info.param.nama); });
+
 // Round pieces far away are drawn from a batch's coarser copies, in the batch's own material, and
 // fully from inside its box.
 struct Jenjang {
