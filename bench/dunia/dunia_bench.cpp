@@ -47,6 +47,7 @@
 #include <vector>
 
 #include <malloc.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "bench/grafis/kota_sintetis.hpp"
@@ -374,6 +375,14 @@ std::string opsi(int argc, char** argv, const std::string& nama) {
   return {};
 }
 
+// CPU time of the whole process, rasteriser threads included: the work a frame costs, which a
+// busy machine stretches less than the wall time.
+double cpu_ms() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1000 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 // --saring=a,b,c keeps the viewpoints whose name contains any of the comma-separated texts.
 bool cocok(const std::string& saring, const std::string& nama) {
   if (saring.empty()) return true;
@@ -613,12 +622,14 @@ int main(int argc, char** argv) {
       }
     }
     for (int i = 0; i < 3; ++i) bingkai();  // settle ranges and shadows
-    std::vector<double> waktu;
+    std::vector<double> waktu, kerja;
     std::size_t draw = 0, segitiga = 0;
     for (int i = 0; i < n_bingkai; ++i) {
       const auto a = Jam::now();
+      const double c = cpu_ms();
       bingkai();
       waktu.push_back(std::chrono::duration<double>(Jam::now() - a).count() * 1000);
+      kerja.push_back(cpu_ms() - c);
       draw = jendela().jumlah_draw();
       segitiga = jendela().jumlah_segitiga();
     }
@@ -645,8 +656,8 @@ int main(int argc, char** argv) {
       draw_bayangan = st.batchCount;
       segitiga_bayangan = st.triangleCount;
     }
-    std::printf("%2d %-19s %6zu %10zu %7d %6d %10.1f  shadow %zu draws %zu tris\n", nomor, v.nama.c_str(), draw,
-                segitiga, n_batch, n_label, ms, draw_bayangan, segitiga_bayangan);
+    std::printf("%2d %-19s %6zu %10zu %7d %6d %10.1f  shadow %zu draws %zu tris  cpu %.1f ms\n", nomor, v.nama.c_str(),
+                draw, segitiga, n_batch, n_label, ms, draw_bayangan, segitiga_bayangan, median(kerja));
     // --bayangan: what the shadow pass may draw (in the shadow camera's view), by kind.
     if (!opsi(argc, argv, "--bayangan").empty() && sm->getShadowTexture(0)) {
       Ogre::Camera* kb = sm->getShadowTexture(0)->getBuffer()->getRenderTarget()->getViewport(0)->getCamera();
