@@ -1,10 +1,10 @@
 #pragma once
 // How many lights the generated shaders take. The shader generator sizes every shader to the
-// lights that reach the view, but a pass is handed at most OGRE_MAX_SIMULTANEOUS_LIGHTS of them
-// (the sun first, then the nearest lamps): with the tower's lamps in view the generated shaders
-// took 17 lamps, nine of them only ever black, evaluated at every pixel. The count here follows
-// the view as the generator's does and stops at what a pass can be handed, so every lit pixel
-// stays as it was.
+// lights that reach the view: with the tower's lamps in view 17 lamps and the sun, each evaluated
+// at every pixel of every lit piece, though past the nearest few a lamp adds next to nothing (it
+// falls to a tenth at half its reach). The count here follows the view as the generator's does
+// but stops at OGRE_MAX_SIMULTANEOUS_LIGHTS: a piece is lit by the sun and its nearest lamps up to
+// that many, which OGRE hands a pass nearest first.
 #include <OgrePrerequisites.h>
 #include <OgreVector.h>
 
