@@ -47,6 +47,7 @@
 #include <vector>
 
 #include <malloc.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "bench/grafis/kota_sintetis.hpp"
@@ -374,6 +375,14 @@ std::string opsi(int argc, char** argv, const std::string& nama) {
   return {};
 }
 
+// CPU time of the whole process, rasteriser threads included: the work a frame costs, which a
+// busy machine stretches less than the wall time.
+double cpu_ms() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1000 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 // --saring=a,b,c keeps the viewpoints whose name contains any of the comma-separated texts.
 bool cocok(const std::string& saring, const std::string& nama) {
   if (saring.empty()) return true;
@@ -399,6 +408,7 @@ struct Baris {
   std::string nama;
   long draw = 0, segitiga = 0, kelompok = 0, label = 0;
   double ms[4] = {0, 0, 0, 0};
+  double cpu[4] = {0, 0, 0, 0};  // CPU time per frame: the work, less stretched by a busy machine
 };
 
 int semua(int argc, char** argv) {
@@ -426,10 +436,10 @@ int semua(int argc, char** argv) {
       in >> jenis;
       if (jenis == "@v") {
         Baris b;
-        double ms = 0;
-        in >> b.nama >> b.draw >> b.segitiga >> b.kelompok >> b.label >> ms;
+        double ms = 0, cpu = 0;
+        in >> b.nama >> b.draw >> b.segitiga >> b.kelompok >> b.label >> ms >> cpu;
         if (c == 0) baris.push_back(b);
-        if (i < static_cast<int>(baris.size())) baris[i].ms[c] = ms;
+        if (i < static_cast<int>(baris.size())) baris[i].ms[c] = ms, baris[i].cpu[c] = cpu;
         ++i;
       } else if (jenis == "@bangun") {
         in >> bangun[c];
@@ -444,8 +454,8 @@ int semua(int argc, char** argv) {
     pclose(p);
   }
   std::fputs(ringkas.c_str(), stdout);
-  std::printf("\n%-22s %5s %8s %5s %5s | %8s %8s %8s %8s %6s\n", "viewpoint", "draws", "tris", "batch", "label", "gl3",
-              "gl3 2t", "gles2", "gles2 2t", "es2/gl");
+  std::printf("\n%-22s %5s %8s %5s %5s | %8s %8s %8s %8s %6s %7s\n", "viewpoint", "draws", "tris", "batch", "label",
+              "gl3", "gl3 2t", "gles2", "gles2 2t", "es2/gl", "cpu e/g");
   int lebih_draw = 0, lebih_segitiga = 0;
   std::vector<double> kolom[4];
   for (std::size_t i = 0; i < baris.size(); ++i) {
@@ -454,9 +464,9 @@ int semua(int argc, char** argv) {
     lebih_draw += ld;
     lebih_segitiga += ls;
     for (int c = 0; c < 4; ++c) kolom[c].push_back(b.ms[c]);
-    std::printf("%-22s %4ld%s %7ldk%s %5ld %5ld | %8.1f %8.1f %8.1f %8.1f %6.2f\n", b.nama.c_str(), b.draw,
+    std::printf("%-22s %4ld%s %7ldk%s %5ld %5ld | %8.1f %8.1f %8.1f %8.1f %6.2f %7.2f\n", b.nama.c_str(), b.draw,
                 ld ? "!" : " ", (b.segitiga + 500) / 1000, ls ? "!" : " ", b.kelompok, b.label, b.ms[0], b.ms[1],
-                b.ms[2], b.ms[3], b.ms[0] > 0 ? b.ms[2] / b.ms[0] : 0.0);
+                b.ms[2], b.ms[3], b.ms[0] > 0 ? b.ms[2] / b.ms[0] : 0.0, b.cpu[0] > 0 ? b.cpu[2] / b.cpu[0] : 0.0);
   }
   std::printf("\n%-22s %8s %8s %8s %8s\n", "", "gl3", "gl3 2t", "gles2", "gles2 2t");
   auto rij = [&](const char* nama, auto f) {
@@ -613,12 +623,14 @@ int main(int argc, char** argv) {
       }
     }
     for (int i = 0; i < 3; ++i) bingkai();  // settle ranges and shadows
-    std::vector<double> waktu;
+    std::vector<double> waktu, kerja;
     std::size_t draw = 0, segitiga = 0;
     for (int i = 0; i < n_bingkai; ++i) {
       const auto a = Jam::now();
+      const double c = cpu_ms();
       bingkai();
       waktu.push_back(std::chrono::duration<double>(Jam::now() - a).count() * 1000);
+      kerja.push_back(cpu_ms() - c);
       draw = jendela().jumlah_draw();
       segitiga = jendela().jumlah_segitiga();
     }
@@ -645,8 +657,8 @@ int main(int argc, char** argv) {
       draw_bayangan = st.batchCount;
       segitiga_bayangan = st.triangleCount;
     }
-    std::printf("%2d %-19s %6zu %10zu %7d %6d %10.1f  shadow %zu draws %zu tris\n", nomor, v.nama.c_str(), draw,
-                segitiga, n_batch, n_label, ms, draw_bayangan, segitiga_bayangan);
+    std::printf("%2d %-19s %6zu %10zu %7d %6d %10.1f  shadow %zu draws %zu tris  cpu %.1f ms\n", nomor, v.nama.c_str(),
+                draw, segitiga, n_batch, n_label, ms, draw_bayangan, segitiga_bayangan, median(kerja));
     // --bayangan: what the shadow pass may draw (in the shadow camera's view), by kind.
     if (!opsi(argc, argv, "--bayangan").empty() && sm->getShadowTexture(0)) {
       Ogre::Camera* kb = sm->getShadowTexture(0)->getBuffer()->getRenderTarget()->getViewport(0)->getCamera();
@@ -675,7 +687,7 @@ int main(int argc, char** argv) {
       jalan(*dunia, "");
       for (auto& [k, e] : jenis) std::printf("   caster %-24s %4d %8ld tris\n", k.c_str(), e.first, e.second);
     }
-    std::printf("@v %s %zu %zu %d %d %.2f\n", v.nama.c_str(), draw, segitiga, n_batch, n_label, ms);
+    std::printf("@v %s %zu %zu %d %d %.2f %.2f\n", v.nama.c_str(), draw, segitiga, n_batch, n_label, ms, median(kerja));
     if (!folder.empty()) jendela().tangkap_png(folder + "/" + v.nama + ".png");
     if (opsi(argc, argv, "--daftar") == "4") rincian(*jendela().ruang().sm(), k);
   }

@@ -264,6 +264,8 @@ void Jendela::_siapkan_rtss() {
     sg.createScheme(skema);
     Ogre::RTShader::RenderState* rs = sg.getRenderState(skema);
     rs->addTemplateSubRenderState(sg.createSubRenderState(Ogre::RTShader::PerPixelLighting::Type));
+    // The light count follows the view up to OGRE's per-pass limit (mesin/grafis/jumlah_lampu.hpp).
+    rs->setLightCountAutoUpdate(false);
   }
   _daftarkan_palet_titik();
 }

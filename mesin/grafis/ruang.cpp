@@ -9,6 +9,7 @@
 
 #include "mesin/grafis/jala.hpp"
 #include "mesin/grafis/jendela.hpp"
+#include "mesin/grafis/jumlah_lampu.hpp"
 #include "mesin/grafis/lingkungan.hpp"
 
 namespace mesin {
@@ -46,6 +47,7 @@ std::pair<Ogre::Vector3, Ogre::Vector3> Kamera::sinar(float x, float y, float le
 
 Ruang::Ruang(Jendela& jendela, std::string nama) : _jendela(&jendela), _nama(std::move(nama)) {
   _sm = jendela.root().createSceneManager(Ogre::DefaultSceneManagerFactory::FACTORY_TYPE_NAME, _nama);
+  ikuti_jumlah_lampu(_sm);
   if (auto* sg = Ogre::RTShader::ShaderGenerator::getSingletonPtr()) sg->addSceneManager(_sm);
   // Opaque draws nearest first: the software rasteriser then skips shading the fragments that
   // nearer ones hide (a fifth of the frame with two rasteriser threads in the city), worth more
@@ -69,6 +71,7 @@ Ruang::~Ruang() {
   _kamera = nullptr;
   _akar.reset();
   if (auto* sg = Ogre::RTShader::ShaderGenerator::getSingletonPtr()) sg->removeSceneManager(_sm);
+  lepas_jumlah_lampu(_sm);
   if (_vp) _vp->getTarget()->removeViewport(_vp->getZOrder());
   _jendela->root().destroySceneManager(_sm);
 }
