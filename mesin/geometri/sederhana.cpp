@@ -244,4 +244,17 @@ std::vector<std::uint32_t> sederhanakan(const Mesh& mesh, float simpangan) {
   return Penyederhana(mesh).jalankan(simpangan);
 }
 
+std::vector<std::uint32_t> sederhanakan_dari_jauh(const Mesh& mesh, float jarak, float skala) {
+  constexpr float SIMPANGAN_MIN = 0.02f;  // of the copy's size
+  if (mesh.posisi.empty() || skala <= 0) return mesh.indeks;
+  Vek3 lo = mesh.posisi[0], hi = lo;
+  for (const Vek3& p : mesh.posisi) {
+    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+  }
+  const float simpangan = PIKSEL_PER_METER * jarak / skala;
+  if (simpangan < SIMPANGAN_MIN * panjang(hi - lo)) return mesh.indeks;
+  return sederhanakan(mesh, simpangan);
+}
+
 }  // namespace mesin::geometri

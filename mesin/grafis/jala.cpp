@@ -239,6 +239,10 @@ void pasang_jenjang_indeks(const BentukPtr& b, std::vector<std::pair<float, std:
   mesh.setLodStrategy(Ogre::DistanceLodBoxStrategy::getSingletonPtr());
 }
 
+void tandai_sederhana(const BentukPtr& b) {
+  if (b) const_cast<Bentuk&>(*b).jauh_sederhana = true;  // made non-const by `dari`
+}
+
 void lepas_data(const BentukPtr& b) {
   // Cached shapes are shared and copied into batches: only a mesh of its own loses its data.
   if (!b || !b->kunci.empty() || b->tanpa_data) return;

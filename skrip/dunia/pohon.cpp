@@ -82,18 +82,13 @@ constexpr float SEL = 30.0f;
 constexpr int SEKTOR_POHON = 6;
 constexpr float R_SEKTOR = 75.0f;  // about the middle of the ring
 
-// Far levels: past each distance from a cell's bounds its pieces are drawn from copies that stay
-// within a pixel of a 1280x720 view with a 60 degree field (1.6 mm per metre of distance) of the
-// full ones, and the pieces whose range is shorter are left out. A level is an index list into
-// the cell's own vertices: it costs no vertex memory.
-constexpr float PIKSEL_PER_METER = 0.0016f;
-constexpr float JENJANG_ALAM[] = {20.0f, 40.0f, 80.0f};
-constexpr std::size_t N_JENJANG = std::size(JENJANG_ALAM);
-// A level is kept where it draws this share fewer triangles than the one before it.
+// Far levels (mesin/geometri/sederhana.hpp): past each distance from a cell's bounds its pieces are
+// drawn from copies within a pixel of the full ones. A level is an index list into the cell's own
+// vertices: it costs no vertex memory. It is kept where it draws this share fewer triangles than
+// the one before it.
+constexpr auto& JENJANG_ALAM = mesin::geometri::JENJANG_SEDERHANA;
+constexpr std::size_t N_JENJANG = mesin::geometri::N_JENJANG_SEDERHANA;
 constexpr float HEMAT_JENJANG_MIN = 0.1f;
-// The kit's models are coarse for their size: within 2% of it a copy loses a few percent of its
-// triangles at most (measured over the kit), not worth the time it takes to find them.
-constexpr float SIMPANGAN_MIN = 0.02f;
 
 // Props drawn as merged meshes under `induk`: one mesh per material, visibility range and 30 m cell
 // (for a limited range) or, for the nature kit (`alam`), sector round the tower (for none). The
@@ -172,13 +167,9 @@ class Rumpun {
     const std::vector<std::uint32_t>& indeks_jauh(std::size_t l, float skala) {
       const int langkah = static_cast<int>(std::ceil(2 * std::log2(std::max(skala, 1e-3f))));
       auto [it, baru] = jauh.try_emplace({l, langkah});
-      if (baru) {
-        const float terbesar = std::exp2(static_cast<float>(langkah) / 2);
-        const float simpangan = PIKSEL_PER_METER * JENJANG_ALAM[l] / terbesar;
-        const auto& b = mesh.batas;
-        const float ukuran = mesin::geometri::panjang(b.max - b.min);
-        it->second = simpangan < SIMPANGAN_MIN * ukuran ? mesh.indeks : mesin::geometri::sederhanakan(mesh, simpangan);
-      }
+      if (baru)
+        it->second = mesin::geometri::sederhanakan_dari_jauh(mesh, JENJANG_ALAM[l],
+                                                             std::exp2(static_cast<float>(langkah) / 2));
       return it->second;
     }
   };
@@ -250,7 +241,6 @@ class Rumpun {
         mesin::geometri::tambahkan(b->bagian[bi->second].mesh, std::move(d));
       }
     }
-    for (auto& bagian : b->bagian) mesin::geometri::hitung_batas(bagian.mesh);
     isi = std::move(b);
     return isi.get();
   }
