@@ -246,10 +246,13 @@ void indeks_sederhana(Isi& slot, const Bentuk& b, const geometri::Mesh& d, float
   if (!slot.sederhana) return;
   const IndeksJauh* jauh = nullptr;
   if (sederhana) {
-    auto [it, baru] = sekali.try_emplace({&b, skala});
+    // Scales in steps of a factor sqrt 2, each simplified for the largest of its step: a shape
+    // is simplified a few times, not once per copy, and no copy strays further.
+    const float langkah = std::ceil(2 * std::log2(std::max(skala, 1e-3f)));
+    auto [it, baru] = sekali.try_emplace({&b, langkah});
     if (baru)
       for (std::size_t l = 0; l < geometri::N_JENJANG_SEDERHANA; ++l)
-        it->second[l] = geometri::sederhanakan_dari_jauh(b.data, geometri::JENJANG_SEDERHANA[l], skala);
+        it->second[l] = geometri::sederhanakan_dari_jauh(b.data, geometri::JENJANG_SEDERHANA[l], std::exp2(langkah / 2));
     jauh = &it->second;
   }
   const auto awal = static_cast<std::uint32_t>(slot.data.posisi.size());
