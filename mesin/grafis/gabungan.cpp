@@ -14,6 +14,7 @@
 #include <string>
 #include <tuple>
 
+#include "mesin/geometri/sederhana.hpp"
 #include "mesin/geometri/tersembunyi.hpp"
 #include "mesin/grafis/bahan.hpp"
 #include "mesin/grafis/bayangan.hpp"
@@ -273,6 +274,62 @@ constexpr std::size_t SEL_MIN_LEBAR = 5;  // only a kind spread over this many c
 
 }  // namespace
 
+namespace {
+
+using IndeksJauh = std::array<std::vector<std::uint32_t>, geometri::N_JENJANG_SEDERHANA>;
+
+// A piece's triangles in a batch's far levels, about to be appended as `d` (moved into place) at
+// the batch's end: a nature-kit piece's simplified ones (made once per shape and scale), any
+// other's all. Nothing until a batch has its first nature-kit piece; then the pieces before it
+// take their whole lists.
+template <class Isi>
+void indeks_sederhana(Isi& slot, const Bentuk& b, const geometri::Mesh& d, float skala, bool cermin,
+                      std::map<std::pair<const Bentuk*, float>, IndeksJauh>& sekali) {
+  const bool sederhana = b.jauh_sederhana && !b.data.kosong() && b.data.posisi.size() == d.posisi.size();
+  if (sederhana && !slot.sederhana) {
+    slot.sederhana = true;
+    for (auto& l : slot.indeks_jauh) l = slot.data.indeks;
+  }
+  if (!slot.sederhana) return;
+  const IndeksJauh* jauh = nullptr;
+  if (sederhana) {
+    // Scales in steps of a factor sqrt 2, each simplified for the largest of its step: a shape
+    // is simplified a few times, not once per copy, and no copy strays further.
+    const float langkah = std::ceil(2 * std::log2(std::max(skala, 1e-3f)));
+    auto [it, baru] = sekali.try_emplace({&b, langkah});
+    if (baru)
+      for (std::size_t l = 0; l < geometri::N_JENJANG_SEDERHANA; ++l)
+        it->second[l] = geometri::sederhanakan_dari_jauh(b.data, geometri::JENJANG_SEDERHANA[l], std::exp2(langkah / 2));
+    jauh = &it->second;
+  }
+  const auto awal = static_cast<std::uint32_t>(slot.data.posisi.size());
+  for (std::size_t l = 0; l < geometri::N_JENJANG_SEDERHANA; ++l) {
+    auto& ke = slot.indeks_jauh[l];
+    const std::size_t mula = ke.size();
+    for (std::uint32_t i : jauh ? (*jauh)[l] : d.indeks) ke.push_back(awal + i);
+    // `d` has its winding turned already where the transform mirrors; the shape's lists not.
+    if (jauh && cermin)
+      for (std::size_t t = mula; t + 2 < ke.size(); t += 3) std::swap(ke[t + 1], ke[t + 2]);
+  }
+}
+
+// The far levels worth their indices: each draws a tenth fewer triangles than the one before.
+template <class Isi>
+std::vector<std::pair<float, std::vector<std::uint32_t>>> jenjang_sederhana(Isi& isi) {
+  constexpr float HEMAT_MIN = 0.1f;
+  std::vector<std::pair<float, std::vector<std::uint32_t>>> keluar;
+  std::size_t sebelum = isi.data.indeks.size();
+  for (std::size_t l = 0; l < geometri::N_JENJANG_SEDERHANA; ++l) {
+    auto& indeks = isi.indeks_jauh[l];
+    if (static_cast<float>(indeks.size()) > (1 - HEMAT_MIN) * static_cast<float>(sebelum)) continue;
+    sebelum = indeks.size();
+    keluar.emplace_back(geometri::JENJANG_SEDERHANA[l], std::move(indeks));
+  }
+  return keluar;
+}
+
+}  // namespace
+
 HasilGabung Gabungan::gabung(Simpul& akar, float sel, BayanganStatis* bayangan) {
   HasilGabung h;
   std::vector<std::pair<Jala*, Ogre::Affine3>> potong;
@@ -370,6 +427,9 @@ HasilGabung Gabungan::gabung(Simpul& akar, float sel, BayanganStatis* bayangan) 
     Ogre::MaterialPtr bahan;
     geometri::Mesh data;
     std::array<geometri::Mesh, N_JAUH> jauh;  // palette batches: the far levels
+    // Batches with nature-kit pieces: far levels as index lists into `data` (sederhana.hpp).
+    std::array<std::vector<std::uint32_t>, geometri::N_JENJANG_SEDERHANA> indeks_jauh;
+    bool sederhana = false;
   };
   std::map<std::pair<int, int>, std::map<std::string, Isi>> sel_bahan;
   // Each piece's batch material and shadow flag first: a batch kind small over the whole city
@@ -403,6 +463,7 @@ HasilGabung Gabungan::gabung(Simpul& akar, float sel, BayanganStatis* bayangan) 
     return n >= SEGITIGA_SEL_PENUH ? 1 : n >= SEGITIGA_SEL_LEBAR ? KALI_SEL_LEBAR : 0;
   };
   std::map<std::pair<const Bentuk*, float>, std::array<geometri::Mesh, 1 + N_JAUH>> hemat_sekali;
+  std::map<std::pair<const Bentuk*, float>, IndeksJauh> sederhana_sekali;
   BayanganStatis sendiri(sel, BayanganStatis::arah_matahari(akar.ruang()));
   BayanganStatis& kaster = bayangan ? *bayangan : sendiri;
   for (std::size_t i = 0; i < potong.size(); ++i) {
@@ -470,6 +531,8 @@ HasilGabung Gabungan::gabung(Simpul& akar, float sel, BayanganStatis* bayangan) 
     auto& slot = sel_bahan[kali > 0 ? kunci : std::pair{std::numeric_limits<int>::min(), 0}][slot_potong[i]];
     if (palet)
       for (std::size_t l = 0; l < N_JAUH; ++l) tambahkan(slot.jauh[l], std::move(jauh[l]));
+    else
+      indeks_sederhana(slot, *j->bentuk(), d, skala, m.linear().Determinant() < 0, sederhana_sekali);
     slot.bahan = mat;
     tambahkan(slot.data, std::move(d));
     j->_atur_digabung(true);
@@ -507,8 +570,10 @@ HasilGabung Gabungan::gabung(Simpul& akar, float sel, BayanganStatis* bayangan) 
       }
       // One entity per material and cell, culled on its own bounds by the camera and by the
       // shadow camera (which covers only the shadow reach).
+      auto jenjang_indeks = jenjang.empty() && isi.sederhana ? jenjang_sederhana(isi) : decltype(jenjang_sederhana(isi)){};
       auto b = jenjang.empty() ? bentuk::hanya_gambar(std::move(data))
                                : bentuk::hanya_gambar_berjenjang(std::move(data), std::move(jenjang));
+      bentuk::pasang_jenjang_indeks(b, std::move(jenjang_indeks));
       auto* j = wadah->tambah<Jala>(b, mat);
       j->atur_posisi({tengah.x, tengah.y, tengah.z});
       j->atur_dinamis(true);  // a batch is never batched again

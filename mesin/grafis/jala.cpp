@@ -207,6 +207,42 @@ BentukPtr hanya_gambar_berjenjang(geometri::Mesh dekat, std::vector<std::pair<fl
   return b;
 }
 
+void pasang_jenjang_indeks(const BentukPtr& b, std::vector<std::pair<float, std::vector<std::uint32_t>>> jauh) {
+  if (!b || !b->mesh || jauh.empty() || b->mesh->getNumSubMeshes() != 1 || b->mesh->hasManualLodLevel()) return;
+  Ogre::Mesh& mesh = *b->mesh;
+  Ogre::SubMesh* sub = mesh.getSubMesh(0);
+  if (!sub->vertexData) return;
+  const bool besar = sub->vertexData->vertexCount > 65535;
+  mesh._setLodInfo(static_cast<unsigned short>(jauh.size() + 1));
+  auto& hbm = Ogre::HardwareBufferManager::getSingleton();
+  for (std::size_t i = 0; i < jauh.size(); ++i) {
+    auto& [jarak, indeks] = jauh[i];
+    if (indeks.size() < 3) indeks.assign(3, 0);
+    auto* data = OGRE_NEW Ogre::IndexData();
+    data->indexBuffer =
+        hbm.createIndexBuffer(besar ? Ogre::HardwareIndexBuffer::IT_32BIT : Ogre::HardwareIndexBuffer::IT_16BIT,
+                              indeks.size(), Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY);
+    if (besar) {
+      data->indexBuffer->writeData(0, indeks.size() * 4, indeks.data(), true);
+    } else {
+      const std::vector<std::uint16_t> pendek(indeks.begin(), indeks.end());
+      data->indexBuffer->writeData(0, pendek.size() * 2, pendek.data(), true);
+    }
+    data->indexStart = 0;
+    data->indexCount = indeks.size();
+    sub->mLodFaceList[i] = data;
+    Ogre::MeshLodUsage jenjang;
+    jenjang.userValue = jarak;
+    jenjang.edgeData = nullptr;
+    mesh._setLodUsage(static_cast<unsigned short>(i + 1), jenjang);
+  }
+  mesh.setLodStrategy(Ogre::DistanceLodBoxStrategy::getSingletonPtr());
+}
+
+void tandai_sederhana(const BentukPtr& b) {
+  if (b) const_cast<Bentuk&>(*b).jauh_sederhana = true;  // made non-const by `dari`
+}
+
 void lepas_data(const BentukPtr& b) {
   // Cached shapes are shared and copied into batches: only a mesh of its own loses its data.
   if (!b || !b->kunci.empty() || b->tanpa_data) return;

@@ -4,6 +4,7 @@
 #include <OgreMaterial.h>
 #include <OgreMesh.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -26,6 +27,8 @@ struct Bentuk {
   std::string kunci;
   std::size_t segitiga = 0;
   bool tanpa_data = false;  // vertex data dropped after upload
+  // A nature-kit model's part: batches draw its copies from simplified index lists afar.
+  bool jauh_sederhana = false;
   // Coarser copies, each drawn instead while the camera is farther than its distance from the
   // bounds (nearest first). Kept alive with this one: OGRE's entity of this mesh draws them.
   std::vector<std::pair<float, std::shared_ptr<const Bentuk>>> jauh;
@@ -44,6 +47,14 @@ BentukPtr hanya_gambar(geometri::Mesh data, bool sering_diganti = false);
 // each drawn instead once the camera is farther than its distance from the mesh's bounds; inside
 // them it is always `dekat`.
 BentukPtr hanya_gambar_berjenjang(geometri::Mesh dekat, std::vector<std::pair<float, geometri::Mesh>> jauh);
+// Coarser index lists into a mesh's own vertices (by distance in metres, nearest first), each drawn
+// instead once the camera is farther than its distance from the mesh's bounds: a level costs its
+// indices only, where a copy of `hanya_gambar_berjenjang` costs its vertices again. For a mesh of
+// its own with one part (a batch), made before its entity; an empty list stands for a single
+// degenerate triangle.
+void pasang_jenjang_indeks(const BentukPtr& b, std::vector<std::pair<float, std::vector<std::uint32_t>>> jauh);
+// Marks a shape made with `dari` as `jauh_sederhana`.
+void tandai_sederhana(const BentukPtr& b);
 // Drops the vertex data of an uncached mesh nothing reads back any more (a merged mesh whose
 // shadow has been taken over): bounds and triangle count stay, as with `hanya_gambar`.
 void lepas_data(const BentukPtr& b);

@@ -94,6 +94,8 @@ mesin::Simpul* Dunia::_taruh_statis(mesin::Simpul& induk, const std::string& nam
             if (dm.bagian[k].indeks.empty()) continue;
             bagian.emplace_back(mesin::bentuk::dari(data_bagian(dm.bagian[k], data->global(i))),
                                 mesh[s.mesh]->getSubMesh(static_cast<unsigned short>(k))->getMaterial());
+            // The nature kit's plants are drawn coarser from afar by the batches they join.
+            if (nama.starts_with("alam/")) mesin::bentuk::tandai_sederhana(bagian.back().first);
           }
         }
         for (int a : s.anak) jalan(a);

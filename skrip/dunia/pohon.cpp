@@ -2,13 +2,16 @@
 // the avenue lights and the cars parked round the plaza.
 //
 // Catalogue props come by the hundred here, so they are not placed one entity each: every model's
-// geometry is read once from its file and copied, transformed, into one mesh per material (and per
-// 30 m cell where a visibility range applies). A tree costs no draw of its own.
+// geometry is read once from its file and copied, transformed, into one mesh per material and cell
+// (30 m where a visibility range applies, wider for the trees, which have none). A tree costs no
+// draw of its own; a cell away from the camera is drawn from coarser copies of its pieces.
 #include <OgreMaterialManager.h>
 #include <OgreMesh.h>
 #include <OgreSubMesh.h>
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <numbers>
@@ -17,6 +20,7 @@
 #include <vector>
 
 #include "mesin/aset/data_model.hpp"
+#include "mesin/geometri/sederhana.hpp"
 #include "mesin/aset/model.hpp"
 #include "mesin/grafis/jala.hpp"
 #include "mesin/inti/acak.hpp"
@@ -73,25 +77,48 @@ constexpr float AWAL_AVENUE = 30.0f;
 
 constexpr float SEL = 30.0f;
 
-// Props of one kind drawn as merged meshes: one per material, visibility range and (for a limited
-// range) 30 m cell, under `induk`.
+// The trees have no range: in sectors round the tower (they stand in a ring about it) the camera
+// culls those out of view and draws the far ones coarser, for a few draws more than one mesh.
+constexpr int SEKTOR_POHON = 6;
+constexpr float R_SEKTOR = 75.0f;  // about the middle of the ring
+
+// Far levels (mesin/geometri/sederhana.hpp): past each distance from a cell's bounds its pieces are
+// drawn from copies within a pixel of the full ones. A level is an index list into the cell's own
+// vertices: it costs no vertex memory. It is kept where it draws this share fewer triangles than
+// the one before it.
+constexpr auto& JENJANG_ALAM = mesin::geometri::JENJANG_SEDERHANA;
+constexpr std::size_t N_JENJANG = mesin::geometri::N_JENJANG_SEDERHANA;
+constexpr float HEMAT_JENJANG_MIN = 0.1f;
+
+// Props drawn as merged meshes under `induk`: one mesh per material, visibility range and 30 m cell
+// (for a limited range) or, for the nature kit (`alam`), sector round the tower (for none). The
+// nature kit's meshes have far levels.
 class Rumpun {
  public:
-  Rumpun(Dunia& dunia, mesin::Simpul& induk) : _dunia(dunia), _induk(induk) {}
+  Rumpun(Dunia& dunia, mesin::Simpul& induk, bool alam = false) : _dunia(dunia), _induk(induk), _alam(alam) {}
 
   // Places a model; false when it is not in the catalogue cache. The transform is that of `taruh`.
   bool tambah(const std::string& nama, const V& pos, float yaw, float skala, float jarak) {
-    const Bentuk* b = _bentuk(nama);
+    Bentuk* b = _bentuk(nama);
     if (!b) return false;
     const Ogre::Affine3 t(pos, Ogre::Quaternion(Ogre::Radian(yaw), V::UNIT_Y), V(skala));
-    for (const auto& bagian : b->bagian) {
-      const int cx = jarak > 0 ? static_cast<int>(std::floor(pos.x / SEL)) : 0;
-      const int cz = jarak > 0 ? static_cast<int>(std::floor(pos.z / SEL)) : 0;
-      Kelompok& k = _kelompok[{bagian.bahan->getName(), jarak, cx, cz}];
+    const int cx = jarak > 0 ? static_cast<int>(std::floor(pos.x / SEL)) : 0;
+    const int cz = jarak > 0 ? static_cast<int>(std::floor(pos.z / SEL)) : 0;
+    // Sectors are numbered past every cell's x.
+    const int sektor = _alam && jarak <= 0 ? static_cast<int>(std::floor((sudut_cincin(pos) + PI) / (2 * PI) *
+                                                                         SEKTOR_POHON)) % SEKTOR_POHON
+                                           : -1;
+    for (auto& bagian : b->bagian) {
+      Kelompok& k = _kelompok[{bagian.bahan->getName(), jarak, sektor < 0 ? cx : 1000000 + sektor, cz}];
       k.bahan = bagian.bahan;
       k.jarak = jarak;
-      k.pusat = jarak > 0 ? V((cx + 0.5f) * SEL, 0, (cz + 0.5f) * SEL) : V::ZERO;
-      salin(k, bagian, t);
+      if (jarak > 0) k.pusat = V((static_cast<float>(cx) + 0.5f) * SEL, 0, (static_cast<float>(cz) + 0.5f) * SEL);
+      // A sector's mesh sits in its middle: the nearest-first sort measures from there.
+      if (sektor >= 0) {
+        const float tengah = (static_cast<float>(sektor) + 0.5f) / SEKTOR_POHON * 2 * PI - PI;
+        k.pusat = V(std::cos(tengah), 0, std::sin(tengah)) * R_SEKTOR;
+      }
+      salin(k, bagian, t, skala, jarak);
     }
     return true;
   }
@@ -114,7 +141,10 @@ class Rumpun {
     for (auto& [kunci, k] : _kelompok) {
       if (k.mesh.indeks.empty()) continue;
       mesin::geometri::hitung_batas(k.mesh);
-      auto* j = _induk.tambah<mesin::Jala>(mesin::bentuk::dari(std::move(k.mesh)), k.bahan);
+      auto jenjang_k = _alam ? jenjang(k) : std::vector<std::pair<float, std::vector<std::uint32_t>>>{};
+      auto bentuk = mesin::bentuk::dari(std::move(k.mesh));
+      if (_alam) mesin::bentuk::pasang_jenjang_indeks(bentuk, std::move(jenjang_k));
+      auto* j = _induk.tambah<mesin::Jala>(bentuk, k.bahan);
       j->atur_posisi(k.pusat);
       if (k.jarak > 0) j->atur_jarak(k.jarak, Isi::MARGIN_JARAK);
       // Their shadow joins the city's shadow-only meshes (made when the world is batched).
@@ -129,19 +159,57 @@ class Rumpun {
   struct Bagian {
     Ogre::MaterialPtr bahan;
     mesin::geometri::Mesh mesh;  // in the model's frame
+    // Far levels' triangles by level and scale step, made on first use.
+    std::map<std::pair<std::size_t, int>, std::vector<std::uint32_t>> jauh;
+
+    // The triangles of far level `l` for a copy scaled by `skala`: scales go in steps of a
+    // factor sqrt 2, each simplified for the largest of its step, so no copy strays further.
+    const std::vector<std::uint32_t>& indeks_jauh(std::size_t l, float skala) {
+      const int langkah = static_cast<int>(std::ceil(2 * std::log2(std::max(skala, 1e-3f))));
+      auto [it, baru] = jauh.try_emplace({l, langkah});
+      if (baru)
+        it->second = mesin::geometri::sederhanakan_dari_jauh(mesh, JENJANG_ALAM[l],
+                                                             std::exp2(static_cast<float>(langkah) / 2));
+      return it->second;
+    }
   };
   struct Bentuk {
     std::vector<Bagian> bagian;
   };
+  struct Potong {
+    std::uint32_t awal;  // its first vertex in the cell's mesh
+    Bagian* bagian;
+    float skala, jarak;
+  };
   struct Kelompok {
     Ogre::MaterialPtr bahan;
-    float jarak = 0;
+    float jarak = 0;  // of the whole mesh: 0 where a piece has none
     V pusat = V::ZERO;
     mesin::geometri::Mesh mesh;  // relative to `pusat`
+    std::vector<Potong> potong;  // the nature kit's pieces, for the far levels
   };
 
+  // A cell's far levels, short of its range: at each level's distance the pieces coarser. (Kinds
+  // of other ranges keep cells of their own: a cell drawn whole to the longest range of its pieces
+  // would draw the others farther than their own ranges, which are measured from a smaller cell.)
+  static std::vector<std::pair<float, std::vector<std::uint32_t>>> jenjang(const Kelompok& k) {
+    std::vector<std::pair<float, std::vector<std::uint32_t>>> keluar;
+    std::size_t sebelum = k.mesh.indeks.size();
+    for (std::size_t l = 0; l < N_JENJANG; ++l) {
+      const float d = JENJANG_ALAM[l];
+      if (k.jarak > 0 && d >= k.jarak) break;
+      std::vector<std::uint32_t> indeks;
+      for (const Potong& p : k.potong)
+        for (std::uint32_t i : p.bagian->indeks_jauh(l, p.skala)) indeks.push_back(p.awal + i);
+      if (static_cast<float>(indeks.size()) > (1 - HEMAT_JENJANG_MIN) * static_cast<float>(sebelum)) continue;
+      sebelum = indeks.size();
+      keluar.emplace_back(d, std::move(indeks));
+    }
+    return keluar;
+  }
+
   // A model's parts in its own frame, read once from its file; its materials are the loaded model's.
-  const Bentuk* _bentuk(const std::string& nama) {
+  Bentuk* _bentuk(const std::string& nama) {
     auto it = _cache.find(nama);
     if (it != _cache.end()) return it->second.get();
     auto& isi = _cache[nama];
@@ -167,7 +235,7 @@ class Rumpun {
         const Ogre::MaterialPtr& bahan = om->getSubMesh(static_cast<unsigned>(p))->getMaterial();
         if (!bahan || pr.posisi.empty()) continue;
         auto [bi, baru] = per_bahan.try_emplace(bahan->getName(), b->bagian.size());
-        if (baru) b->bagian.push_back({bahan, {}});
+        if (baru) b->bagian.push_back({bahan, {}, {}});
         mesin::geometri::Mesh d = Isi::data_bagian(pr);
         mesin::ubah_data(d, g);
         mesin::geometri::tambahkan(b->bagian[bi->second].mesh, std::move(d));
@@ -177,7 +245,8 @@ class Rumpun {
     return isi.get();
   }
 
-  static void salin(Kelompok& k, const Bagian& b, const Ogre::Affine3& t) {
+  void salin(Kelompok& k, Bagian& b, const Ogre::Affine3& t, float skala, float jarak) {
+    if (_alam) k.potong.push_back({static_cast<std::uint32_t>(k.mesh.posisi.size()), &b, skala, jarak});
     mesin::geometri::Mesh d = b.mesh;
     mesin::ubah_data(d, Ogre::Affine3(-k.pusat, Ogre::Quaternion::IDENTITY) * t);
     mesin::geometri::tambahkan(k.mesh, std::move(d));
@@ -185,6 +254,7 @@ class Rumpun {
 
   Dunia& _dunia;
   mesin::Simpul& _induk;
+  const bool _alam;
   std::map<std::string, std::unique_ptr<Bentuk>> _cache;
   std::map<std::tuple<std::string, float, int, int>, Kelompok> _kelompok;
 };
@@ -217,7 +287,7 @@ void Dunia::_pohon() {
   const auto& setapak = SETAPAK;
   mesin::Acak acak(7);
   auto* grup = _grup_gerak("pohon");
-  Rumpun rumpun(*this, *grup);
+  Rumpun rumpun(*this, *grup, true);
   _letak_pohon.clear();
   _letak_palem.clear();
 

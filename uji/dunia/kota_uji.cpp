@@ -1,7 +1,13 @@
 // Around the tower as a whole: the same city on every build, the arena's opening, the green spaces.
+#include <OgreCamera.h>
+#include <OgreEntity.h>
+#include <OgreMesh.h>
+
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "dunia_uji.hpp"
 
@@ -118,6 +124,67 @@ TEST(Hijau, HunianMenghadapPusat) {
   // The door and the sign stand on the group's local -Z side: toward the world's centre.
   const Vector3 pintu = g->ke_dunia({0, 1.3f, -3.42f});
   EXPECT_LT(Vector3(pintu.x, 0, pintu.z).length(), Vector3(p.x, 0, p.z).length() - 3.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// The trees are drawn in sectors round the tower: a camera culls those out of its view, whichever
+// way it looks, and never draws them all from the forecourt.
+struct KasusSektor {
+  const char* nama;
+  Vector3 posisi, sasaran;
+};
+const KasusSektor KASUS_SEKTOR[] = {
+    {"pelataran_ke_menara", {1.5f, 1.6f, 29.5f}, {1.5f, 1.2f, 25.5f}},
+    {"pelataran_ke_luar", {1.5f, 1.6f, 29.5f}, {1.5f, 1.2f, 40.0f}},
+    {"utara_ke_luar", {0, 2, -60}, {0, 2, -120}},
+};
+
+class SektorPohon : public ::testing::TestWithParam<KasusSektor> {};
+
+TEST_P(SektorPohon, DiLuarPandanganTidakDigambar) {
+  const KasusSektor& k = GetParam();
+  mesin::Simpul* pohon = uji::kota().dunia->cari("pohon");
+  ASSERT_NE(pohon, nullptr);
+  std::vector<Ogre::Entity*> sektor;
+  for (const auto& a : pohon->anak())
+    if (auto* j = dynamic_cast<mesin::Jala*>(a.get()); j && !j->punya_jarak() && j->entitas())
+      sektor.push_back(j->entitas());
+  ASSERT_EQ(sektor.size(), 6u);
+  auto& kamera = uji::jendela().ruang().kamera();
+  kamera.atur_posisi(k.posisi);
+  kamera.lihat_ke(k.sasaran);
+  uji::bingkai();
+  int terlihat = 0;
+  for (Ogre::Entity* e : sektor) terlihat += kamera.ogre_kamera()->isVisible(e->getWorldBoundingBox(true));
+  EXPECT_GE(terlihat, 1) << k.nama;
+  EXPECT_LE(terlihat, 4) << k.nama;
+}
+
+INSTANTIATE_TEST_SUITE_P(Hijau, SektorPohon, ::testing::ValuesIn(KASUS_SEKTOR),
+                         [](const auto& info) { return std::string(info.param.nama); });
+
+// The flowers round the plaza are drawn from their coarser copies from afar, and whole near by.
+TEST(Hijau, BungaDariJauhDariJenjangKasar) {
+  mesin::Simpul* pohon = uji::kota().dunia->cari("pohon");
+  ASSERT_NE(pohon, nullptr);
+  mesin::Jala* bunga = nullptr;
+  for (const auto& a : pohon->anak())
+    if (auto* j = dynamic_cast<mesin::Jala*>(a.get()); j && j->entitas() && j->bentuk()->mesh->getNumLodLevels() > 2)
+      bunga = j;
+  ASSERT_NE(bunga, nullptr);
+  Ogre::Entity* e = bunga->entitas();
+  const Ogre::AxisAlignedBox kotak = e->getWorldBoundingBox(true);
+  auto& kamera = uji::jendela().ruang().kamera();
+  const std::pair<float, int> kasus[] = {{0, 0}, {25, 1}, {45, 2}};
+  for (auto [jauh, level] : kasus) {
+    kamera.atur_posisi(kotak.getCenter() + Vector3(0.5f, kotak.getHalfSize().y + jauh, 0));
+    kamera.lihat_ke(kotak.getCenter());
+    uji::bingkai();
+    EXPECT_EQ(e->getCurrentLodIndex(), level) << jauh;
+  }
 }
 
 }  // namespace

@@ -1,14 +1,18 @@
 // Meshes made from the primitive generators: bounds, normals and where the shapes lie.
+#include <OgreEntity.h>
 #include <OgreMesh.h>
 #include <OgreSubMesh.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
 
 #include "bantu.hpp"
+#include "mesin/geometri/sederhana.hpp"
 #include "mesin/grafis/bahan.hpp"
 #include "mesin/grafis/jala.hpp"
+#include "mesin/grafis/lingkungan.hpp"
 
 using namespace mesin;
 using Ogre::Vector3;
@@ -111,4 +115,77 @@ TEST(Bentuk, DariSegitigaDenganNormalDatar) {
   for (auto& n : b->data.normal) ke_atas += std::abs(n.y) > 0.99f;
   EXPECT_EQ(ke_atas, static_cast<int>(b->data.normal.size()));
   EXPECT_NEAR(b->mesh->getBounds().getMaximum().x, 2.0f, 1e-4f);
+}
+
+// Far levels as index lists into a batch's own vertices: past each level's distance from the
+// bounds the entity draws the level's triangles, and from there they look as the full mesh would.
+namespace {
+
+struct JenjangIndeks {
+  const char* nama;
+  float jarak;  // of the camera from the middle of the row
+  int level;
+};
+const JenjangIndeks KASUS_JENJANG_INDEKS[] = {
+    {"dekat_sekali", 1.0f, 0},
+    {"dekat", 8, 0},
+    {"jauh", 30, 1},
+    {"sangat_jauh", 60, 2},
+};
+
+// About a pixel of a 1280x720 view with a 60 degree field, per metre of distance.
+constexpr float PIKSEL_PER_METER = 0.0016f;
+
+}  // namespace
+
+TEST(Bentuk, JenjangIndeksDariJauhSepertiMeshPenuh) {
+  auto& j = uji::jendela();
+  auto& r = j.ruang();
+  r.lingkungan().atur_latar(warna("#203050"));
+  // A row of fine balls in one mesh, painted from one swatch as the colour-map models are.
+  geometri::Mesh data;
+  for (int i = 0; i < 5; ++i) {
+    geometri::Mesh b = geometri::bola(0.5f, 48, 24);
+    for (auto& p : b.posisi) p.x += 1.2f * static_cast<float>(i - 2);
+    geometri::tambahkan(data, std::move(b));
+  }
+  data.uv.assign(data.posisi.size(), {0.5f, 0.5f});
+  geometri::hitung_batas(data);
+  std::vector<std::pair<float, std::vector<std::uint32_t>>> jenjang;
+  for (float d : {20.0f, 40.0f}) jenjang.emplace_back(d, geometri::sederhanakan(data, PIKSEL_PER_METER * d));
+  const std::size_t penuh = data.jumlah_segitiga();
+  ASSERT_LT(jenjang[0].second.size() / 3, penuh);
+  ASSERT_LT(jenjang[1].second.size(), jenjang[0].second.size());
+  auto b = bentuk::dari(std::move(data));
+  bentuk::pasang_jenjang_indeks(b, std::move(jenjang));
+  SpesBahan s;
+  s.albedo = warna("#c08040");
+  auto* jala = r.akar().tambah<Jala>(b, Bahan::ambil(s));
+  Ogre::Entity* e = jala->entitas();
+  ASSERT_NE(e, nullptr);
+  ASSERT_EQ(b->mesh->getNumLodLevels(), 3u);
+  for (const JenjangIndeks& k : KASUS_JENJANG_INDEKS) {
+    // Narrow enough that the row fills much of the picture from afar as well.
+    r.kamera().atur_fov(std::max(0.05f, 2 * std::atan(4.0f / std::max(k.jarak, 1.0f))));
+    r.kamera().atur_posisi({0, 0.2f, k.jarak});
+    r.kamera().lihat_ke({0, 0, 0});
+    uji::bingkai();
+    EXPECT_EQ(e->getCurrentLodIndex(), k.level) << k.nama;
+    std::vector<std::uint8_t> kasar, halus;
+    int w = 0, h = 0;
+    ASSERT_TRUE(j.tangkap_rgb(kasar, w, h));
+    const std::size_t segitiga = j.jumlah_segitiga();
+    e->setMeshLodBias(1, 0, 0);
+    uji::bingkai();
+    ASSERT_TRUE(j.tangkap_rgb(halus, w, h));
+    if (k.level > 0) EXPECT_LT(segitiga, j.jumlah_segitiga()) << k.nama;
+    e->setMeshLodBias(1);
+    double beda = 0;
+    for (std::size_t i = 0; i < kasar.size(); ++i)
+      beda += std::abs(static_cast<int>(kasar[i]) - static_cast<int>(halus[i]));
+    EXPECT_LT(beda / static_cast<double>(kasar.size()), 0.5) << k.nama;
+  }
+  r.kamera().atur_fov(60 * Ogre::Math::PI / 180);
+  jala->hapus();
+  uji::bingkai();
 }
