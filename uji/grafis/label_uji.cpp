@@ -230,8 +230,8 @@ TEST(LabelAtlas, GabunganDisaringJarakDanSisi) {
   hadap_kamera->atur_jarak(12);
   const HasilGabungLabel h = gabung_label(*akar);
   EXPECT_EQ(h.label, 2u);
-  EXPECT_EQ(h.kelompok, 2u);  // 40 m apart: two cells
-  EXPECT_EQ(h.draw, 2u);
+  EXPECT_EQ(h.kelompok, 1u);  // 40 m apart, near-ranged: one cell all the same
+  EXPECT_EQ(h.draw, 1u);
   EXPECT_TRUE(satu_sisi->digabung());
   EXPECT_TRUE(satu_sisi->objek().empty());
   auto terang_tengah = [&](Vector3 mata, Vector3 sasaran) {
