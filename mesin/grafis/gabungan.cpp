@@ -339,10 +339,12 @@ HasilGabung Gabungan::gabung(Simpul& akar, float sel, BayanganStatis* bayangan) 
   auto kali_sel = [&](std::size_t i) {
     if (sel <= 0) return 0;
     const SpesBahan* sb = Bahan::spes(mat_potong[i]);
-    if ((sb && sb->transparan) || sel_slot[slot_potong[i]].size() < SEL_MIN_LEBAR)
-      return 1;  // blended batches keep their sort order
+    if (sb && sb->transparan) return 1;  // blended batches keep their sort order
     const std::size_t n = segitiga_slot[slot_potong[i]];
-    return n >= SEGITIGA_SEL_PENUH ? 1 : n >= SEGITIGA_SEL_LEBAR ? KALI_SEL_LEBAR : 0;
+    // A kind this small is one batch however few cells it would fill (a logo in two places).
+    if (n < SEGITIGA_SEL_LEBAR) return 0;
+    if (sel_slot[slot_potong[i]].size() < SEL_MIN_LEBAR) return 1;
+    return n >= SEGITIGA_SEL_PENUH ? 1 : KALI_SEL_LEBAR;
   };
   std::map<std::pair<const Bentuk*, float>, std::array<geometri::Mesh, 1 + N_JAUH>> hemat_sekali;
   BayanganStatis sendiri(sel, BayanganStatis::arah_matahari(akar.ruang()));
