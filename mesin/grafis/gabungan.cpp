@@ -608,6 +608,30 @@ int InstansPalet::tambah(BentukPtr bentuk, const Ogre::MaterialPtr& bahan) {
   return jumlah() - 1;
 }
 
+Ogre::MaterialPtr bahan_palet(const std::vector<Ogre::MaterialPtr>& bahan, std::vector<Ogre::Vector2>& uv) {
+  uv.clear();
+  Keluarga k;
+  std::string kunci;
+  std::vector<int> texel;
+  for (const auto& m : bahan) {
+    const SpesBahan* s = m ? Bahan::spes(m) : nullptr;
+    if (!satu_palet(s) || (!kunci.empty() && kunci_keluarga(*s) != kunci)) return {};
+    if (kunci.empty()) {
+      kunci = kunci_keluarga(*s);
+      k.spes = spes_keluarga(*s);
+    }
+    const std::uint32_t w = rgba8(s->albedo);
+    auto [it, baru] = k.nomor.try_emplace(w, static_cast<int>(k.warna.size()));
+    if (baru) k.warna.push_back(w);
+    texel.push_back(it->second);
+  }
+  if (kunci.empty()) return {};
+  Ogre::MaterialPtr m = bahan_palet(k, kunci);
+  for (std::size_t i = 0; i < bahan.size(); ++i)
+    uv.emplace_back((static_cast<float>(texel[i]) + 0.5f) / static_cast<float>(k.lebar), Bahan::spes(bahan[i])->nyala);
+  return m;
+}
+
 void InstansPalet::atur(int i, const Ogre::Vector3& pos, const Ogre::Quaternion& rot, const Ogre::Vector3& skala) {
   if (i < 0 || i >= jumlah()) return;
   _isi[i].m = Ogre::Affine3(pos, rot, skala);
