@@ -301,10 +301,15 @@ std::vector<Isi::Taruhan>& Isi::_taruhan() {
 
 namespace {
 
-// Batch cells of props: a storey high and small across, so that a batch's range, measured from its
-// middle, stays close to the range of each prop in it.
+// Batch cells of props: small, so that a batch's range, measured from its middle, stays close to
+// the range of each prop in it. Props seen from afar take wider cells: their batch's range grows
+// by the same few metres, a small share of theirs, for half the draws.
 constexpr float SEL_PROP = 12.0f;
-constexpr float SEL_PROP_Y = 4.0f;
+constexpr float SEL_PROP_JAUH = 18.0f;
+constexpr float JARAK_SEL_JAUH = 40.0f;  // props shown this far and farther (or always)
+constexpr float SEL_PROP_Y = 8.0f;
+
+float sel_prop(float jarak) { return jarak <= 0 || jarak >= JARAK_SEL_JAUH ? SEL_PROP_JAUH : SEL_PROP; }
 
 namespace geometri = mesin::geometri;
 
@@ -322,6 +327,7 @@ struct KunciProp {
 struct IsiProp {
   Ogre::MaterialPtr bahan;
   geometri::Mesh data;
+  geometri::Mesh kaster;  // the casting pieces, for the shadow-only meshes
 };
 
 struct Temuan {
@@ -369,14 +375,29 @@ std::size_t pecah_bagian(mesin::Simpul& n, const Ogre::Affine3& m, const mesin::
 }
 
 // The meshes of one prop into the batches.
-void pecah_prop(mesin::Simpul& n, const Ogre::Affine3& m, const mesin::Model& model, int x, int y, int z, bool bayangan,
-                std::map<KunciProp, IsiProp>& keluar, std::size_t& potongan) {
+// A casting piece whose shadow the shadow-only meshes take (their cells reach its range, its
+// material casts) shares its batch with the pieces that cast nothing: the batch itself casts
+// nothing either way. The others keep batches that cast themselves.
+bool bayangan_tersebar(const Ogre::MaterialPtr& mat, float jarak, mesin::BayanganStatis* bayangan) {
+  if (!bayangan || !mesin::BayanganStatis::bahan_kaster(mat)) return false;
+  const mesin::SpesBahan* sb = mesin::Bahan::spes(mat);
+  return !(sb && sb->transparan) && bayangan->tambah_sebar({}, false, jarak);  // empty: only asks
+}
+
+void pecah_prop(mesin::Simpul& n, const Ogre::Affine3& m, const mesin::Model& model, bool bayangan,
+                mesin::BayanganStatis* tersebar, std::map<KunciProp, IsiProp>& keluar, std::size_t& potongan) {
+  const Ogre::Vector3 p = m * Ogre::Vector3::ZERO;
   potongan += pecah_bagian(
       n, m, model, [&](const Ogre::MaterialPtr& mat, geometri::Mesh d, mesin::Simpul& asal, const Ogre::Entity& e) {
-        const KunciProp kunci{
-            x, y, z, mat.get(), asal.jarak_akhir(), asal.jarak_margin(), bayangan && e.getCastShadows()};
+        const float sel = sel_prop(asal.jarak_akhir());
+        const int x = static_cast<int>(std::floor(p.x / sel)), y = static_cast<int>(std::floor(p.y / SEL_PROP_Y)),
+                  z = static_cast<int>(std::floor(p.z / sel));
+        const bool cast = bayangan && e.getCastShadows();
+        const bool sebar = cast && bayangan_tersebar(mat, asal.jarak_akhir(), tersebar);
+        const KunciProp kunci{x, y, z, mat.get(), asal.jarak_akhir(), asal.jarak_margin(), cast && !sebar};
         auto& isi = keluar[kunci];
         isi.bahan = mat;
+        if (sebar) tambahkan(isi.kaster, geometri::Mesh(d));
         tambahkan(isi.data, std::move(d));
       });
 }
@@ -417,7 +438,7 @@ std::vector<Isi::BagianGerak> Isi::pecah_gerak(mesin::Simpul& prop) {
   return keluar;
 }
 
-Isi::HasilGabungProp Isi::gabung_prop(mesin::Simpul& akar, mesin::BayanganStatis* bayangan) {
+Isi::HasilGabungProp Isi::gabung_prop(mesin::Simpul& akar, mesin::BayanganStatis* bayangan_ke) {
   HasilGabungProp h;
   auto& daftar = _taruhan();
   std::erase_if(daftar, [](const Taruhan& t) { return t.nyawa.expired(); });
@@ -430,12 +451,9 @@ Isi::HasilGabungProp Isi::gabung_prop(mesin::Simpul& akar, mesin::BayanganStatis
 
   std::map<KunciProp, IsiProp> kelompok;
   for (const Temuan& t : temuan) {
-    const Ogre::Vector3 p = t.m * Ogre::Vector3::ZERO;
-    const int x = static_cast<int>(std::floor(p.x / SEL_PROP)), y = static_cast<int>(std::floor(p.y / SEL_PROP_Y)),
-              z = static_cast<int>(std::floor(p.z / SEL_PROP));
     const bool bayangan = ukuran(*t.prop).getSize().length() >= PROP_TANPA_BAYANGAN;
     // Each prop node is a child of its parent: its own transform is already in t.m.
-    pecah_prop(*t.prop, t.m, *t.model, x, y, z, bayangan, kelompok, h.potongan);
+    pecah_prop(*t.prop, t.m, *t.model, bayangan, bayangan_ke, kelompok, h.potongan);
     ++h.prop;
   }
 
@@ -444,11 +462,12 @@ Isi::HasilGabungProp Isi::gabung_prop(mesin::Simpul& akar, mesin::BayanganStatis
   for (auto& [kunci, isi] : kelompok) {
     auto& data = isi.data;
     const mesin::SpesBahan* sb = mesin::Bahan::spes(isi.bahan);
-    bool cast = kunci.bayangan && !(sb && sb->transparan);
-    if (cast && bayangan && mesin::BayanganStatis::bahan_kaster(isi.bahan)) {
+    const bool cast = kunci.bayangan && !(sb && sb->transparan);
+    if (!isi.kaster.kosong()) {
       const auto* t = isi.bahan->getTechnique(0);
       const bool dua_sisi = t->getNumPasses() > 0 && t->getPass(0)->getCullingMode() == Ogre::CULL_NONE;
-      if (bayangan->tambah_sebar(data, dua_sisi, kunci.jarak)) cast = false;
+      bayangan_ke->tambah_sebar(isi.kaster, dua_sisi, kunci.jarak);
+      isi.kaster = {};
     }
     geometri::hitung_batas(data);
     const auto& bt = data.batas;

@@ -17,6 +17,7 @@
 // their reach); --pemanasan=1 draws every viewpoint once before measuring any.
 #include <OgreCamera.h>
 #include <OgreEntity.h>
+#include <OgreManualObject.h>
 #include <OgreMesh.h>
 #include <OgreSubEntity.h>
 #include <OgreSubMesh.h>
@@ -258,6 +259,12 @@ class DaftarDraw : public Ogre::RenderObjectListener {
   void mulai(const mesin::Simpul& akar) {
     _simpul.clear();
     petakan(akar);
+    // A manual object's sections do not name it: found through the objects of the scene.
+    _bagian.clear();
+    for (const auto& [nama, o] : _sm->getMovableObjects("ManualObject")) {
+      auto* m = static_cast<Ogre::ManualObject*>(o);
+      for (std::size_t i = 0; i < m->getNumSections(); ++i) _bagian[m->getSection(i)] = m;
+    }
     utama.clear();
     bayangan.clear();
     _aktif = true;
@@ -299,6 +306,7 @@ class DaftarDraw : public Ogre::RenderObjectListener {
   std::string sumber(Ogre::Renderable* r) const {
     Ogre::MovableObject* mo = nullptr;
     if (auto* se = dynamic_cast<Ogre::SubEntity*>(r)) mo = se->getParent();
+    else if (auto it = _bagian.find(r); it != _bagian.end()) mo = it->second;
     else mo = dynamic_cast<Ogre::MovableObject*>(r);
     if (!mo) return "(renderable)";
     const Ogre::Node* n = mo->getParentNode();
@@ -313,6 +321,7 @@ class DaftarDraw : public Ogre::RenderObjectListener {
   }
   Ogre::SceneManager* _sm;
   std::unordered_map<const Ogre::Node*, const mesin::Simpul*> _simpul;
+  std::unordered_map<const Ogre::Renderable*, Ogre::MovableObject*> _bagian;
   bool _dengan_bahan;
   bool _aktif = false;
 };
@@ -593,8 +602,8 @@ int main(int argc, char** argv) {
       if (auto* j = dynamic_cast<const mesin::Jala*>(b)) {
         const auto* sb = mesin::Bahan::spes(j->bahan());
         const auto p = j->posisi_dunia();
-        std::printf("batch %-18s %7zu tris  shadow %d  at %6.0f %5.0f %6.0f  %s\n", j->nama().c_str(),
-                    j->bentuk()->segitiga, j->bayangan(), p.x, p.y, p.z,
+        std::printf("batch %-18s %7zu tris  shadow %d  range %3.0f  at %6.0f %5.0f %6.0f  %s\n", j->nama().c_str(),
+                    j->bentuk()->segitiga, j->bayangan(), j->jarak_akhir(), p.x, p.y, p.z,
                     sb ? sb->kunci().c_str() : j->bahan()->getName().c_str());
       }
   auto& kamera = jendela().ruang().kamera();

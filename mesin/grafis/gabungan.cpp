@@ -457,10 +457,12 @@ HasilGabung Gabungan::gabung(Simpul& akar, float sel, BayanganStatis* bayangan) 
   auto kali_sel = [&](std::size_t i) {
     if (sel <= 0) return 0;
     const SpesBahan* sb = Bahan::spes(mat_potong[i]);
-    if ((sb && sb->transparan) || sel_slot[slot_potong[i]].size() < SEL_MIN_LEBAR)
-      return 1;  // blended batches keep their sort order
+    if (sb && sb->transparan) return 1;  // blended batches keep their sort order
     const std::size_t n = segitiga_slot[slot_potong[i]];
-    return n >= SEGITIGA_SEL_PENUH ? 1 : n >= SEGITIGA_SEL_LEBAR ? KALI_SEL_LEBAR : 0;
+    // A kind this small is one batch however few cells it would fill (a logo in two places).
+    if (n < SEGITIGA_SEL_LEBAR) return 0;
+    if (sel_slot[slot_potong[i]].size() < SEL_MIN_LEBAR) return 1;
+    return n >= SEGITIGA_SEL_PENUH ? 1 : KALI_SEL_LEBAR;
   };
   std::map<std::pair<const Bentuk*, float>, std::array<geometri::Mesh, 1 + N_JAUH>> hemat_sekali;
   std::map<std::pair<const Bentuk*, float>, IndeksJauh> sederhana_sekali;
@@ -738,6 +740,30 @@ int InstansPalet::tambah(BentukPtr bentuk, const Ogre::MaterialPtr& bahan) {
   _isi.push_back({std::move(bentuk), static_cast<int>(it - _warna.begin()), sb.nyala});
   _kotor = true;
   return jumlah() - 1;
+}
+
+Ogre::MaterialPtr bahan_palet(const std::vector<Ogre::MaterialPtr>& bahan, std::vector<Ogre::Vector2>& uv) {
+  uv.clear();
+  Keluarga k;
+  std::string kunci;
+  std::vector<int> texel;
+  for (const auto& m : bahan) {
+    const SpesBahan* s = m ? Bahan::spes(m) : nullptr;
+    if (!satu_palet(s) || (!kunci.empty() && kunci_keluarga(*s) != kunci)) return {};
+    if (kunci.empty()) {
+      kunci = kunci_keluarga(*s);
+      k.spes = spes_keluarga(*s);
+    }
+    const std::uint32_t w = rgba8(s->albedo);
+    auto [it, baru] = k.nomor.try_emplace(w, static_cast<int>(k.warna.size()));
+    if (baru) k.warna.push_back(w);
+    texel.push_back(it->second);
+  }
+  if (kunci.empty()) return {};
+  Ogre::MaterialPtr m = bahan_palet(k, kunci);
+  for (std::size_t i = 0; i < bahan.size(); ++i)
+    uv.emplace_back((static_cast<float>(texel[i]) + 0.5f) / static_cast<float>(k.lebar), Bahan::spes(bahan[i])->nyala);
+  return m;
 }
 
 void InstansPalet::atur(int i, const Ogre::Vector3& pos, const Ogre::Quaternion& rot, const Ogre::Vector3& skala) {

@@ -53,6 +53,11 @@ class Gabungan {
   static void _tandai_digabung(Simpul& s, bool ya = true) { s._atur_digabung(ya); }
 };
 
+// One palette material for pieces in the materials `bahan` (of one palette family, as the static
+// batches make it): per material the vertex coordinates that select its colour and carry its glow.
+// Null, `uv` empty, when the materials are not all of one family.
+Ogre::MaterialPtr bahan_palet(const std::vector<Ogre::MaterialPtr>& bahan, std::vector<Ogre::Vector2>& uv);
+
 // Many copies of one shape in one draw, each with a transform and a colour (which multiplies the
 // material's albedo). `bentuk` may be null when every copy names its own shape.
 class Instans : public Simpul {

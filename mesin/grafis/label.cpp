@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
 
 #include "mesin/grafis/atlas_huruf.hpp"
 #include "mesin/grafis/label_gabungan.hpp"
@@ -203,6 +206,104 @@ atlas::Penempatan penempatan_sendiri(const SpesLabel& s) {
   return p;
 }
 
+// Labels drawn over everything move with what carries them (figures' names and chat bubbles): each
+// frame those of a scene are written into one mesh, farthest first as their own draws were sorted,
+// one draw for them all instead of one each.
+class LapisAtas : public Simpul {
+ public:
+  explicit LapisAtas(Ruang& r) : Simpul(r, "label_atas") { atur_dinamis(true); }
+  ~LapisAtas() override {
+    if (_mesh) lepas_objek(_mesh);
+  }
+  void bangun(std::vector<Label*> label);
+
+ private:
+  Ogre::ManualObject* _mesh = nullptr;
+};
+
+struct DaftarAtas {
+  std::vector<std::pair<Label*, std::weak_ptr<char>>> label;
+  std::map<const Ruang*, std::pair<LapisAtas*, std::weak_ptr<char>>> lapis;
+};
+DaftarAtas& daftar_atas() {
+  static auto* d = new DaftarAtas;
+  return *d;
+}
+
+bool tampak_atas(const Label& l) {
+  if (l.quad().empty() || !l.terlihat_di_pohon()) return false;
+  const Simpul* puncak = &l;
+  for (; puncak->induk(); puncak = puncak->induk())
+    if (puncak->akan_dihapus()) return false;
+  return puncak == &l.ruang().akar();  // in the drawn tree
+}
+
+void LapisAtas::bangun(std::vector<Label*> label) {
+  using namespace Ogre;
+  if (label.empty()) {
+    if (_mesh) lepas_objek(_mesh);
+    _mesh = nullptr;
+    return;
+  }
+  const Vector3 mata = ruang().kamera().posisi();
+  std::vector<std::pair<float, Label*>> urut;
+  for (Label* l : label) urut.emplace_back(l->posisi_dunia().squaredDistance(mata), l);
+  std::stable_sort(urut.begin(), urut.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  int halaman_maks = 0;
+  for (const auto& [d, l] : urut)
+    for (const auto& q : l->quad()) halaman_maks = std::max(halaman_maks, q.halaman);
+  if (!_mesh) {
+    _mesh = ruang().sm()->createManualObject();
+    _mesh->setCastShadows(false);
+    _mesh->setRenderQueueGroup(RENDER_QUEUE_9);
+    pasang(_mesh);
+  }
+  _mesh->clear();
+  const Affine3 ke_sini = transform_dunia().inverse();
+  AxisAlignedBox kotak;
+  for (int h = 0; h <= halaman_maks; ++h) {
+    auto bahan = atlas::bahan(h, true);
+    if (!bahan) continue;
+    bool ada = false;
+    for (const auto& [d, l] : urut) {
+      const auto& quad = l->quad();
+      if (std::none_of(quad.begin(), quad.end(), [h](const QuadGlif& q) { return q.halaman == h; })) continue;
+      if (!ada) _mesh->begin(bahan->getName(), RenderOperation::OT_TRIANGLE_LIST, bahan->getGroup());
+      ada = true;
+      atlas::Penempatan p = penempatan_sendiri(l->spes());
+      p.ke_mesh = ke_sini * l->transform_dunia();
+      p.skala = p.ke_mesh.linear().GetColumn(0).length();
+      p.jarak = l->punya_jarak() ? l->jarak_akhir() + l->jarak_margin() : 0;
+      atlas::tulis(*_mesh, quad, h, p, kotak);
+    }
+    if (ada) _mesh->end();
+  }
+  if (!kotak.isNull()) _mesh->setBoundingBox(kotak);
+}
+
+// Before each frame: every scene's labels drawn over everything, where they stand now.
+void segarkan_atas() {
+  auto& d = daftar_atas();
+  std::erase_if(d.label, [](const auto& l) { return l.second.expired(); });
+  std::erase_if(d.lapis, [](const auto& l) { return l.second.second.expired(); });
+  std::map<const Ruang*, std::vector<Label*>> per_ruang;
+  for (const auto& [l, hidup] : d.label) {
+    auto& v = per_ruang[&l->ruang()];
+    if (tampak_atas(*l)) v.push_back(l);
+  }
+  for (auto& [r, v] : per_ruang) {
+    auto& [lapis, hidup] = d.lapis[r];
+    if (hidup.expired()) {
+      if (v.empty()) continue;
+      lapis = v.front()->ruang().akar().tambah<LapisAtas>();
+      hidup = lapis->nyawa();
+    }
+    lapis->bangun(std::move(v));
+  }
+  for (auto& [r, e] : d.lapis)
+    if (!per_ruang.count(r)) e.first->bangun({});
+}
+
 }  // namespace
 
 TataLetak tata_letak(const std::string& teks, int ukuran_font, int lebar_bungkus, int garis) {
@@ -211,6 +312,7 @@ TataLetak tata_letak(const std::string& teks, int ukuran_font, int lebar_bungkus
 
 Label::Label(Ruang& ruang, SpesLabel spes) : Simpul(ruang, "label"), _spes(std::move(spes)) {
   atur_dinamis(true);  // texts change: labels are never batched with meshes
+  if (_spes.di_atas) daftar_atas().label.emplace_back(this, nyawa());
   _bangun();
 }
 
@@ -260,12 +362,13 @@ void Label::segarkan_tertunda() {
     l->_tertunda = false;
     if (!l->_kelompok) l->_bangun_mesh();
   }
+  segarkan_atas();
 }
 
 void Label::_bangun_mesh() {
   using namespace Ogre;
   _lepas_mesh();
-  if (_quad.empty()) return;
+  if (_quad.empty() || _spes.di_atas) return;  // drawn over everything: by the scene's one mesh
   int halaman_maks = 0;
   for (const auto& q : _quad) halaman_maks = std::max(halaman_maks, q.halaman);
   _mesh = ruang().sm()->createManualObject();

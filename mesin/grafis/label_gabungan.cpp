@@ -37,14 +37,15 @@ HasilGabungLabel gabung_label(Simpul& akar, float sel) {
   HasilGabungLabel h;
   std::vector<Label*> label;
   kumpulkan(akar, label);
-  std::map<std::tuple<bool, int, int, int>, std::vector<Label*>> sel_ke;
+  std::map<std::tuple<float, int, int, int>, std::vector<Label*>> sel_ke;
   const Ogre::Affine3 ke_akar = akar.transform_dunia().inverse();
   for (Label* l : label) {
     const Ogre::Vector3 p = ke_akar * l->posisi_dunia();
     const bool dekat = l->punya_jarak() && l->jarak_akhir() + l->jarak_margin() <= JARAK_LABEL_DEKAT;
     const float s = sel <= 0 ? 0 : (dekat ? std::min(sel, SEL_LABEL_DEKAT) : sel);
-    auto indeks = [s](float v) { return s > 0 ? static_cast<int>(std::floor(v / s)) : 0; };
-    sel_ke[std::make_tuple(dekat, indeks(p.x), indeks(p.y), indeks(p.z))].push_back(l);
+    // Cells centred on the root's origin: a cell as wide as the city holds all of it.
+    auto indeks = [s](float v) { return s > 0 ? static_cast<int>(std::floor(v / s + 0.5f)) : 0; };
+    sel_ke[std::make_tuple(s, indeks(p.x), indeks(p.y), indeks(p.z))].push_back(l);
   }
   for (auto& [kunci, isi] : sel_ke) {
     // Transparent draws are sorted by their node: a batch stands amid its labels.

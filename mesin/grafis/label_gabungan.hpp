@@ -22,11 +22,12 @@ struct HasilGabungLabel {
   double detik = 0;          // time the merging took
 };
 
-// Cell size in metres, along all three axes. Labels shown only near (the small print, the labels
-// inside stores) go into small cells drawn only within their range, so the glyphs of a cell
-// out of reach are not sent at all.
-inline constexpr float SEL_LABEL = 120.0f;
-inline constexpr float SEL_LABEL_DEKAT = 20.0f;
+// Cell size in metres, along all three axes, cells centred on the root's origin. Labels shown
+// only near (the small print, the labels inside stores) may go into smaller cells drawn only
+// within their range. A city's labels are a few thousand quads in all: one cell as wide as the city
+// for all of them costs a draw where cells cost one each, the ranges judged per label anyway.
+inline constexpr float SEL_LABEL = 240.0f;
+inline constexpr float SEL_LABEL_DEKAT = SEL_LABEL;
 inline constexpr float JARAK_LABEL_DEKAT = 18.0f;  // ranges (with their margin) up to this are near
 
 // Merges every label under `akar` that stays put: visible, not drawn over everything, with no

@@ -13,6 +13,7 @@
 
 #include "mesin/geometri/geometri.hpp"
 #include "mesin/grafis/bahan.hpp"
+#include "mesin/grafis/gabungan.hpp"
 #include "mesin/grafis/ruang.hpp"
 #include "skrip/dunia.hpp"
 
@@ -88,12 +89,24 @@ Mesh mesh_cakram(float r, float tebal) {
 
 }  // namespace
 
-// All coins in one mesh of three parts, one per material, redrawn from the figures every frame.
+// All coins in one mesh, redrawn from the figures every frame: its three parts' materials differ
+// only in colour and glow, so they draw as one part with a palette, as the static batches do (one
+// part per material where they cannot).
 class Dunia::KoinPutar : public mesin::Simpul {
  public:
   KoinPutar(mesin::Ruang& ruang, std::vector<Ogre::MaterialPtr> bahan)
       : mesin::Simpul(ruang, "koin"), _bahan(std::move(bahan)) {
     _bagian = {mesh_cakram(R_LUAR, TEBAL_LUAR), mesh_cakram(R_DALAM, TEBAL_DALAM), mesh_huruf()};
+    if (auto palet = mesin::bahan_palet(_bahan, _uv); palet) {
+      Mesh satu;
+      for (std::size_t b = 0; b < _bagian.size(); ++b) {
+        Mesh m = _bagian[b];
+        m.uv.assign(m.posisi.size(), {_uv[b].x, _uv[b].y});
+        mesin::geometri::tambahkan(satu, std::move(m));
+      }
+      _bagian = {std::move(satu)};
+      _bahan = {palet};
+    }
     atur_proses({});
   }
 
@@ -195,7 +208,8 @@ class Dunia::KoinPutar : public mesin::Simpul {
           const Ogre::Vector3 n = rot * Ogre::Vector3(nr.x, nr.y, nr.z);
           *tulis++ = v.x, *tulis++ = v.y, *tulis++ = v.z;
           *tulis++ = n.x, *tulis++ = n.y, *tulis++ = n.z;
-          *tulis++ = 0, *tulis++ = 0;
+          if (i < satu.uv.size()) *tulis++ = satu.uv[i].x, *tulis++ = satu.uv[i].y;
+          else *tulis++ = 0, *tulis++ = 0;
         }
       }
       _vb[b]->unlock();
@@ -203,6 +217,7 @@ class Dunia::KoinPutar : public mesin::Simpul {
   }
 
   std::vector<Ogre::MaterialPtr> _bahan;
+  std::vector<Ogre::Vector2> _uv;  // per material: its palette texel and glow
   std::vector<Mesh> _bagian;
   std::vector<mesin::Simpul*> _figur;
   std::vector<Ogre::HardwareVertexBufferSharedPtr> _vb;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "mesin/grafis/gabungan.hpp"
 #include "uji/dunia/dunia_uji.hpp"
 
 namespace {
@@ -78,17 +79,23 @@ TEST_F(Koin, CourtCoinsAtTheirShareOfEachCourtCentre) {
   }
 }
 
-TEST_F(Koin, AllCoinsAreOneMeshOfThreeParts) {
-  // Two disc materials from the world's cache and the letter's: three draws for every coin.
+TEST_F(Koin, AllCoinsAreOneMeshOfOnePart) {
+  // Two disc materials from the world's cache and the letter's, differing only in colour and
+  // glow: one palette part, one draw for every coin.
   auto* g = dunia->koin_simpul();
   ASSERT_NE(g, nullptr);
   EXPECT_EQ(uji::hitung(*g).jala, 0);
   ASSERT_EQ(g->objek().size(), 1u);
   auto* e = dynamic_cast<Ogre::Entity*>(g->objek()[0]);
   ASSERT_NE(e, nullptr);
-  ASSERT_EQ(e->getNumSubEntities(), 3u);
-  EXPECT_EQ(e->getSubEntity(0)->getMaterial(), dunia->_bahan("#ffc83d", 0.9f));
-  EXPECT_EQ(e->getSubEntity(1)->getMaterial(), dunia->_bahan("#f0a800", 0.6f));
+  ASSERT_EQ(e->getNumSubEntities(), 1u);
+  std::vector<Ogre::Vector2> uv;
+  EXPECT_EQ(e->getSubEntity(0)->getMaterial(),
+            mesin::bahan_palet({dunia->_bahan("#ffc83d", 0.9f), dunia->_bahan("#f0a800", 0.6f), dunia->_bahan("#7a4a00")},
+                               uv));
+  ASSERT_EQ(uv.size(), 3u);
+  EXPECT_FLOAT_EQ(uv[0].y, 0.9f);  // the glow rides on the vertices
+  EXPECT_FLOAT_EQ(uv[1].y, 0.6f);
   // A second call builds nothing more.
   dunia->_sebar_koin();
   EXPECT_EQ(dunia->koin.size(), std::size(KOIN));

@@ -61,10 +61,11 @@ TEST(Gabungan, BanyakPotonganMenjadiSatuPerKeluargaBahan) {
 TEST(Gabungan, SelMemisahkanDanBayanganKeMeshTersendiri) {
   auto& r = uji::jendela().ruang();
   auto* kota = r.akar().tambah<Simpul>("kota");
-  // Five pieces in four 10 m cells, one of them casting no shadow beside a casting one.
+  // Five pieces in four 10 m cells, one of them casting no shadow beside a casting one; round
+  // ones, enough triangles for a kind that keeps its cells.
   const Vector3 pos[] = {{1, 0, 1}, {12, 0, 1}, {1, 0, 12}, {12, 0, 12}, {13, 0, 13}};
   for (int i = 0; i < 5; ++i) {
-    auto* j = kota->tambah<Jala>(bentuk::kotak({1, 1, 1}), bahan_ke(i % 2));
+    auto* j = kota->tambah<Jala>(bentuk::bola(0.5f, 48, 24), bahan_ke(i % 2));
     j->atur_posisi(pos[i]);
     if (i == 4) j->atur_bayangan(false);
   }
@@ -90,6 +91,42 @@ TEST(Gabungan, SelMemisahkanDanBayanganKeMeshTersendiri) {
   kota->hapus();
   uji::bingkai();
 }
+
+// Cells by how much a kind holds: a kind of a few boxes is one batch wherever its pieces stand
+// (a draw per cell would cost more than drawing it whole); a kind with more triangles keeps its
+// cells, and so do blended kinds (their batches are sorted back to front).
+struct KasusSel {
+  const char* nama;
+  bool bulat;  // balls of some two thousand triangles, else boxes of twelve
+  bool kaca;
+  std::size_t kelompok;
+};
+const KasusSel KASUS_SEL[] = {
+    {"kotak_kecil_dua_sel", false, false, 1},
+    {"bola_dua_sel", true, false, 2},
+    {"kaca_kecil_dua_sel", false, true, 2},
+};
+class SelMenurutIsi : public ::testing::TestWithParam<KasusSel> {};
+
+TEST_P(SelMenurutIsi, BatchPerSelAtauSatu) {
+  const KasusSel& k = GetParam();
+  auto& r = uji::jendela().ruang();
+  auto* kota = r.akar().tambah<Simpul>("kota");
+  SpesBahan s;
+  s.albedo = Ogre::ColourValue(0.8f, 0.4f, 0.2f, k.kaca ? 0.4f : 1.0f);
+  s.transparan = k.kaca;
+  const auto bahan = Bahan::ambil(s);
+  for (const Vector3 p : {Vector3(1, 0, 1), Vector3(31, 0, 1)}) {
+    auto* j = kota->tambah<Jala>(k.bulat ? bentuk::bola(0.5f, 48, 24) : bentuk::kotak({1, 1, 1}), bahan);
+    j->atur_posisi(p);
+  }
+  EXPECT_EQ(Gabungan::gabung(*kota, 10).kelompok, k.kelompok);
+  kota->hapus();
+  uji::bingkai();
+}
+
+INSTANTIATE_TEST_SUITE_P(Gabungan, SelMenurutIsi, ::testing::ValuesIn(KASUS_SEL),
+                         [](const auto& i) { return std::string(i.param.nama); });
 
 // Which faces a shadow-only mesh keeps: those facing the sun, both sides of two-sided pieces,
 // every face when the sun is not known.

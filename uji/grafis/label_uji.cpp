@@ -1,8 +1,13 @@
+#include <OgreCamera.h>
+#include <OgreManualObject.h>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "bantu.hpp"
+#include "mesin/grafis/bahan.hpp"
+#include "mesin/grafis/jala.hpp"
 #include "mesin/grafis/label.hpp"
 #include "mesin/grafis/label_gabungan.hpp"
 #include "mesin/grafis/lingkungan.hpp"
@@ -230,8 +235,8 @@ TEST(LabelAtlas, GabunganDisaringJarakDanSisi) {
   hadap_kamera->atur_jarak(12);
   const HasilGabungLabel h = gabung_label(*akar);
   EXPECT_EQ(h.label, 2u);
-  EXPECT_EQ(h.kelompok, 2u);  // 40 m apart: two cells
-  EXPECT_EQ(h.draw, 2u);
+  EXPECT_EQ(h.kelompok, 1u);  // 40 m apart, near-ranged: one cell all the same
+  EXPECT_EQ(h.draw, 1u);
   EXPECT_TRUE(satu_sisi->digabung());
   EXPECT_TRUE(satu_sisi->objek().empty());
   auto terang_tengah = [&](Vector3 mata, Vector3 sasaran) {
@@ -303,4 +308,58 @@ TEST(LabelAtlas, GlifBaruSampaiKeGpu) {
     l->hapus();
   }
   uji::bingkai();
+}
+
+// Labels drawn over everything (figures' names, chat bubbles) move: each frame they are written
+// into one draw for the scene, in front of what stands before them, each where it stands now and
+// gone while hidden.
+TEST(LabelAtlas, DiAtasSatuDrawDanMengikuti) {
+  auto& j = uji::jendela();
+  auto& r = j.ruang();
+  r.lingkungan().atur_latar(Ogre::ColourValue::Black);
+  auto* akar = r.akar().tambah<Simpul>("akar_label_atas");
+  // A wall between the camera and the labels.
+  SpesBahan dinding;
+  dinding.albedo = Ogre::ColourValue(0, 0, 0.2f);
+  dinding.tanpa_cahaya = true;
+  akar->tambah<Jala>(bentuk::kotak({40, 20, 0.2f}), Bahan::ambil(dinding))->atur_posisi({0, 0, -5});
+  SpesLabel s;
+  s.teks = "██";
+  s.ukuran_font = 100;
+  s.warna = Ogre::ColourValue(1, 1, 0);
+  s.hadap = Hadap::kamera;
+  s.di_atas = true;
+  auto* a = akar->tambah<Label>(s);
+  a->atur_posisi({-2, 0, -10});
+  auto* b = akar->tambah<Label>(s);
+  b->atur_posisi({2, 0, -10});
+  r.kamera().atur_posisi({0, 0, 0});
+  r.kamera().lihat_ke({0, 0, -10});
+  auto terang = [&](float x_layar) {
+    uji::bingkai(2);
+    std::vector<std::uint8_t> px;
+    int w = 0, h = 0;
+    if (!j.tangkap_rgb(px, w, h)) return -1;
+    const auto* p = &px[(static_cast<std::size_t>(h / 2) * w + static_cast<std::size_t>(x_layar * w)) * 3];
+    return p[0] + p[1] + p[2];
+  };
+  const float kiri = 0.5f - 2.0f / 10 / (2 * std::tan(r.kamera().ogre_kamera()->getFOVy().valueRadians() / 2)) /
+                                j.lebar() * j.tinggi();
+  EXPECT_GT(terang(kiri), 300);  // over the wall
+  EXPECT_GT(terang(1 - kiri), 300);
+  EXPECT_TRUE(a->objek().empty());  // no draw of its own
+  Simpul* lapis = r.akar().cari("label_atas");
+  ASSERT_NE(lapis, nullptr);
+  ASSERT_EQ(lapis->objek().size(), 1u);
+  EXPECT_EQ(static_cast<Ogre::ManualObject*>(lapis->objek()[0])->getNumSections(), 1u);
+  a->atur_terlihat(false);
+  EXPECT_LT(terang(kiri), 60);
+  EXPECT_GT(terang(1 - kiri), 300);
+  b->atur_posisi({-2, 0, -10});  // moved: drawn where it stands now
+  EXPECT_GT(terang(kiri), 300);
+  EXPECT_LT(terang(1 - kiri), 60);
+  akar->hapus();
+  uji::bingkai();
+  EXPECT_TRUE(lapis->objek().empty() ||
+              static_cast<Ogre::ManualObject*>(lapis->objek()[0])->getNumSections() == 0u);
 }

@@ -6,6 +6,11 @@
 #include <tuple>
 
 #include "../aset/bantu_aset.hpp"
+#include "mesin/grafis/bahan.hpp"
+#include "mesin/grafis/bayangan.hpp"
+#include "mesin/grafis/jala.hpp"
+#include "mesin/grafis/jendela.hpp"
+#include "mesin/grafis/lingkungan.hpp"
 #include "mesin/grafis/simpul.hpp"
 #include "mesin/inti/sistem.hpp"
 #include "skrip/isi.hpp"
@@ -178,6 +183,90 @@ TEST_F(Isi_, JarakBerhisteresisSaatKameraBergerak) {
     uji::bingkai();
     setiap_mesh(*p, [&](Simpul& s) { EXPECT_EQ(s.terlihat_di_pohon(), tampil) << s.nama(); });
   }
+  kamera.atur_posisi(semula);
+}
+
+// The props' batches: which two placed props share their batches and which keep their own. A
+// casting prop and one too small to cast share them when their shadow goes to the shadow-only
+// meshes; props shown from afar share wider cells; near-ranged ones keep small cells and, when
+// they cast, batches that cast themselves (their range is short of the shadow's reach).
+struct DuaProp {
+  const char* nama;
+  Vector3 b;        // where the second prop stands (the first at the origin)
+  float jarak_a, jarak_b;
+  float skala_b;
+  bool bersama;  // in the same batches
+};
+constexpr float JANGKAU_UJI = 45.0f;
+const DuaProp DUA_PROP[] = {
+    {"kaster_dan_kecil", {1, 0, 1}, 45, 45, 0.2f, true},
+    {"sel_jauh_melewati_tepi_sel_dekat", {13, 0, 1}, 45, 45, Isi::SKALA_PERABOT, true},
+    {"tanpa_jarak_sel_jauh", {13, 0, 1}, 0, 0, Isi::SKALA_PERABOT, true},
+    {"dua_lantai", {1, 4.5f, 1}, 45, 45, Isi::SKALA_PERABOT, true},
+    {"dekat_melewati_tepi_sel", {13, 0, 1}, 14, 14, Isi::SKALA_PERABOT, false},
+    {"dekat_kaster_dan_kecil", {1, 0, 1}, 14, 14, 0.2f, false},
+    {"jarak_lain", {1, 0, 1}, 45, 60, Isi::SKALA_PERABOT, false},
+    {"sel_jauh_lain", {19, 0, 1}, 45, 45, Isi::SKALA_PERABOT, false},
+};
+
+class GabungProp : public Isi_, public ::testing::WithParamInterface<DuaProp> {};
+
+TEST_P(GabungProp, BersamaAtauTerpisah) {
+  const DuaProp& k = GetParam();
+  ASSERT_EQ(muat({"aset/uji/meja.glb"}), 0);
+  auto batch = [&](bool dua) {
+    Simpul* g = tempat->tambah<Simpul>("grup");
+    // Off the cells' edges at the origin: the first prop stands inside its cell.
+    g->atur_posisi(Vector3(0.5f, 0, 0.5f));
+    EXPECT_TRUE(Isi::taruh(*g, "uji/meja", Vector3::ZERO, 0, Isi::SKALA_PERABOT, false, k.jarak_a));
+    if (dua) EXPECT_TRUE(Isi::taruh(*g, "uji/meja", k.b, 0, k.skala_b, false, k.jarak_b));
+    BayanganStatis bayangan(45, Vector3(0.3f, -1, 0.2f).normalisedCopy(), JANGKAU_UJI);
+    const auto h = Isi::gabung_prop(*g, &bayangan);
+    g->hapus();
+    return h.kelompok;
+  };
+  const std::size_t satu = batch(false);
+  ASSERT_GT(satu, 0u);
+  EXPECT_EQ(batch(true), k.bersama ? satu : 2 * satu);
+}
+
+INSTANTIATE_TEST_SUITE_P(Isi, GabungProp, ::testing::ValuesIn(DUA_PROP),
+                         [](const auto& i) { return std::string(i.param.nama); });
+
+// Merged, a casting prop and a small one look as they did drawn on their own, shadow included.
+TEST_F(Isi_, PropDigabungGambarnyaSama) {
+  ASSERT_EQ(muat({"aset/uji/meja.glb"}), 0);
+  auto& j = uji::jendela();
+  auto& l = j.ruang().lingkungan();
+  l.atur_latar(warna("#203050"));
+  l.atur_ambien(warna("#c3cbe6"), 0.75f);
+  Matahari m;
+  m.pitch = Ogre::Degree(-38).valueRadians();
+  m.yaw = Ogre::Degree(-55).valueRadians();
+  l.atur_matahari(m);
+  Simpul* g = tempat->tambah<Simpul>("grup");
+  g->tambah<Jala>(bentuk::bidang(12, 12), Bahan::ambil(SpesBahan{}));
+  ASSERT_TRUE(Isi::taruh(*g, "uji/meja", Vector3(0, 0, 0), 0.4f, Isi::SKALA_PERABOT, false, 45));
+  ASSERT_TRUE(Isi::taruh(*g, "uji/meja", Vector3(1.5f, 0, 0.5f), 0, 0.3f, false, 45));
+  auto& kamera = j.ruang().kamera();
+  const Vector3 semula = kamera.posisi();
+  kamera.atur_posisi({0, 3, 5});
+  kamera.lihat_ke({0.5f, 0.5f, 0});
+  uji::bingkai(2);
+  std::vector<std::uint8_t> sendiri, gabung;
+  int w = 0, h = 0;
+  ASSERT_TRUE(j.tangkap_rgb(sendiri, w, h));
+  BayanganStatis bayangan(45, BayanganStatis::arah_matahari(j.ruang()), JANGKAU_UJI);
+  const auto hasil = Isi::gabung_prop(*g, &bayangan);
+  EXPECT_GT(hasil.kelompok, 0u);
+  bayangan.pasang(*g);
+  uji::bingkai(2);
+  ASSERT_TRUE(j.tangkap_rgb(gabung, w, h));
+  double beda = 0;
+  for (std::size_t i = 0; i < sendiri.size(); ++i)
+    beda += std::abs(static_cast<int>(sendiri[i]) - static_cast<int>(gabung[i]));
+  EXPECT_LT(beda / static_cast<double>(sendiri.size()), 1.0);
+  if (std::getenv("TELVIRA_UJI_SIMPAN")) j.tangkap_png("/tmp/telvira_uji_prop_gabung.png");
   kamera.atur_posisi(semula);
 }
 
