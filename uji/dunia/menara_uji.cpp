@@ -161,12 +161,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The groups follow the camera: from the ground-floor atrium the top storeys' interiors are cut
 // from the drawn graph and the bands' sets are off; from outside every storey shows through the
-// bands' sets, the storeys' own off.
+// bands' sets, the storeys' own off. Of the storeys drawn, the eye's draws its near sectors and
+// the others their far set.
 struct KasusSetDalam {
   const char* nama;
   Vector3 mata;
   bool pita;                 // the bands' sets drawn
   std::vector<int> lantai;   // the storeys whose own sets are drawn
+  int dekat;                 // the storey drawn from its near sectors (-1: none)
 };
 
 class SetDalamUji : public ::testing::TestWithParam<KasusSetDalam> {};
@@ -180,8 +182,14 @@ TEST_P(SetDalamUji, IkutKamera) {
   uji::bingkai(2);
   std::vector<int> dapat;
   for (int n = 0; n < Dunia::TERTUTUP; ++n) {
-    ASSERT_NE(d._dalam_lantai[static_cast<std::size_t>(n)], nullptr) << n;
-    if (d._dalam_lantai[static_cast<std::size_t>(n)]->terlihat()) dapat.push_back(n);
+    const auto i = static_cast<std::size_t>(n);
+    ASSERT_NE(d._dalam_lantai[i], nullptr) << n;
+    ASSERT_NE(d._dalam_dekat[i], nullptr) << n;
+    ASSERT_NE(d._dalam_jauh[i], nullptr) << n;
+    if (!d._dalam_lantai[i]->terlihat()) continue;
+    dapat.push_back(n);
+    EXPECT_EQ(d._dalam_dekat[i]->terlihat(), n == k.dekat) << k.nama << " " << n;
+    EXPECT_EQ(d._dalam_jauh[i]->terlihat(), n != k.dekat) << k.nama << " " << n;
   }
   EXPECT_EQ(dapat, k.lantai) << k.nama;
   for (auto* p : d._dalam_pita) {
@@ -193,31 +201,90 @@ TEST_P(SetDalamUji, IkutKamera) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Menara, SetDalamUji,
-                         ::testing::Values(KasusSetDalam{"atrium_gf", {1.5f, 1.7f, 6.9f}, false, {0, 1, 2, 3}},
-                                           KasusSetDalam{"di_atas_atap", {6, 41, 26}, false, {5, 6, 7}},
-                                           KasusSetDalam{"pelataran", {1.5f, 1.6f, 29.5f}, true, {}},
-                                           KasusSetDalam{"jauh_di_atas", {60, 80, 0}, true, {}}),
+                         ::testing::Values(KasusSetDalam{"atrium_gf", {1.5f, 1.7f, 6.9f}, false, {0, 1, 2, 3}, 0},
+                                           KasusSetDalam{"koridor_l4", {0, 18.6f, 11.2f}, false,
+                                                         {0, 1, 2, 3, 4, 5, 6, 7}, 4},
+                                           KasusSetDalam{"di_atas_atap", {6, 41, 26}, false, {5, 6, 7}, -1},
+                                           KasusSetDalam{"pelataran", {1.5f, 1.6f, 29.5f}, true, {}, -1},
+                                           KasusSetDalam{"jauh_di_atas", {60, 80, 0}, true, {}, -1}),
                          [](const auto& i) { return std::string(i.param.nama); });
 
-// The bands' sets draw what the storeys' sets draw: the same batches' triangles, band by band.
-TEST(Menara, SetPitaSamaDenganLantai) {
+// Triangles of the batches a group holds (in its "gabungan" children), and their merged bounds.
+std::size_t segitiga_set(const mesin::Simpul& g) {
+  std::size_t n = 0;
+  for (const auto& a : g.anak())
+    if (a->nama() == "gabungan")
+      for (const auto& b : a->anak())
+        if (auto* j = dynamic_cast<const mesin::Jala*>(b.get()); j && j->bentuk()) n += j->bentuk()->segitiga;
+  return n;
+}
+Ogre::AxisAlignedBox batas_set(const mesin::Simpul& g) {
+  Ogre::AxisAlignedBox kotak;
+  for (const auto& a : g.anak())
+    if (a->nama() == "gabungan")
+      for (const auto& b : a->anak())
+        if (auto* j = dynamic_cast<const mesin::Jala*>(b.get()); j && j->bentuk()) {
+          const auto& bt = j->bentuk()->data.batas;
+          Ogre::AxisAlignedBox k({bt.min.x, bt.min.y, bt.min.z}, {bt.max.x, bt.max.y, bt.max.z});
+          k.transform(j->transform_dunia());
+          kotak.merge(k);
+        }
+  return kotak;
+}
+
+// A storey's far set holds the pieces of its near sectors, from the far copies: the same bounds
+// within the far level's deviation, fewer triangles, in fewer batches.
+TEST(Menara, SetJauhLantaiSepertiSektorDekat) {
   auto& d = *uji::kota().dunia;
-  auto segitiga = [](const mesin::Simpul& g) {
-    std::size_t n = 0;
-    for (const auto& a : g.anak())
-      if (a->nama() == "gabungan")
-        for (const auto& b : a->anak())
-          if (auto* j = dynamic_cast<const mesin::Jala*>(b.get()); j && j->bentuk()) n += j->bentuk()->segitiga;
-    return n;
-  };
+  for (std::size_t n = 0; n < Dunia::TERTUTUP; ++n) {
+    ASSERT_NE(d._dalam_dekat[n], nullptr) << n;
+    const auto& dekat = *d._dalam_dekat[n];
+    const auto& jauh = *d._dalam_jauh[n];
+    EXPECT_GT(segitiga_set(jauh), 0u) << n;
+    EXPECT_LT(segitiga_set(jauh), segitiga_set(dekat)) << n;
+    std::size_t sektor = 0;
+    for (const auto& a : dekat.anak()) sektor += a->nama() == "gabungan";
+    EXPECT_GT(sektor, 1u) << n;
+    EXPECT_LE(sektor, static_cast<std::size_t>(Dunia::SEKTOR_DALAM)) << n;
+    const auto bd = batas_set(dekat), bj = batas_set(jauh);
+    EXPECT_LT((bd.getMinimum() - bj.getMinimum()).length(), 0.02f) << n;
+    EXPECT_LT((bd.getMaximum() - bj.getMaximum()).length(), 0.02f) << n;
+  }
+}
+
+// The bands' sets draw what the storeys' far sets and the rest of their pieces draw, the small
+// round pieces left out: between the rest alone and all of it, band by band.
+TEST(Menara, SetPitaDariSetJauhLantai) {
+  auto& d = *uji::kota().dunia;
   for (std::size_t b = 0; b < d._dalam_pita.size(); ++b) {
     ASSERT_NE(d._dalam_pita[b], nullptr);
     const int awal = Dunia::AWAL_PITA_DALAM[b];
     const int akhir = b + 1 < d._dalam_pita.size() ? Dunia::AWAL_PITA_DALAM[b + 1] : Dunia::TERTUTUP;
-    std::size_t lantai = 0;
-    for (int n = awal; n < akhir; ++n) lantai += segitiga(*d._dalam_lantai[static_cast<std::size_t>(n)]);
-    EXPECT_GT(lantai, 0u) << b;
-    EXPECT_EQ(segitiga(*d._dalam_pita[b]), lantai) << b;
+    std::size_t sisa = 0, jauh = 0;
+    for (int n = awal; n < akhir; ++n) {
+      sisa += segitiga_set(*d._dalam_lantai[static_cast<std::size_t>(n)]);
+      jauh += segitiga_set(*d._dalam_jauh[static_cast<std::size_t>(n)]);
+    }
+    const std::size_t pita = segitiga_set(*d._dalam_pita[b]);
+    EXPECT_GT(pita, sisa) << b;
+    EXPECT_LT(pita, sisa + jauh) << b;
+  }
+}
+
+// Ring sectors about the tower's axis, by angle from -X round through -Z.
+struct KasusSektor {
+  float sudut_derajat;  // atan2(z, x)
+  int sektor;
+};
+constexpr KasusSektor KASUS_SEKTOR[] = {
+    {-179.0f, 0}, {-136.0f, 0}, {-134.0f, 1}, {-90.0f, 2}, {-1.0f, 3}, {1.0f, 4}, {90.0f, 6}, {179.0f, 7},
+};
+
+TEST(Menara, SektorDalamMenurutSudut) {
+  for (const KasusSektor& k : KASUS_SEKTOR) {
+    const float a = k.sudut_derajat * PI / 180.0f;
+    for (float r : {9.5f, 15.0f})
+      EXPECT_EQ(Dunia::sektor_dalam({r * std::cos(a), 8.0f, r * std::sin(a)}), k.sektor) << k.sudut_derajat;
   }
 }
 
