@@ -268,11 +268,11 @@ class Dunia : public mesin::Simpul {
   // A storey's interior pieces of the palette's one material (most of its triangles: stools,
   // lamps, cups, robots) are batched twice: in ring sectors for the eye's own storey (`_dalam_dekat`),
   // so that the camera culls the sectors behind it and the far copies take over across the ring;
-  // and whole from the round shapes' far copies of level `JENJANG_DALAM_JAUH` for the storeys seen
-  // across the atrium (`_dalam_jauh`), never nearer than about that level's distance, in as few
-  // draws as before. The other pieces keep one set per storey, always drawn with it. The band sets
-  // take the far copies as well and leave the small round pieces out: behind the façade's tinted
-  // glass they are specks.
+  // and whole, the small round ones left out, from the round shapes' far copies of level
+  // `JENJANG_DALAM_JAUH` for the storeys seen across the atrium (`_dalam_jauh`), never nearer than
+  // about that level's distance, in as few draws as before. The other pieces keep one set per
+  // storey, always drawn with it. The band sets, seen from outside behind the façade's tinted
+  // glass, are made as the far sets.
   static constexpr int SEKTOR_DALAM = 8;
   static constexpr std::size_t JENJANG_DALAM_JAUH = 1;
   static constexpr float UKURAN_KECIL_DALAM = 0.6f;  // a piece's world diagonal, metres

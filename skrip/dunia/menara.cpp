@@ -270,8 +270,8 @@ void Dunia::_gabung_dalam_lantai() {
     for (mesin::Simpul* g : lantai) g->pindah_ke(*_menara);
     pita->atur_dinamis(true);
   }
-  // The same pieces again, per storey: the palette's a sector at a time for the near view and all
-  // together from their far copies for the far view, then the rest, always drawn.
+  // The same pieces again, per storey: the palette's a sector at a time for the near view and the
+  // larger of them together from their far copies for the far view, then the rest, always drawn.
   for (std::size_t n = 0; n < TERTUTUP; ++n) {
     mesin::Simpul* g = _dalam_lantai[n];
     if (!g) continue;
@@ -289,7 +289,7 @@ void Dunia::_gabung_dalam_lantai() {
       hanya(potong[n], [k](const Potong& p) { return p.sektor == k; });
       gabung_ke(dekat);
     }
-    hanya(potong[n], [](const Potong& p) { return p.sektor >= 0; });
+    hanya(potong[n], [](const Potong& p) { return p.sektor >= 0 && !p.kecil; });
     gabung_ke(jauh, JENJANG_DALAM_JAUH);
     hanya(potong[n], [](const Potong& p) { return p.sektor < 0; });
     gabung_ke(nullptr);

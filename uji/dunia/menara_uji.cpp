@@ -232,8 +232,8 @@ Ogre::AxisAlignedBox batas_set(const mesin::Simpul& g) {
   return kotak;
 }
 
-// A storey's far set holds the pieces of its near sectors, from the far copies: the same bounds
-// within the far level's deviation, fewer triangles, in fewer batches.
+// A storey's far set holds the larger pieces of its near sectors, from the far copies: the same
+// bounds within a few centimetres, fewer triangles, in fewer batches.
 TEST(Menara, SetJauhLantaiSepertiSektorDekat) {
   auto& d = *uji::kota().dunia;
   for (std::size_t n = 0; n < Dunia::TERTUTUP; ++n) {
@@ -252,8 +252,7 @@ TEST(Menara, SetJauhLantaiSepertiSektorDekat) {
   }
 }
 
-// The bands' sets draw what the storeys' far sets and the rest of their pieces draw, the small
-// round pieces left out: between the rest alone and all of it, band by band.
+// The bands' sets draw what the storeys' far sets and the rest of their pieces draw, band by band.
 TEST(Menara, SetPitaDariSetJauhLantai) {
   auto& d = *uji::kota().dunia;
   for (std::size_t b = 0; b < d._dalam_pita.size(); ++b) {
@@ -265,10 +264,42 @@ TEST(Menara, SetPitaDariSetJauhLantai) {
       sisa += segitiga_set(*d._dalam_lantai[static_cast<std::size_t>(n)]);
       jauh += segitiga_set(*d._dalam_jauh[static_cast<std::size_t>(n)]);
     }
-    const std::size_t pita = segitiga_set(*d._dalam_pita[b]);
-    EXPECT_GT(pita, sisa) << b;
-    EXPECT_LT(pita, sisa + jauh) << b;
+    EXPECT_GT(jauh, 0u) << b;
+    EXPECT_EQ(segitiga_set(*d._dalam_pita[b]), sisa + jauh) << b;
   }
+}
+
+// Which interior pieces the far sets and the bands leave out: round pieces of the palette's
+// material under the size, not boxes, not larger ones, not textured ones.
+struct KasusKecil {
+  const char* nama;
+  int bentuk;  // 0 box, 1 cylinder, 2 sphere, 3 torus
+  float diagonal;
+  bool bertekstur;
+  bool kecil;
+};
+constexpr KasusKecil KASUS_KECIL[] = {
+    {"lampu_sorot", 1, 0.37f, false, true},   {"cangkir", 1, 0.15f, false, true},
+    {"bola_robot", 2, 0.4f, false, true},     {"cincin_kecil", 3, 0.5f, false, true},
+    {"kotak_kecil", 0, 0.2f, false, false},   {"meja_bulat", 1, 1.3f, false, false},
+    {"tepat_batas", 1, Dunia::UKURAN_KECIL_DALAM, false, false}, {"bertekstur", 1, 0.3f, true, false},
+};
+
+TEST(Menara, PotonganKecilDalam) {
+  auto& d = *uji::kota().dunia;
+  auto* g = d.tambah<mesin::Simpul>("uji_kecil");
+  const Ogre::MaterialPtr polos = d._bahan("#d5dae4");
+  const Ogre::MaterialPtr tekstur = d._bahan_tekstur("karpet", "#8a92b8", 0.35f, 0.7f);
+  for (const KasusKecil& k : KASUS_KECIL) {
+    const mesin::BentukPtr b = k.bentuk == 0   ? mesin::bentuk::kotak({0.1f, 0.1f, 0.1f})
+                               : k.bentuk == 1 ? mesin::bentuk::silinder(0.1f, 0.1f, 0.1f)
+                               : k.bentuk == 2 ? mesin::bentuk::bola(0.1f)
+                                               : mesin::bentuk::torus(0.1f, 0.02f);
+    auto* j = g->tambah<mesin::Jala>(b, k.bertekstur ? tekstur : polos);
+    EXPECT_EQ(Dunia::kecil_dalam(*j, k.diagonal), k.kecil) << k.nama;
+  }
+  g->hapus();
+  uji::bingkai();
 }
 
 // Ring sectors about the tower's axis, by angle from -X round through -Z.
