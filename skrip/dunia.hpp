@@ -272,9 +272,10 @@ class Dunia : public mesin::Simpul {
   // `JENJANG_DALAM_JAUH` for the storeys seen across the atrium (`_dalam_jauh`), never nearer than
   // about that level's distance, in as few draws as before. The other pieces keep one set per
   // storey, always drawn with it. The band sets, seen from outside behind the façade's tinted
-  // glass, are made as the far sets.
+  // glass, are made as the far sets, from the coarser copies of `JENJANG_PITA_DALAM` (their 3 cm
+  // are under a pixel from the forecourt; the interiors are at least 8 m off through the doorway).
   static constexpr int SEKTOR_DALAM = 8;
-  static constexpr std::size_t JENJANG_DALAM_JAUH = 1;
+  static constexpr std::size_t JENJANG_DALAM_JAUH = 1, JENJANG_PITA_DALAM = 2;
   static constexpr float UKURAN_KECIL_DALAM = 0.6f;  // a piece's world diagonal, metres
   // Whether a piece of a storey's interior is a small round one (of the palette's material).
   static bool kecil_dalam(const mesin::Jala& j, float diagonal);

@@ -266,7 +266,7 @@ void Dunia::_gabung_dalam_lantai() {
     if (lantai.empty()) continue;
     auto* pita = _dalam_pita[b] = _menara->tambah<mesin::Simpul>("dalam_pita");
     for (mesin::Simpul* g : lantai) g->pindah_ke(*pita);
-    mesin::Gabungan::gabung(*pita, 0, nullptr, JENJANG_DALAM_JAUH);
+    mesin::Gabungan::gabung(*pita, 0, nullptr, JENJANG_PITA_DALAM);
     for (mesin::Simpul* g : lantai) g->pindah_ke(*_menara);
     pita->atur_dinamis(true);
   }
@@ -308,6 +308,12 @@ void Dunia::_lantai_terlihat_sekarang() {
   const auto terlihat = lantai_terlihat(mata);
   for (mesin::Simpul* p : _dalam_pita)
     if (p && p->terlihat() != luar) p->atur_terlihat(luar);
+  // The sky lounges' furniture stands in slot 0 of its storeys, seen through the same sightlines
+  // as the stores: a band of lounges is drawn while one of its storeys is.
+  std::array<bool, PITA_PROP> lounge{};
+  for (int n = 1; n < TERTUTUP; ++n) lounge[static_cast<std::size_t>(_pita_prop(n))] |= terlihat[n];
+  for (std::size_t b = 0; b < _prop_lounge.size(); ++b)
+    if (_prop_lounge[b] && _prop_lounge[b]->terlihat() != lounge[b]) _prop_lounge[b]->atur_terlihat(lounge[b]);
   const int c = static_cast<int>(std::floor((mata.y - MENARA.y) / TINGGI_LANTAI));
   for (std::size_t n = 0; n < _dalam_lantai.size(); ++n) {
     const bool ya = terlihat[n] && !luar;

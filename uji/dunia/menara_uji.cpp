@@ -196,6 +196,13 @@ TEST_P(SetDalamUji, IkutKamera) {
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->terlihat(), k.pita) << k.nama;
   }
+  // A band of sky lounges shows while one of its storeys does (from outside, all of them).
+  for (std::size_t b = 0; b < d._prop_lounge.size(); ++b) {
+    ASSERT_NE(d._prop_lounge[b], nullptr) << b;
+    bool ada = k.pita;
+    for (int n : k.lantai) ada |= n >= 1 && Dunia::_pita_prop(n) == static_cast<int>(b);
+    EXPECT_EQ(d._prop_lounge[b]->terlihat(), ada) << k.nama << " lounge " << b;
+  }
   kamera.atur_posisi(semula);
   uji::bingkai(2);
 }
@@ -252,7 +259,8 @@ TEST(Menara, SetJauhLantaiSepertiSektorDekat) {
   }
 }
 
-// The bands' sets draw what the storeys' far sets and the rest of their pieces draw, band by band.
+// The bands' sets draw what the storeys' far sets and the rest of their pieces draw, band by band,
+// from coarser copies still: more than the rest alone, no more than all of it.
 TEST(Menara, SetPitaDariSetJauhLantai) {
   auto& d = *uji::kota().dunia;
   for (std::size_t b = 0; b < d._dalam_pita.size(); ++b) {
@@ -264,8 +272,9 @@ TEST(Menara, SetPitaDariSetJauhLantai) {
       sisa += segitiga_set(*d._dalam_lantai[static_cast<std::size_t>(n)]);
       jauh += segitiga_set(*d._dalam_jauh[static_cast<std::size_t>(n)]);
     }
-    EXPECT_GT(jauh, 0u) << b;
-    EXPECT_EQ(segitiga_set(*d._dalam_pita[b]), sisa + jauh) << b;
+    const std::size_t pita = segitiga_set(*d._dalam_pita[b]);
+    EXPECT_GT(pita, sisa) << b;
+    EXPECT_LE(pita, sisa + jauh) << b;
   }
 }
 
