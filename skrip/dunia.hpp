@@ -265,6 +265,23 @@ class Dunia : public mesin::Simpul {
   static constexpr std::array<int, 2> AWAL_PITA_DALAM{0, TERTUTUP - 1};  // each band's first storey
   std::array<mesin::Simpul*, TERTUTUP> _dalam_lantai{};
   std::array<mesin::Simpul*, AWAL_PITA_DALAM.size()> _dalam_pita{};
+  // A storey's interior pieces of the palette's one material (most of its triangles: stools,
+  // lamps, cups, robots) are batched twice: in ring sectors for the eye's own storey (`_dalam_dekat`),
+  // so that the camera culls the sectors behind it and the far copies take over across the ring;
+  // and whole, the small round ones left out, from the round shapes' far copies of level
+  // `JENJANG_DALAM_JAUH` for the storeys seen across the atrium (`_dalam_jauh`), never nearer than
+  // about that level's distance, in as few draws as before. The other pieces keep one set per
+  // storey, always drawn with it. The band sets, seen from outside behind the façade's tinted
+  // glass, are made as the far sets, from the coarser copies of `JENJANG_PITA_DALAM` (their 3 cm
+  // are under a pixel from the forecourt; the interiors are at least 8 m off through the doorway).
+  static constexpr int SEKTOR_DALAM = 8;
+  static constexpr std::size_t JENJANG_DALAM_JAUH = 1, JENJANG_PITA_DALAM = 2;
+  static constexpr float UKURAN_KECIL_DALAM = 0.6f;  // a piece's world diagonal, metres
+  // Whether a piece of a storey's interior is a small round one (of the palette's material).
+  static bool kecil_dalam(const mesin::Jala& j, float diagonal);
+  // The sector of a point relative to the tower's axis, by its ring angle.
+  static int sektor_dalam(const Ogre::Vector3& p);
+  std::array<mesin::Simpul*, TERTUTUP> _dalam_dekat{}, _dalam_jauh{};
   void _ke_dalam_lantai(int n, std::size_t dari);  // the store groups from child `dari` on
   void _gabung_dalam_lantai();
   void _lantai_terlihat_sekarang();

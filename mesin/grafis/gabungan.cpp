@@ -330,7 +330,8 @@ std::vector<std::pair<float, std::vector<std::uint32_t>>> jenjang_sederhana(Isi&
 
 }  // namespace
 
-HasilGabung Gabungan::gabung(Simpul& akar, float sel, BayanganStatis* bayangan) {
+HasilGabung Gabungan::gabung(Simpul& akar, float sel, BayanganStatis* bayangan, std::size_t jenjang_awal) {
+  jenjang_awal = std::min(jenjang_awal, N_JAUH);
   HasilGabung h;
   std::vector<std::pair<Jala*, Ogre::Affine3>> potong;
   kumpulkan(akar, Ogre::Affine3::IDENTITY, potong, true);
@@ -493,7 +494,8 @@ HasilGabung Gabungan::gabung(Simpul& akar, float sel, BayanganStatis* bayangan) 
         for (std::size_t l = 0; l <= N_JAUH; ++l)
           it->second[l] = hemat(j->bentuk()->kunci, skala, l == 0 ? 0 : JENJANG_JAUH[l - 1].simpangan);
       dihemat = &it->second;
-      d = (*dihemat)[0];
+      // A level that keeps every side comes out empty: the finer one before it stands for it.
+      for (std::size_t l = jenjang_awal + 1; l-- > 0 && d.kosong();) d = (*dihemat)[l];
     }
     if (d.kosong()) d = j->bentuk()->data;
     const SpesBahan* sb = asal[j->bahan().get()].spes;
@@ -559,7 +561,7 @@ HasilGabung Gabungan::gabung(Simpul& akar, float sel, BayanganStatis* bayangan) 
       // the same box.
       std::vector<std::pair<float, geometri::Mesh>> jenjang;
       std::size_t sebelum = data.jumlah_segitiga();
-      for (std::size_t l = 0; l < N_JAUH; ++l) {
+      for (std::size_t l = jenjang_awal; l < N_JAUH; ++l) {
         auto& jauh = isi.jauh[l];
         if (jauh.kosong() ||
             (static_cast<float>(jauh.jumlah_segitiga()) > (1 - HEMAT_JAUH_MIN) * static_cast<float>(sebelum) &&

@@ -46,7 +46,11 @@ class Gabungan {
   // `bayangan`: where the casting pieces go, in `akar`'s frame, when the caller gathers the shadow
   // of more than one area and makes the meshes itself; null: meshes of their own under `akar`,
   // in cells of `sel`.
-  static HasilGabung gabung(Simpul& akar, float sel = SEL_GABUNGAN_KOTA, BayanganStatis* bayangan = nullptr);
+  // `jenjang_awal` > 0: a set only drawn from afar (past the distance of far level `jenjang_awal`, 1 for
+  // 15 m, 2 for 45 m): the round shapes take that level's copies as their own, with only the
+  // coarser levels beyond.
+  static HasilGabung gabung(Simpul& akar, float sel = SEL_GABUNGAN_KOTA, BayanganStatis* bayangan = nullptr,
+                            std::size_t jenjang_awal = 0);
   // Marks a piece as drawn by a batch made elsewhere (the catalogue props' batches): it is left
   // out of the drawn graph as the pieces merged here are. `ya` false: a piece merged already
   // goes into a second set of batches (drawn in other views than the first).

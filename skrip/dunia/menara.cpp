@@ -222,29 +222,78 @@ void Dunia::_gabung_dalam_lantai() {
     }
   }
   if (!ada) return;
+  // Each storey's static pieces: the palette's (one family, drawn in sectors) with their sector and
+  // whether they are small round ones; the others.
+  struct Potong {
+    mesin::Jala* jala;
+    int sektor;  // -1: not of the palette
+    bool kecil;
+  };
+  std::array<std::vector<Potong>, TERTUTUP> potong;
+  const Ogre::Affine3 ke_dunia_ini = transform_dunia().inverse();  // sectors in the world node's frame
+  std::function<void(mesin::Simpul&, std::vector<Potong>&)> cari = [&](mesin::Simpul& s, std::vector<Potong>& keluar) {
+    // What the batching takes: static, shown, within range.
+    if (s.dinamis() || !s.terlihat() || !s.dalam_jarak()) return;
+    if (auto* j = dynamic_cast<mesin::Jala*>(&s); j && j->bentuk() && j->bahan()) {
+      const Ogre::Affine3 m = ke_dunia_ini * j->transform_dunia();
+      const auto& b = j->bentuk()->data.batas;
+      Ogre::AxisAlignedBox kotak({b.min.x, b.min.y, b.min.z}, {b.max.x, b.max.y, b.max.z});
+      kotak.transform(m);
+      const bool palet = !mesin::InstansPalet::keluarga(j->bahan()).empty();
+      keluar.push_back({j, palet ? sektor_dalam(kotak.getCenter() - MENARA) : -1,
+                        kecil_dalam(*j, kotak.getSize().length())});
+    }
+    for (auto& a : s.anak()) cari(*a, keluar);
+  };
+  for (std::size_t n = 0; n < TERTUTUP; ++n)
+    if (_dalam_lantai[n])
+      for (auto& a : _dalam_lantai[n]->anak()) cari(*a, potong[n]);
+  // Marks every piece of a storey but those `ambil` takes as merged already, so that the next
+  // batching takes those alone.
+  auto hanya = [](const std::vector<Potong>& daftar, auto&& ambil) {
+    for (const Potong& p : daftar) mesin::Gabungan::_tandai_digabung(*p.jala, !ambil(p));
+  };
   // A band's set: its storeys merged together under one group, which keeps the batches (and their
-  // shadow) once the storeys are back in the tower.
+  // shadow) once the storeys are back in the tower; the small pieces stay out of it.
   for (std::size_t b = 0; b < _dalam_pita.size(); ++b) {
     std::vector<mesin::Simpul*> lantai;
     const int akhir = b + 1 < AWAL_PITA_DALAM.size() ? AWAL_PITA_DALAM[b + 1] : TERTUTUP;
     for (int n = AWAL_PITA_DALAM[b]; n < akhir; ++n)
-      if (auto* g = _dalam_lantai[static_cast<std::size_t>(n)]) lantai.push_back(g);
+      if (auto* g = _dalam_lantai[static_cast<std::size_t>(n)]) {
+        lantai.push_back(g);
+        hanya(potong[static_cast<std::size_t>(n)], [](const Potong& p) { return !p.kecil; });
+      }
     if (lantai.empty()) continue;
     auto* pita = _dalam_pita[b] = _menara->tambah<mesin::Simpul>("dalam_pita");
     for (mesin::Simpul* g : lantai) g->pindah_ke(*pita);
-    mesin::Gabungan::gabung(*pita, 0);
+    mesin::Gabungan::gabung(*pita, 0, nullptr, JENJANG_PITA_DALAM);
     for (mesin::Simpul* g : lantai) g->pindah_ke(*_menara);
     pita->atur_dinamis(true);
   }
-  // The same pieces again, per storey.
-  std::function<void(mesin::Simpul&)> lepas = [&](mesin::Simpul& s) {
-    if (s.sudah_digabung()) mesin::Gabungan::_tandai_digabung(s, false);
-    for (auto& a : s.anak()) lepas(*a);
-  };
-  for (mesin::Simpul* g : _dalam_lantai) {
+  // The same pieces again, per storey: the palette's a sector at a time for the near view and the
+  // larger of them together from their far copies for the far view, then the rest, always drawn.
+  for (std::size_t n = 0; n < TERTUTUP; ++n) {
+    mesin::Simpul* g = _dalam_lantai[n];
     if (!g) continue;
-    lepas(*g);
-    mesin::Gabungan::gabung(*g, 0);
+    auto gabung_ke = [&](mesin::Simpul* ke, std::size_t jenjang = 0) {
+      const std::size_t sebelum = g->anak().size();
+      mesin::Gabungan::gabung(*g, 0, nullptr, jenjang);
+      if (ke)
+        while (g->anak().size() > sebelum) g->anak()[sebelum]->pindah_ke(*ke);
+    };
+    auto* dekat = _dalam_dekat[n] = g->tambah<mesin::Simpul>("dalam_dekat");
+    auto* jauh = _dalam_jauh[n] = g->tambah<mesin::Simpul>("dalam_jauh");
+    dekat->atur_dinamis(true);
+    jauh->atur_dinamis(true);
+    for (int k = 0; k < SEKTOR_DALAM; ++k) {
+      hanya(potong[n], [k](const Potong& p) { return p.sektor == k; });
+      gabung_ke(dekat);
+    }
+    hanya(potong[n], [](const Potong& p) { return p.sektor >= 0 && !p.kecil; });
+    gabung_ke(jauh, JENJANG_DALAM_JAUH);
+    hanya(potong[n], [](const Potong& p) { return p.sektor < 0; });
+    gabung_ke(nullptr);
+    hanya(potong[n], [](const Potong&) { return false; });
     g->atur_dinamis(true);  // the tower's and the city's batching leave it alone
   }
   _tiap_bingkai([this](double) { _lantai_terlihat_sekarang(); });
@@ -259,10 +308,32 @@ void Dunia::_lantai_terlihat_sekarang() {
   const auto terlihat = lantai_terlihat(mata);
   for (mesin::Simpul* p : _dalam_pita)
     if (p && p->terlihat() != luar) p->atur_terlihat(luar);
+  // The sky lounges' furniture stands in slot 0 of its storeys, seen through the same sightlines
+  // as the stores: a band of lounges is drawn while one of its storeys is.
+  std::array<bool, PITA_PROP> lounge{};
+  for (int n = 1; n < TERTUTUP; ++n) lounge[static_cast<std::size_t>(_pita_prop(n))] |= terlihat[n];
+  for (std::size_t b = 0; b < _prop_lounge.size(); ++b)
+    if (_prop_lounge[b] && _prop_lounge[b]->terlihat() != lounge[b]) _prop_lounge[b]->atur_terlihat(lounge[b]);
+  const int c = static_cast<int>(std::floor((mata.y - MENARA.y) / TINGGI_LANTAI));
   for (std::size_t n = 0; n < _dalam_lantai.size(); ++n) {
     const bool ya = terlihat[n] && !luar;
     if (_dalam_lantai[n] && _dalam_lantai[n]->terlihat() != ya) _dalam_lantai[n]->atur_terlihat(ya);
+    const bool dekat = static_cast<int>(n) == c;
+    if (_dalam_dekat[n] && _dalam_dekat[n]->terlihat() != dekat) _dalam_dekat[n]->atur_terlihat(dekat);
+    if (_dalam_jauh[n] && _dalam_jauh[n]->terlihat() == dekat) _dalam_jauh[n]->atur_terlihat(!dekat);
   }
+}
+
+bool Dunia::kecil_dalam(const mesin::Jala& j, float diagonal) {
+  if (diagonal >= UKURAN_KECIL_DALAM || mesin::InstansPalet::keluarga(j.bahan()).empty()) return false;
+  const std::string& k = j.bentuk()->kunci;
+  const std::string jenis = k.substr(0, k.find(' '));
+  return jenis == "silinder" || jenis == "bola" || jenis == "setengah_bola" || jenis == "torus" || jenis == "kapsul";
+}
+
+int Dunia::sektor_dalam(const Ogre::Vector3& p) {
+  const float a = std::atan2(p.z, p.x) + PI;  // 0 .. 2 pi
+  return std::clamp(static_cast<int>(a / (2 * PI) * SEKTOR_DALAM), 0, SEKTOR_DALAM - 1);
 }
 
 bool Dunia::di_luar_menara(const Ogre::Vector3& mata) {

@@ -161,12 +161,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The groups follow the camera: from the ground-floor atrium the top storeys' interiors are cut
 // from the drawn graph and the bands' sets are off; from outside every storey shows through the
-// bands' sets, the storeys' own off.
+// bands' sets, the storeys' own off. Of the storeys drawn, the eye's draws its near sectors and
+// the others their far set.
 struct KasusSetDalam {
   const char* nama;
   Vector3 mata;
   bool pita;                 // the bands' sets drawn
   std::vector<int> lantai;   // the storeys whose own sets are drawn
+  int dekat;                 // the storey drawn from its near sectors (-1: none)
 };
 
 class SetDalamUji : public ::testing::TestWithParam<KasusSetDalam> {};
@@ -180,44 +182,149 @@ TEST_P(SetDalamUji, IkutKamera) {
   uji::bingkai(2);
   std::vector<int> dapat;
   for (int n = 0; n < Dunia::TERTUTUP; ++n) {
-    ASSERT_NE(d._dalam_lantai[static_cast<std::size_t>(n)], nullptr) << n;
-    if (d._dalam_lantai[static_cast<std::size_t>(n)]->terlihat()) dapat.push_back(n);
+    const auto i = static_cast<std::size_t>(n);
+    ASSERT_NE(d._dalam_lantai[i], nullptr) << n;
+    ASSERT_NE(d._dalam_dekat[i], nullptr) << n;
+    ASSERT_NE(d._dalam_jauh[i], nullptr) << n;
+    if (!d._dalam_lantai[i]->terlihat()) continue;
+    dapat.push_back(n);
+    EXPECT_EQ(d._dalam_dekat[i]->terlihat(), n == k.dekat) << k.nama << " " << n;
+    EXPECT_EQ(d._dalam_jauh[i]->terlihat(), n != k.dekat) << k.nama << " " << n;
   }
   EXPECT_EQ(dapat, k.lantai) << k.nama;
   for (auto* p : d._dalam_pita) {
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->terlihat(), k.pita) << k.nama;
   }
+  // A band of sky lounges shows while one of its storeys does (from outside, all of them).
+  for (std::size_t b = 0; b < d._prop_lounge.size(); ++b) {
+    ASSERT_NE(d._prop_lounge[b], nullptr) << b;
+    bool ada = k.pita;
+    for (int n : k.lantai) ada |= n >= 1 && Dunia::_pita_prop(n) == static_cast<int>(b);
+    EXPECT_EQ(d._prop_lounge[b]->terlihat(), ada) << k.nama << " lounge " << b;
+  }
   kamera.atur_posisi(semula);
   uji::bingkai(2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Menara, SetDalamUji,
-                         ::testing::Values(KasusSetDalam{"atrium_gf", {1.5f, 1.7f, 6.9f}, false, {0, 1, 2, 3}},
-                                           KasusSetDalam{"di_atas_atap", {6, 41, 26}, false, {5, 6, 7}},
-                                           KasusSetDalam{"pelataran", {1.5f, 1.6f, 29.5f}, true, {}},
-                                           KasusSetDalam{"jauh_di_atas", {60, 80, 0}, true, {}}),
+                         ::testing::Values(KasusSetDalam{"atrium_gf", {1.5f, 1.7f, 6.9f}, false, {0, 1, 2, 3}, 0},
+                                           KasusSetDalam{"koridor_l4", {0, 18.6f, 11.2f}, false,
+                                                         {0, 1, 2, 3, 4, 5, 6, 7}, 4},
+                                           KasusSetDalam{"di_atas_atap", {6, 41, 26}, false, {5, 6, 7}, -1},
+                                           KasusSetDalam{"pelataran", {1.5f, 1.6f, 29.5f}, true, {}, -1},
+                                           KasusSetDalam{"jauh_di_atas", {60, 80, 0}, true, {}, -1}),
                          [](const auto& i) { return std::string(i.param.nama); });
 
-// The bands' sets draw what the storeys' sets draw: the same batches' triangles, band by band.
-TEST(Menara, SetPitaSamaDenganLantai) {
+// Triangles of the batches a group holds (in its "gabungan" children), and their merged bounds.
+std::size_t segitiga_set(const mesin::Simpul& g) {
+  std::size_t n = 0;
+  for (const auto& a : g.anak())
+    if (a->nama() == "gabungan")
+      for (const auto& b : a->anak())
+        if (auto* j = dynamic_cast<const mesin::Jala*>(b.get()); j && j->bentuk()) n += j->bentuk()->segitiga;
+  return n;
+}
+Ogre::AxisAlignedBox batas_set(const mesin::Simpul& g) {
+  Ogre::AxisAlignedBox kotak;
+  for (const auto& a : g.anak())
+    if (a->nama() == "gabungan")
+      for (const auto& b : a->anak())
+        if (auto* j = dynamic_cast<const mesin::Jala*>(b.get()); j && j->bentuk()) {
+          const auto& bt = j->bentuk()->data.batas;
+          Ogre::AxisAlignedBox k({bt.min.x, bt.min.y, bt.min.z}, {bt.max.x, bt.max.y, bt.max.z});
+          k.transform(j->transform_dunia());
+          kotak.merge(k);
+        }
+  return kotak;
+}
+
+// A storey's far set holds the larger pieces of its near sectors, from the far copies: the same
+// bounds within a few centimetres, fewer triangles, in fewer batches.
+TEST(Menara, SetJauhLantaiSepertiSektorDekat) {
   auto& d = *uji::kota().dunia;
-  auto segitiga = [](const mesin::Simpul& g) {
-    std::size_t n = 0;
-    for (const auto& a : g.anak())
-      if (a->nama() == "gabungan")
-        for (const auto& b : a->anak())
-          if (auto* j = dynamic_cast<const mesin::Jala*>(b.get()); j && j->bentuk()) n += j->bentuk()->segitiga;
-    return n;
-  };
+  for (std::size_t n = 0; n < Dunia::TERTUTUP; ++n) {
+    ASSERT_NE(d._dalam_dekat[n], nullptr) << n;
+    const auto& dekat = *d._dalam_dekat[n];
+    const auto& jauh = *d._dalam_jauh[n];
+    EXPECT_GT(segitiga_set(jauh), 0u) << n;
+    EXPECT_LT(segitiga_set(jauh), segitiga_set(dekat)) << n;
+    std::size_t sektor = 0;
+    for (const auto& a : dekat.anak()) sektor += a->nama() == "gabungan";
+    EXPECT_GT(sektor, 1u) << n;
+    EXPECT_LE(sektor, static_cast<std::size_t>(Dunia::SEKTOR_DALAM)) << n;
+    const auto bd = batas_set(dekat), bj = batas_set(jauh);
+    EXPECT_LT((bd.getMinimum() - bj.getMinimum()).length(), 0.02f) << n;
+    EXPECT_LT((bd.getMaximum() - bj.getMaximum()).length(), 0.02f) << n;
+  }
+}
+
+// The bands' sets draw what the storeys' far sets and the rest of their pieces draw, band by band,
+// from coarser copies still: more than the rest alone, no more than all of it.
+TEST(Menara, SetPitaDariSetJauhLantai) {
+  auto& d = *uji::kota().dunia;
   for (std::size_t b = 0; b < d._dalam_pita.size(); ++b) {
     ASSERT_NE(d._dalam_pita[b], nullptr);
     const int awal = Dunia::AWAL_PITA_DALAM[b];
     const int akhir = b + 1 < d._dalam_pita.size() ? Dunia::AWAL_PITA_DALAM[b + 1] : Dunia::TERTUTUP;
-    std::size_t lantai = 0;
-    for (int n = awal; n < akhir; ++n) lantai += segitiga(*d._dalam_lantai[static_cast<std::size_t>(n)]);
-    EXPECT_GT(lantai, 0u) << b;
-    EXPECT_EQ(segitiga(*d._dalam_pita[b]), lantai) << b;
+    std::size_t sisa = 0, jauh = 0;
+    for (int n = awal; n < akhir; ++n) {
+      sisa += segitiga_set(*d._dalam_lantai[static_cast<std::size_t>(n)]);
+      jauh += segitiga_set(*d._dalam_jauh[static_cast<std::size_t>(n)]);
+    }
+    const std::size_t pita = segitiga_set(*d._dalam_pita[b]);
+    EXPECT_GT(pita, sisa) << b;
+    EXPECT_LE(pita, sisa + jauh) << b;
+  }
+}
+
+// Which interior pieces the far sets and the bands leave out: round pieces of the palette's
+// material under the size, not boxes, not larger ones, not textured ones.
+struct KasusKecil {
+  const char* nama;
+  int bentuk;  // 0 box, 1 cylinder, 2 sphere, 3 torus
+  float diagonal;
+  bool bertekstur;
+  bool kecil;
+};
+constexpr KasusKecil KASUS_KECIL[] = {
+    {"lampu_sorot", 1, 0.37f, false, true},   {"cangkir", 1, 0.15f, false, true},
+    {"bola_robot", 2, 0.4f, false, true},     {"cincin_kecil", 3, 0.5f, false, true},
+    {"kotak_kecil", 0, 0.2f, false, false},   {"meja_bulat", 1, 1.3f, false, false},
+    {"tepat_batas", 1, Dunia::UKURAN_KECIL_DALAM, false, false}, {"bertekstur", 1, 0.3f, true, false},
+};
+
+TEST(Menara, PotonganKecilDalam) {
+  auto& d = *uji::kota().dunia;
+  auto* g = d.tambah<mesin::Simpul>("uji_kecil");
+  const Ogre::MaterialPtr polos = d._bahan("#d5dae4");
+  const Ogre::MaterialPtr tekstur = d._bahan_tekstur("karpet", "#8a92b8", 0.35f, 0.7f);
+  for (const KasusKecil& k : KASUS_KECIL) {
+    const mesin::BentukPtr b = k.bentuk == 0   ? mesin::bentuk::kotak({0.1f, 0.1f, 0.1f})
+                               : k.bentuk == 1 ? mesin::bentuk::silinder(0.1f, 0.1f, 0.1f)
+                               : k.bentuk == 2 ? mesin::bentuk::bola(0.1f)
+                                               : mesin::bentuk::torus(0.1f, 0.02f);
+    auto* j = g->tambah<mesin::Jala>(b, k.bertekstur ? tekstur : polos);
+    EXPECT_EQ(Dunia::kecil_dalam(*j, k.diagonal), k.kecil) << k.nama;
+  }
+  g->hapus();
+  uji::bingkai();
+}
+
+// Ring sectors about the tower's axis, by angle from -X round through -Z.
+struct KasusSektor {
+  float sudut_derajat;  // atan2(z, x)
+  int sektor;
+};
+constexpr KasusSektor KASUS_SEKTOR[] = {
+    {-179.0f, 0}, {-136.0f, 0}, {-134.0f, 1}, {-90.0f, 2}, {-1.0f, 3}, {1.0f, 4}, {90.0f, 6}, {179.0f, 7},
+};
+
+TEST(Menara, SektorDalamMenurutSudut) {
+  for (const KasusSektor& k : KASUS_SEKTOR) {
+    const float a = k.sudut_derajat * PI / 180.0f;
+    for (float r : {9.5f, 15.0f})
+      EXPECT_EQ(Dunia::sektor_dalam({r * std::cos(a), 8.0f, r * std::sin(a)}), k.sektor) << k.sudut_derajat;
   }
 }
 

@@ -510,6 +510,80 @@ TEST(Gabungan, BulatDariJauhDenganSegitigaLebihSedikit) {
   uji::bingkai();
 }
 
+// A set only drawn from afar takes a far level's copies as its own shapes: fewer triangles than
+// the near batch, and from that level's distance it looks as the near batch does there.
+struct SetJauh {
+  const char* nama;
+  std::size_t jenjang_awal;
+  Vector3 kamera;  // at least that level's distance from the pieces' box
+};
+const SetJauh KASUS_SET_JAUH[] = {
+    {"dari_15_m", 1, {0, 8, 30}},
+    {"dari_45_m", 2, {0, 20, 70}},
+};
+
+class SetJauhUji : public ::testing::TestWithParam<SetJauh> {};
+
+TEST_P(SetJauhUji, SepertiBatchDekatDariJauh) {
+  const SetJauh& k = GetParam();
+  auto& j = uji::jendela();
+  auto& r = j.ruang();
+  r.lingkungan().atur_latar(warna("#203050"));
+  auto isi = [](Simpul& kota) {
+    for (int i = 0; i < 24; ++i) {
+      const Vector3 p(-2.5f + 1.0f * (i % 6), 0.5f, -1.5f * (i / 6));
+      if (i % 3 == 0) kota.tambah<Jala>(bentuk::bola(0.4f, 32, 16), bahan_ke(1))->atur_posisi(p);
+      else if (i % 3 == 1) kota.tambah<Jala>(bentuk::silinder(0.35f, 0.35f, 1, 48), bahan_ke(2))->atur_posisi(p);
+      else kota.tambah<Jala>(bentuk::torus(0.3f, 0.08f, 48, 12), bahan_ke(3))->atur_posisi(p);
+    }
+  };
+  auto* dekat = r.akar().tambah<Simpul>("dekat");
+  auto* jauh = r.akar().tambah<Simpul>("jauh");
+  isi(*dekat);
+  isi(*jauh);
+  Gabungan::gabung(*dekat, 0);
+  Gabungan::gabung(*jauh, 0, nullptr, k.jenjang_awal);
+  auto entitas = [](Simpul& s) {
+    Ogre::Entity* e = nullptr;
+    for (const auto& a : s.cari("gabungan")->anak())
+      if (auto* g = dynamic_cast<Jala*>(a.get())) e = g->entitas();
+    return e;
+  };
+  Ogre::Entity* ed = entitas(*dekat);
+  Ogre::Entity* ej = entitas(*jauh);
+  ASSERT_NE(ed, nullptr);
+  ASSERT_NE(ej, nullptr);
+  // Only the levels coarser than its own remain.
+  EXPECT_EQ(ej->getNumManualLodLevels(), ed->getNumManualLodLevels() - k.jenjang_awal);
+  r.kamera().atur_posisi(k.kamera);
+  r.kamera().lihat_ke({0, 0.5f, -0.75f});
+  std::vector<std::uint8_t> gambar_dekat, gambar_jauh;
+  int w = 0, h = 0;
+  jauh->atur_terlihat(false);
+  uji::bingkai();
+  const std::size_t segitiga_dekat = j.jumlah_segitiga();
+  ASSERT_TRUE(j.tangkap_rgb(gambar_dekat, w, h));
+  EXPECT_EQ(ed->getCurrentLodIndex(), k.jenjang_awal);
+  jauh->atur_terlihat(true);
+  dekat->atur_terlihat(false);
+  uji::bingkai();
+  ASSERT_TRUE(j.tangkap_rgb(gambar_jauh, w, h));
+  EXPECT_EQ(j.jumlah_segitiga(), segitiga_dekat) << k.nama;  // the near batch's level there
+  ej->setMeshLodBias(1, 0, 0);
+  uji::bingkai();
+  EXPECT_LE(j.jumlah_segitiga(), segitiga_dekat) << k.nama;  // never finer than that level
+  double beda = 0;
+  for (std::size_t i = 0; i < gambar_dekat.size(); ++i)
+    beda += std::abs(static_cast<int>(gambar_dekat[i]) - static_cast<int>(gambar_jauh[i]));
+  EXPECT_LT(beda / gambar_dekat.size(), 0.05) << k.nama;
+  dekat->hapus();
+  jauh->hapus();
+  uji::bingkai();
+}
+
+INSTANTIATE_TEST_SUITE_P(Gabungan, SetJauhUji, ::testing::ValuesIn(KASUS_SET_JAUH),
+                         [](const auto& i) { return std::string(i.param.nama); });
+
 // Pieces of different glow in one batch look as they did alone, in the sun, in shade and under a
 // lamp (its highlight included); another roughness keeps a batch of its own.
 struct PotonganPalet {
