@@ -30,28 +30,48 @@ namespace mesin {
 
 class Jala;
 
-// Cell of a city's shadow-only meshes: the shadow reach. Finer cells are culled little better by
-// a shadow camera that looks over the whole reach, and cost a draw each; wider ones draw more of
-// what lies beyond it.
-inline constexpr float SEL_BAYANGAN_KOTA = 45.0f;
+// Part of a city's shadow-only mesh. Its parts share one draw, so finer ones cost only a box test
+// each per frame and leave out more of what casts nowhere in view; they also part the vertices
+// the parts share (a few percent more at 10 m).
+inline constexpr float SEL_BAYANGAN_KOTA = 5.0f;
 
 // A shadow-only mesh: drawn into the sun's shadow map when its shadow can reach what the camera
-// sees within the shadow distance, never on screen.
+// sees within the shadow distance, never on screen. One made of parts (`petak`) draws, in one
+// draw, only the parts whose shadow can reach the view: a map fitted to a near view wants a few
+// of a city's parts, and a part costs a box test instead of a draw.
 class Kaster : public Simpul {
  public:
+  // A part: its bounds relative to the node and its triangles, a run of the parts' indices
+  // numbered from its first vertex `dasar`.
+  struct Petak {
+    Ogre::AxisAlignedBox batas;
+    std::uint32_t awal = 0, jumlah = 0;  // in indices
+    std::uint32_t dasar = 0;
+  };
   // `posisi` relative to this node; `arah_matahari` the direction the light travels (zero: any).
-  Kaster(Ruang& ruang, const std::vector<geometri::Vek3>& posisi, const std::vector<std::uint32_t>& indeks,
-         const Ogre::Vector3& arah_matahari);
+  // With `petak`, the triangles are the parts' (`indeks_petak`) and `indeks` is not used.
+  Kaster(Ruang& ruang, const std::vector<geometri::Vek3>& posisi, std::vector<std::uint32_t> indeks,
+         const Ogre::Vector3& arah_matahari, std::vector<Petak> petak = {},
+         std::vector<std::uint16_t> indeks_petak = {});
   ~Kaster() override;
   std::size_t jumlah_segitiga() const { return _segitiga; }
-  // Whether the shadow pass of the frame last drawn drew it.
+  std::size_t jumlah_petak() const { return _petak.size(); }
+  // Whether the shadow pass of the frame last drawn drew it, and how many of its triangles.
   bool tergambar() const;
+  std::size_t segitiga_tergambar() const;
 
  private:
   struct Pendengar;
+  // Puts the parts whose shadow can reach the view into the draw; false when none can.
+  bool _pilih_petak(const Ogre::Affine3& ke_dunia, const Ogre::Camera* kamera, float jangkau);
   std::unique_ptr<Pendengar> _pendengar;
   Ogre::MeshPtr _mesh;
   std::size_t _segitiga = 0;
+  std::vector<std::uint16_t> _indeks;  // parted: every part's indices, the draw takes a choice of them
+  std::vector<Petak> _petak;
+  std::vector<std::uint32_t> _terpilih;  // the parts in the draw
+  std::size_t _kapasitas = 0;            // of the draw's index buffer
+  float _lantai = 0;                     // no part's shadow falls lower (node frame)
 };
 
 class BayanganStatis {
@@ -86,7 +106,8 @@ class BayanganStatis {
   // and nothing changed, when the node casts nothing or its material is see-through.
   bool ambil(Jala& j, const Ogre::Affine3& ke_akar);
 
-  // Makes the meshes as children of a container `nama` under `akar`; gives their number.
+  // Makes the meshes as children of a container `nama` under `akar`; gives their number. The cells
+  // are the parts of one mesh; each ranged node's caster is a mesh of its own.
   std::size_t pasang(Simpul& akar, const std::string& nama = "bayangan");
   std::size_t jumlah_segitiga() const;
 
@@ -98,6 +119,8 @@ class BayanganStatis {
     std::vector<std::uint32_t> indeks;
   };
   Kunci _kunci_sel(float x, float z) const;
+  // One vertex for each position a cell holds.
+  static void _las(Isi& isi);
   // Whether a range makes no difference to the shadow.
   bool _lewat_jangkau(float jarak) const { return jarak <= 0 || (_jangkau > 0 && jarak >= _jangkau); }
   // `tetap` null: each face to the cell it lies in.

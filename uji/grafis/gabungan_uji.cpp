@@ -73,12 +73,13 @@ TEST(Gabungan, SelMemisahkanDanBayanganKeMeshTersendiri) {
   auto h = Gabungan::gabung(*kota, 10);
   EXPECT_EQ(h.potongan, 6u);
   // One batch per cell whether its pieces cast or not; the four casting pieces' shadow is drawn
-  // by one shadow-only mesh per cell.
+  // by one shadow-only mesh of a part per cell.
   EXPECT_EQ(h.kelompok, 4u);
-  EXPECT_EQ(h.bayangan, 4u);
+  EXPECT_EQ(h.bayangan, 1u);
   Simpul* bayangan = kota->cari("bayangan");
   ASSERT_NE(bayangan, nullptr);
-  EXPECT_EQ(bayangan->anak().size(), 4u);
+  ASSERT_EQ(bayangan->anak().size(), 1u);
+  EXPECT_EQ(static_cast<Kaster*>(bayangan->anak()[0].get())->jumlah_petak(), 4u);
   Simpul* gabungan = kota->cari("gabungan");
   ASSERT_NE(gabungan, nullptr);
   for (auto& a : gabungan->anak()) {
@@ -232,6 +233,82 @@ TEST_P(KasterDilipat, BayanganSamaDenganPotongannya) {
   uji::bingkai();
 }
 INSTANTIATE_TEST_SUITE_P(Gabungan, KasterDilipat, ::testing::ValuesIn(KASUS_LIPAT),
+                         [](const auto& i) { return std::string(i.param.nama); });
+
+// Pixels differing clearly in some channel.
+static int beda_jelas(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& c) {
+  int n = 0;
+  for (std::size_t i = 0; i + 2 < a.size() && i + 2 < c.size(); i += 3)
+    for (std::size_t b = 0; b < 3; ++b)
+      if (std::abs(static_cast<int>(a[i + b]) - static_cast<int>(c[i + b])) > 24) {
+        ++n;
+        break;
+      }
+  return n;
+}
+
+// A city's shadow-only mesh draws, in one draw, the parts whose shadow can reach the view: the
+// view's shadows as the pieces cast them, the far parts left out. Rows: where the camera stands
+// along a street of towers and what it looks at.
+struct KasusPetak {
+  const char* nama;
+  Vector3 kamera, lihat;
+};
+const KasusPetak KASUS_PETAK[] = {
+    {"ujung_jalan", {0, 4, 6}, {0, 0, -2}},
+    {"tengah_jalan", {0, 6, -140}, {3, 0, -150}},
+    {"dari_atas", {-10, 30, -60}, {0, 0, -75}},
+};
+class KasterPetak : public ::testing::TestWithParam<KasusPetak> {};
+TEST_P(KasterPetak, HanyaYangBayangannyaSampai) {
+  const auto& k = GetParam();
+  auto& j = uji::jendela();
+  auto& r = j.ruang();
+  Matahari m;
+  m.pitch = Ogre::Degree(-38).valueRadians();
+  m.yaw = Ogre::Degree(-55).valueRadians();
+  m.jarak_bayangan = 45;
+  r.lingkungan().atur_matahari(m);
+  r.kamera().atur_posisi(k.kamera);
+  r.kamera().lihat_ke(k.lihat);
+  auto* kota = r.akar().tambah<Simpul>("kota");
+  kota->tambah<Jala>(bentuk::bidang(60, 400), bahan_ke(0))->atur_posisi({0, 0, -150});
+  // Towers of several heights every 6 m on both sides of a 300 m street.
+  for (int i = 0; i < 100; ++i) {
+    const float tinggi = 2.0f + static_cast<float>(i % 7) * 3;
+    auto* t = kota->tambah<Jala>(bentuk::kotak({2, tinggi, 2}), bahan_ke(1 + i % 3));
+    t->atur_posisi({i % 2 ? 4.0f : -4.0f, tinggi / 2, -6.0f * static_cast<float>(i / 2)});
+    t->atur_yaw(0.2f * static_cast<float>(i));
+  }
+  uji::bingkai(2);
+  std::vector<std::uint8_t> sendiri, dipetak, tanpa;
+  int w = 0, h = 0;
+  ASSERT_TRUE(j.tangkap_rgb(sendiri, w, h));
+  BayanganStatis b(SEL_BAYANGAN_KOTA, BayanganStatis::arah_matahari(r), BayanganStatis::jangkau_bayangan(r));
+  const auto hasil = Gabungan::gabung(*kota, 20, &b);
+  EXPECT_EQ(hasil.bayangan, 0u);  // handed to `b`
+  ASSERT_EQ(b.pasang(*kota), 1u);
+  auto* kaster = static_cast<Kaster*>(kota->cari("bayangan")->anak()[0].get());
+  EXPECT_GT(kaster->jumlah_petak(), 30u);
+  uji::bingkai(2);
+  ASSERT_TRUE(j.tangkap_rgb(dipetak, w, h));
+  auto* peta = r.sm()->getShadowTexture(0)->getBuffer()->getRenderTarget();
+  EXPECT_EQ(peta->getStatistics().batchCount, 1u) << k.nama;
+  EXPECT_TRUE(kaster->tergambar());
+  EXPECT_LT(kaster->segitiga_tergambar() * 3, kaster->jumlah_segitiga()) << k.nama;  // the far ones left out
+  kota->cari("bayangan")->atur_terlihat(false);
+  uji::bingkai(2);
+  ASSERT_TRUE(j.tangkap_rgb(tanpa, w, h));
+  const int bayangan = beda_jelas(dipetak, tanpa);
+  EXPECT_GT(bayangan, 2000) << k.nama;                              // there are shadows
+  EXPECT_LT(beda_jelas(sendiri, dipetak), bayangan / 50) << k.nama;  // the ones the pieces cast
+  if (std::getenv("TELVIRA_UJI_SIMPAN")) j.tangkap_png(std::string("/tmp/telvira_uji_petak_") + k.nama + ".png");
+  kota->hapus();
+  m.bayangan = false;
+  r.lingkungan().atur_matahari(m);
+  uji::bingkai();
+}
+INSTANTIATE_TEST_SUITE_P(Gabungan, KasterPetak, ::testing::ValuesIn(KASUS_PETAK),
                          [](const auto& i) { return std::string(i.param.nama); });
 
 // A view drawn through another camera than the world's own (photo shots do so) gets the
