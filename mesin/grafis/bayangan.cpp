@@ -14,6 +14,8 @@
 
 namespace mesin {
 
+static_assert(sizeof(geometri::Vek3) == 3 * sizeof(float), "positions are written to vertex buffers as they lie");
+
 namespace {
 
 Ogre::HardwareIndexBufferSharedPtr buffer_indeks(bool besar, std::size_t n, Ogre::HardwareBuffer::Usage guna) {
@@ -102,6 +104,14 @@ namespace {
 // Below the lowest part, the floor its shadows are judged to fall to: steps and kerbs a little
 // lower than anything standing on them.
 constexpr float LANTAI_BAWAH = 1.0f;
+
+// The lowest of the parts: what they shade lies above it (the ground under them).
+float lantai(const std::vector<Kaster::Petak>& petak) {
+  float y = std::numeric_limits<float>::max();
+  for (const auto& p : petak)
+    if (!p.batas.isNull()) y = std::min(y, p.batas.getMinimum().y - LANTAI_BAWAH);
+  return y;
+}
 }  // namespace
 
 // Only the shadow pass draws it, and there only what can shade the view.
@@ -135,9 +145,7 @@ Kaster::Kaster(Ruang& ruang, const std::vector<geometri::Vek3>& posisi, std::vec
     _indeks = std::move(indeks_petak);
     // The draw's buffer starts at a quarter of the triangles and grows to the most a view took.
     _kapasitas = std::max<std::size_t>(_indeks.size() / 4, 3);
-    // The lowest of the parts: what they shade lies above it (the ground under them).
-    _lantai = std::numeric_limits<float>::max();
-    for (const Petak& p : _petak) _lantai = std::min(_lantai, p.batas.getMinimum().y - LANTAI_BAWAH);
+    _lantai = lantai(_petak);
   }
   _segitiga = (_petak.empty() ? indeks.size() : _indeks.size()) / 3;
   _mesh = mesh_posisi("kaster/" + std::to_string(nomor++), posisi, indeks, _petak.empty() ? 0 : _kapasitas);
@@ -166,6 +174,7 @@ bool Kaster::_pilih_petak(const Ogre::Affine3& ke_dunia, const Ogre::Camera* k, 
   }
   if (pilih.empty()) return false;
   auto* data = _mesh->getSubMesh(0)->indexData;
+  if (data->indexCount == 0) _terpilih.clear();  // the parts were replaced
   if (pilih == _terpilih && data->indexCount > 0) return true;
   _terpilih = std::move(pilih);
   std::size_t n = 0;
@@ -185,6 +194,37 @@ bool Kaster::_pilih_petak(const Ogre::Affine3& ke_dunia, const Ogre::Camera* k, 
   data->indexStart = 0;
   data->indexCount = n;
   return true;
+}
+
+void Kaster::ganti(const std::vector<geometri::Vek3>& posisi, std::vector<Petak> petak,
+                   std::vector<std::uint16_t> indeks_petak) {
+  using namespace Ogre;
+  SubMesh* sub = _mesh->getSubMesh(0);
+  VertexData* vd = sub->vertexData;
+  const bool besar = posisi.size() > 65535;
+  const bool besar_dulu = sub->indexData->indexBuffer->getType() == HardwareIndexBuffer::IT_32BIT;
+  if (posisi.size() > _kapasitas_titik || besar != besar_dulu) {
+    _kapasitas_titik = std::max(posisi.size(), _kapasitas_titik + _kapasitas_titik / 2);
+    vd->vertexBufferBinding->setBinding(
+        0, HardwareBufferManager::getSingleton().createVertexBuffer(3 * sizeof(float), std::max<std::size_t>(_kapasitas_titik, 1),
+                                                                    HardwareBuffer::HBU_DYNAMIC_WRITE_ONLY_DISCARDABLE));
+    sub->indexData->indexBuffer = buffer_indeks(besar, _kapasitas, HardwareBuffer::HBU_DYNAMIC_WRITE_ONLY_DISCARDABLE);
+  }
+  if (!posisi.empty())
+    vd->vertexBufferBinding->getBuffer(0)->writeData(0, posisi.size() * 3 * sizeof(float), posisi.data(), true);
+  vd->vertexCount = posisi.size();
+  _petak = std::move(petak);
+  _indeks = std::move(indeks_petak);
+  _segitiga = _indeks.size() / 3;
+  _terpilih.clear();
+  sub->indexData->indexCount = 0;
+  _lantai = lantai(_petak);
+  AxisAlignedBox bb;
+  for (const auto& p : _petak) bb.merge(p.batas);
+  if (bb.isNull()) bb = AxisAlignedBox(Vector3::ZERO, Vector3::ZERO);
+  _mesh->_setBounds(bb, false);
+  _mesh->_setBoundingSphereRadius(std::max(bb.getMinimum().length(), bb.getMaximum().length()));
+  ogre()->needUpdate();
 }
 
 bool Kaster::tergambar() const {

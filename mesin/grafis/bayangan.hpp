@@ -54,6 +54,9 @@ class Kaster : public Simpul {
          const Ogre::Vector3& arah_matahari, std::vector<Petak> petak = {},
          std::vector<std::uint16_t> indeks_petak = {});
   ~Kaster() override;
+  // New parts for a parted caster whose pieces move (all of them at once: a fleet of cars made
+  // again each frame one moved), in place of the old ones; its buffers grow as needed.
+  void ganti(const std::vector<geometri::Vek3>& posisi, std::vector<Petak> petak, std::vector<std::uint16_t> indeks_petak);
   std::size_t jumlah_segitiga() const { return _segitiga; }
   std::size_t jumlah_petak() const { return _petak.size(); }
   // Whether the shadow pass of the frame last drawn drew it, and how many of its triangles.
@@ -72,6 +75,7 @@ class Kaster : public Simpul {
   std::vector<std::uint32_t> _terpilih;  // the parts in the draw
   std::size_t _kapasitas = 0;            // of the draw's index buffer
   float _lantai = 0;                     // no part's shadow falls lower (node frame)
+  std::size_t _kapasitas_titik = 0;      // of a moving caster's vertex buffer
 };
 
 class BayanganStatis {

@@ -311,6 +311,76 @@ TEST_P(KasterPetak, HanyaYangBayangannyaSampai) {
 INSTANTIATE_TEST_SUITE_P(Gabungan, KasterPetak, ::testing::ValuesIn(KASUS_PETAK),
                          [](const auto& i) { return std::string(i.param.nama); });
 
+// A shadow-only mesh whose pieces move is given new parts, and casts where they now stand as the
+// pieces did themselves. Rows: where it goes.
+struct KasusGanti {
+  const char* nama;
+  Vector3 dari, ke;
+};
+const KasusGanti KASUS_GANTI[] = {
+    {"ke_samping", {-3, 0, 0}, {2, 0, -1}},
+    {"ke_belakang", {1, 0, 1}, {-1, 0, -4}},
+};
+class KasterGanti : public ::testing::TestWithParam<KasusGanti> {};
+TEST_P(KasterGanti, BayanganIkutBagianBaru) {
+  const auto& k = GetParam();
+  auto& j = uji::jendela();
+  auto& r = j.ruang();
+  Matahari m;
+  m.pitch = Ogre::Degree(-38).valueRadians();
+  m.yaw = Ogre::Degree(-55).valueRadians();
+  m.jarak_bayangan = 45;
+  r.lingkungan().atur_matahari(m);
+  r.kamera().atur_posisi({0, 5, 7});
+  r.kamera().lihat_ke({0, 0, -1});
+  auto* kota = r.akar().tambah<Simpul>("kota");
+  kota->tambah<Jala>(bentuk::bidang(30, 30), bahan_ke(0))->atur_bayangan(false);
+  auto* kotak = kota->tambah<Jala>(bentuk::kotak({1, 2, 1}), bahan_ke(1));
+  kotak->atur_posisi(k.ke + Vector3(0, 1, 0));
+  uji::bingkai(2);
+  std::vector<std::uint8_t> sendiri, di_dari, di_ke, tanpa;
+  int w = 0, h = 0;
+  ASSERT_TRUE(j.tangkap_rgb(sendiri, w, h));
+  kotak->atur_bayangan(false);
+  // The same box as a part, first where it came from.
+  auto bagian = [](const Vector3& di, std::vector<geometri::Vek3>& posisi, std::vector<std::uint16_t>& indeks) {
+    auto d = geometri::kotak({1, 2, 1});
+    Kaster::Petak p;
+    for (auto& v : d.posisi) {
+      v = {v.x + di.x, v.y + di.y + 1, v.z + di.z};
+      p.batas.merge(Vector3(v.x, v.y, v.z));
+    }
+    posisi = d.posisi;
+    indeks.assign(d.indeks.begin(), d.indeks.end());
+    p.jumlah = static_cast<std::uint32_t>(indeks.size());
+    return std::vector<Kaster::Petak>{p};
+  };
+  std::vector<geometri::Vek3> posisi;
+  std::vector<std::uint16_t> indeks;
+  auto petak = bagian(k.dari, posisi, indeks);
+  auto* kaster = kota->tambah<Kaster>(posisi, std::vector<std::uint32_t>{}, BayanganStatis::arah_matahari(r),
+                                      std::move(petak), std::move(indeks));
+  uji::bingkai(2);
+  ASSERT_TRUE(j.tangkap_rgb(di_dari, w, h));
+  petak = bagian(k.ke, posisi, indeks);
+  kaster->ganti(posisi, std::move(petak), std::move(indeks));
+  uji::bingkai(2);
+  ASSERT_TRUE(j.tangkap_rgb(di_ke, w, h));
+  kaster->atur_terlihat(false);
+  uji::bingkai(2);
+  ASSERT_TRUE(j.tangkap_rgb(tanpa, w, h));
+  const int bayangan = beda_jelas(di_ke, tanpa);
+  EXPECT_GT(bayangan, 200) << k.nama;                          // there is a shadow
+  EXPECT_LT(beda_jelas(sendiri, di_ke), bayangan / 50) << k.nama;  // the one the box cast itself
+  EXPECT_GT(beda_jelas(di_dari, di_ke), bayangan / 2) << k.nama;   // and not the old one
+  kota->hapus();
+  m.bayangan = false;
+  r.lingkungan().atur_matahari(m);
+  uji::bingkai();
+}
+INSTANTIATE_TEST_SUITE_P(Gabungan, KasterGanti, ::testing::ValuesIn(KASUS_GANTI),
+                         [](const auto& i) { return std::string(i.param.nama); });
+
 // A view drawn through another camera than the world's own (photo shots do so) gets the
 // shadows that fall into it: what may cast is judged against the camera the map is fitted to.
 TEST(Gabungan, MeshBayanganUntukKameraYangDipakai) {
