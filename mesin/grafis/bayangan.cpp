@@ -164,7 +164,16 @@ bool Kaster::_pilih_petak(const Ogre::Affine3& ke_dunia, const Ogre::Camera* k, 
   std::vector<std::uint32_t> pilih;
   pilih.reserve(_petak.size());
   const float lantai = (ke_dunia * Ogre::Vector3(0, _lantai, 0)).y;
+  _dalam_jarak.resize(_petak.size(), 1);
   for (std::uint32_t i = 0; i < _petak.size(); ++i) {
+    const Petak& p = _petak[i];
+    if (k && p.jarak > 0) {
+      // As the world's ranges are judged: from the camera the frame is drawn through.
+      const float d = (ke_dunia * p.titik).distance(k->getDerivedPosition());
+      if (_dalam_jarak[i] && d > p.jarak + p.margin) _dalam_jarak[i] = 0;
+      else if (!_dalam_jarak[i] && d < p.jarak - p.margin) _dalam_jarak[i] = 1;
+      if (!_dalam_jarak[i]) continue;
+    }
     if (k) {
       Ogre::AxisAlignedBox b = _petak[i].batas;
       b.transform(ke_dunia);
@@ -217,6 +226,7 @@ void Kaster::ganti(const std::vector<geometri::Vek3>& posisi, std::vector<Petak>
   _indeks = std::move(indeks_petak);
   _segitiga = _indeks.size() / 3;
   _terpilih.clear();
+  _dalam_jarak.clear();
   sub->indexData->indexCount = 0;
   _lantai = lantai(_petak);
   AxisAlignedBox bb;
@@ -393,20 +403,26 @@ std::size_t BayanganStatis::pasang(Simpul& akar, const std::string& nama) {
     ++n;
     return wadah->tambah<Kaster>(posisi, std::move(indeks), _arah, std::move(petak), std::move(indeks_petak));
   };
-  // The cells: the parts of one mesh, in the order of their keys (neighbours along X together).
-  // Depth wants positions only: the corners a piece repeats for its normals are one vertex here.
+  // The cells, then the ranged nodes' casters: the parts of one mesh, in the order of their keys
+  // (neighbouring cells along X together). Depth wants positions only: the corners a piece
+  // repeats for its normals are one vertex here.
   std::vector<geometri::Vek3> posisi;
   std::vector<std::uint16_t> indeks;
   std::vector<Kaster::Petak> petak;
   Ogre::AxisAlignedBox semua;
   for (auto& [k, isi] : _isi) {
-    if (isi.indeks.empty() || std::get<5>(k) > 0) continue;
+    if (isi.indeks.empty()) continue;
     _las(isi);
-    if (isi.posisi.size() > 65536) continue;  // a cell too large for its own numbering: a mesh of its own
+    if (isi.posisi.size() > 65536) continue;  // too large for a part's own numbering: a mesh of its own
     Kaster::Petak p;
     p.awal = static_cast<std::uint32_t>(indeks.size());
     p.jumlah = static_cast<std::uint32_t>(isi.indeks.size());
     p.dasar = static_cast<std::uint32_t>(posisi.size());
+    p.jarak = std::get<5>(k);
+    if (p.jarak > 0) {
+      p.titik = {std::get<2>(k), std::get<3>(k), std::get<4>(k)};
+      p.margin = std::get<6>(k);
+    }
     indeks.insert(indeks.end(), isi.indeks.begin(), isi.indeks.end());
     for (const auto& v : isi.posisi) p.batas.merge(Ogre::Vector3(v.x, v.y, v.z));
     posisi.insert(posisi.end(), isi.posisi.begin(), isi.posisi.end());
@@ -417,13 +433,14 @@ std::size_t BayanganStatis::pasang(Simpul& akar, const std::string& nama) {
   if (!petak.empty()) {
     const Ogre::Vector3 tengah = semua.getCenter();
     for (auto& p : posisi) p = {p.x - tengah.x, p.y - tengah.y, p.z - tengah.z};
-    for (auto& p : petak) p.batas = {p.batas.getMinimum() - tengah, p.batas.getMaximum() - tengah};
+    for (auto& p : petak) {
+      p.batas = {p.batas.getMinimum() - tengah, p.batas.getMaximum() - tengah};
+      p.titik -= tengah;
+    }
     tambah(posisi, {}, std::move(petak), std::move(indeks))->atur_posisi(tengah);
   }
-  // Each ranged node's caster, shown and hidden with its range (and any cell left over).
   for (auto& [k, isi] : _isi) {
     if (isi.indeks.empty()) continue;
-    _las(isi);
     Ogre::Vector3 tengah{std::get<2>(k), std::get<3>(k), std::get<4>(k)};
     if (std::get<5>(k) <= 0) {
       Ogre::AxisAlignedBox bb;
@@ -431,7 +448,7 @@ std::size_t BayanganStatis::pasang(Simpul& akar, const std::string& nama) {
       tengah = bb.getCenter();
     }
     for (auto& p : isi.posisi) p = {p.x - tengah.x, p.y - tengah.y, p.z - tengah.z};
-    auto* kaster = tambah(isi.posisi, std::move(isi.indeks), {});
+    auto* kaster = tambah(isi.posisi, std::move(isi.indeks));
     kaster->atur_posisi(tengah);
     if (std::get<5>(k) > 0) kaster->atur_jarak(std::get<5>(k), std::get<6>(k));
   }

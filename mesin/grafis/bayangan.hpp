@@ -43,10 +43,14 @@ class Kaster : public Simpul {
  public:
   // A part: its bounds relative to the node and its triangles, a run of the parts' indices
   // numbered from its first vertex `dasar`.
+  // A ranged part is drawn while its piece is shown: within `jarak` of the camera from `titik`
+  // (relative to the node), give or take `margin`, as a node's visibility range goes.
   struct Petak {
     Ogre::AxisAlignedBox batas;
     std::uint32_t awal = 0, jumlah = 0;  // in indices
     std::uint32_t dasar = 0;
+    Ogre::Vector3 titik = Ogre::Vector3::ZERO;
+    float jarak = 0, margin = 0;
   };
   // `posisi` relative to this node; `arah_matahari` the direction the light travels (zero: any).
   // With `petak`, the triangles are the parts' (`indeks_petak`) and `indeks` is not used.
@@ -59,6 +63,7 @@ class Kaster : public Simpul {
   void ganti(const std::vector<geometri::Vek3>& posisi, std::vector<Petak> petak, std::vector<std::uint16_t> indeks_petak);
   std::size_t jumlah_segitiga() const { return _segitiga; }
   std::size_t jumlah_petak() const { return _petak.size(); }
+  const std::vector<Petak>& petak() const { return _petak; }
   // Whether the shadow pass of the frame last drawn drew it, and how many of its triangles.
   bool tergambar() const;
   std::size_t segitiga_tergambar() const;
@@ -73,6 +78,7 @@ class Kaster : public Simpul {
   std::vector<std::uint16_t> _indeks;  // parted: every part's indices, the draw takes a choice of them
   std::vector<Petak> _petak;
   std::vector<std::uint32_t> _terpilih;  // the parts in the draw
+  std::vector<char> _dalam_jarak;        // per part: within its range
   std::size_t _kapasitas = 0;            // of the draw's index buffer
   float _lantai = 0;                     // no part's shadow falls lower (node frame)
   std::size_t _kapasitas_titik = 0;      // of a moving caster's vertex buffer
@@ -111,7 +117,8 @@ class BayanganStatis {
   bool ambil(Jala& j, const Ogre::Affine3& ke_akar);
 
   // Makes the meshes as children of a container `nama` under `akar`; gives their number. The cells
-  // are the parts of one mesh; each ranged node's caster is a mesh of its own.
+  // and the ranged nodes' casters are the parts of one mesh (a part too large for it is a mesh of
+  // its own).
   std::size_t pasang(Simpul& akar, const std::string& nama = "bayangan");
   std::size_t jumlah_segitiga() const;
 

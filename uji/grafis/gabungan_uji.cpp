@@ -158,7 +158,7 @@ TEST(Gabungan, MeshBayanganHanyaDiPetaBayangan) {
 
 // A piece handed to the shadow-only meshes casts the shadow it cast itself, from a group placed
 // anywhere under the root: with a range at least the shadow reach it joins the cells (its range
-// makes no difference there), with a shorter one it keeps a caster of its own range.
+// makes no difference there), with a shorter one it is a part of the same range.
 struct KasusLipat {
   const char* nama;
   float jarak;      // the piece's range, 0: none
@@ -207,7 +207,9 @@ TEST_P(KasterDilipat, BayanganSamaDenganPotongannya) {
   auto* wadah = kota->cari("bayangan");
   ASSERT_NE(wadah, nullptr);
   ASSERT_EQ(wadah->anak().size(), 1u);
-  EXPECT_EQ(wadah->anak()[0]->punya_jarak(), k.jarak_sendiri) << k.nama;
+  const auto* kaster = static_cast<Kaster*>(wadah->anak()[0].get());
+  ASSERT_EQ(kaster->jumlah_petak(), 1u);
+  EXPECT_EQ(kaster->petak()[0].jarak > 0, k.jarak_sendiri) << k.nama;
   uji::bingkai(2);
   ASSERT_TRUE(j.tangkap_rgb(dilipat, w, h));
   wadah->atur_terlihat(false);
@@ -380,6 +382,46 @@ TEST_P(KasterGanti, BayanganIkutBagianBaru) {
 }
 INSTANTIATE_TEST_SUITE_P(Gabungan, KasterGanti, ::testing::ValuesIn(KASUS_GANTI),
                          [](const auto& i) { return std::string(i.param.nama); });
+
+// A ranged piece's part casts while the piece is in range of the camera, as the piece shows.
+TEST(Gabungan, PetakBerjarakIkutJaraknya) {
+  auto& r = uji::jendela().ruang();
+  Matahari m;
+  m.pitch = Ogre::Degree(-38).valueRadians();
+  m.yaw = Ogre::Degree(-55).valueRadians();
+  m.jarak_bayangan = 45;
+  r.lingkungan().atur_matahari(m);
+  auto* kota = r.akar().tambah<Simpul>("kota");
+  kota->tambah<Jala>(bentuk::bidang(60, 60), bahan_ke(0))->atur_bayangan(false);
+  auto* dekat = kota->tambah<Jala>(bentuk::kotak({1, 2, 1}), bahan_ke(1));
+  dekat->atur_posisi({0, 1, 0});
+  dekat->atur_jarak(12, 1);
+  auto* tetap = kota->tambah<Jala>(bentuk::kotak({1, 2, 1}), bahan_ke(2));
+  tetap->atur_posisi({3, 1, 0});
+  BayanganStatis b(SEL_BAYANGAN_KOTA, BayanganStatis::arah_matahari(r), BayanganStatis::jangkau_bayangan(r));
+  ASSERT_TRUE(b.ambil(*dekat, dekat->transform_lokal()));
+  ASSERT_TRUE(b.ambil(*tetap, tetap->transform_lokal()));
+  ASSERT_EQ(b.pasang(*kota), 1u);
+  auto* kaster = static_cast<Kaster*>(kota->cari("bayangan")->anak()[0].get());
+  std::size_t berjarak = 0;  // the ranged part's triangles
+  for (const auto& p : kaster->petak())
+    if (p.jarak > 0) berjarak += p.jumlah / 3;
+  ASSERT_GT(berjarak, 0u);
+  const std::size_t semua = kaster->jumlah_segitiga();
+  // Rows: camera distance from the pieces and whether the ranged one casts.
+  const std::pair<float, bool> baris[] = {{6, true}, {20, false}, {9, true}};
+  for (const auto& [jauh, ada] : baris) {
+    r.kamera().atur_posisi({1.5f, 4, jauh});
+    r.kamera().lihat_ke({1.5f, 0, 0});
+    uji::bingkai(2);
+    EXPECT_EQ(dekat->dalam_jarak(), ada) << jauh;
+    EXPECT_EQ(kaster->segitiga_tergambar(), ada ? semua : semua - berjarak) << jauh;
+  }
+  kota->hapus();
+  m.bayangan = false;
+  r.lingkungan().atur_matahari(m);
+  uji::bingkai();
+}
 
 // A view drawn through another camera than the world's own (photo shots do so) gets the
 // shadows that fall into it: what may cast is judged against the camera the map is fitted to.
