@@ -277,8 +277,9 @@ bool BayanganStatis::bahan_kaster(const Ogre::MaterialPtr& bahan) {
 void BayanganStatis::tambah(const geometri::Mesh& data, bool dua_sisi) {
   if (data.kosong()) return;
   const auto& b = data.batas;
-  const Ogre::Vector3 c = _bingkai * Ogre::Vector3((b.min.x + b.max.x) / 2, 0, (b.min.z + b.max.z) / 2);
-  const Kunci k = _kunci_sel(c.x, c.z);
+  const Ogre::Vector3 c =
+      _bingkai * Ogre::Vector3((b.min.x + b.max.x) / 2, (b.min.y + b.max.y) / 2, (b.min.z + b.max.z) / 2);
+  const Kunci k = _kunci_sel(c.x, c.y, c.z);
   _tambah(&k, data, nullptr, dua_sisi);
 }
 
@@ -288,10 +289,10 @@ bool BayanganStatis::tambah_sebar(const geometri::Mesh& data, bool dua_sisi, flo
   return true;
 }
 
-BayanganStatis::Kunci BayanganStatis::_kunci_sel(float x, float z) const {
+BayanganStatis::Kunci BayanganStatis::_kunci_sel(float x, float y, float z) const {
   if (_sel <= 0) return {0, 0, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
-  return {static_cast<int>(std::floor(x / _sel)), static_cast<int>(std::floor(z / _sel)), 0.0f, 0.0f, 0.0f, 0.0f,
-          0.0f};
+  return {static_cast<int>(std::floor(x / _sel)), static_cast<int>(std::floor(z / _sel)), 0.0f,
+          std::floor(y / TINGGI_SEL_BAYANGAN), 0.0f, 0.0f, 0.0f};
 }
 
 bool BayanganStatis::ambil(Jala& j, const Ogre::Affine3& ke_bingkai) {
@@ -347,7 +348,8 @@ void BayanganStatis::_tambah(const Kunci* tetap, const geometri::Mesh& data, con
     if (a >= n || b >= n || c >= n) continue;
     if (cermin) std::swap(b, c);
     const Kunci k = tetap ? *tetap
-                          : _kunci_sel((dunia[a].x + dunia[b].x + dunia[c].x) / 3, (dunia[a].z + dunia[b].z + dunia[c].z) / 3);
+                          : _kunci_sel((dunia[a].x + dunia[b].x + dunia[c].x) / 3, (dunia[a].y + dunia[b].y + dunia[c].y) / 3,
+                                       (dunia[a].z + dunia[b].z + dunia[c].z) / 3);
     if (!semua) {
       // The shadow pass draws the faces that look toward the sun (and both sides of two-sided
       // pieces); a face seen edge-on covers no texel.

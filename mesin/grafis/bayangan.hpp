@@ -34,6 +34,9 @@ class Jala;
 // each per frame and leave out more of what casts nowhere in view; they also part the vertices
 // the parts share (a few percent more at 10 m).
 inline constexpr float SEL_BAYANGAN_KOTA = 5.0f;
+// Height of a part of the cells (with any cell size): a tower's upper storeys cast far off, its
+// lower ones near, and a low view draws only the latter.
+inline constexpr float TINGGI_SEL_BAYANGAN = 5.0f;
 
 // A shadow-only mesh: drawn into the sun's shadow map when its shadow can reach what the camera
 // sees within the shadow distance, never on screen. One made of parts (`petak`) draws, in one
@@ -123,13 +126,13 @@ class BayanganStatis {
   std::size_t jumlah_segitiga() const;
 
  private:
-  // A cell, or for ranged nodes their place and range.
+  // A cell (X, Z, its storey in the fourth place), or for ranged nodes their place and range.
   using Kunci = std::tuple<int, int, float, float, float, float, float>;
   struct Isi {
     std::vector<geometri::Vek3> posisi;
     std::vector<std::uint32_t> indeks;
   };
-  Kunci _kunci_sel(float x, float z) const;
+  Kunci _kunci_sel(float x, float y, float z) const;
   // One vertex for each position a cell holds.
   static void _las(Isi& isi);
   // Whether a range makes no difference to the shadow.
