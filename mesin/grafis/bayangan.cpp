@@ -76,18 +76,23 @@ Ogre::MeshPtr mesh_posisi(const std::string& nama, const std::vector<geometri::V
   return mesh;
 }
 
-// Whether the shadow of what lies in `b` (world bounds), cast along the light up to the shadow
-// distance (as far as the shadow camera looks toward the sun), can touch the part of the camera's
-// view within that distance. OGRE's focused shadow camera is a box round that part and its
-// extrusion toward the sun: its corners hold what casts nowhere in view.
-// `lantai`: no shadow falls below this height, so none travels farther than down to it.
-bool bayangan_sampai(const Ogre::AxisAlignedBox& b, const Ogre::Vector3& arah, float jangkau, const Ogre::Camera& k,
-                     float lantai = -std::numeric_limits<float>::infinity()) {
+// What the shadow of what lies in `b` (world bounds) sweeps: `b` cast along the light up to the
+// shadow distance (as far as the shadow camera looks toward the sun). `lantai`: no shadow falls
+// below this height, so none travels farther than down to it.
+Ogre::AxisAlignedBox sapuan(const Ogre::AxisAlignedBox& b, const Ogre::Vector3& arah, float jangkau,
+                            float lantai = -std::numeric_limits<float>::infinity()) {
   const float turun = b.getMaximum().y - lantai;
   const float sapu = arah.y < 0 ? std::clamp(turun / -arah.y, 0.0f, jangkau) : jangkau;
-  Ogre::AxisAlignedBox sapuan = b;
-  sapuan.merge(b.getMinimum() + arah * sapu);
-  sapuan.merge(b.getMaximum() + arah * sapu);
+  Ogre::AxisAlignedBox hasil = b;
+  hasil.merge(b.getMinimum() + arah * sapu);
+  hasil.merge(b.getMaximum() + arah * sapu);
+  return hasil;
+}
+
+// Whether what a shadow sweeps (`sapuan` of a caster's bounds) touches the part of the camera's
+// view within the shadow distance. OGRE's focused shadow camera is a box round that part and its
+// extrusion toward the sun: its corners hold what casts nowhere in view.
+bool sapuan_terlihat(const Ogre::AxisAlignedBox& sapuan, float jangkau, const Ogre::Camera& k) {
   for (auto bidang : {Ogre::FRUSTUM_PLANE_NEAR, Ogre::FRUSTUM_PLANE_LEFT, Ogre::FRUSTUM_PLANE_RIGHT,
                       Ogre::FRUSTUM_PLANE_TOP, Ogre::FRUSTUM_PLANE_BOTTOM})
     if (k.getFrustumPlane(bidang).getSide(sapuan) == Ogre::Plane::NEGATIVE_SIDE) return false;
@@ -126,7 +131,7 @@ struct Kaster::Pendengar : Ogre::MovableObject::Listener {
     const Ogre::Camera* k = Lingkungan::kamera_peta_bayangan();
     if (!k) k = kaster->ruang().kamera().ogre_kamera();
     const bool semua = jangkau <= 0 || arah.isZeroLength() || !k;
-    if (!semua && !bayangan_sampai(o->getWorldBoundingBox(true), arah, jangkau, *k)) return false;
+    if (!semua && !sapuan_terlihat(sapuan(o->getWorldBoundingBox(true), arah, jangkau), jangkau, *k)) return false;
     // Picked here, as the shadow camera finds what it draws: the draw follows at once.
     if (!kaster->_petak.empty() && !kaster->_pilih_petak(o->getParentNode()->_getFullTransform(), semua ? nullptr : k, jangkau))
       return false;
@@ -165,6 +170,18 @@ bool Kaster::_pilih_petak(const Ogre::Affine3& ke_dunia, const Ogre::Camera* k, 
   pilih.reserve(_petak.size());
   const float lantai = (ke_dunia * Ogre::Vector3(0, _lantai, 0)).y;
   _dalam_jarak.resize(_petak.size(), 1);
+  // What the parts' shadows sweep in the world, made again only when the node moved, the reach
+  // changed or the parts did.
+  if (_sapuan.size() != _petak.size() || ke_dunia != _ke_dunia || jangkau != _jangkau_sapuan) {
+    _ke_dunia = ke_dunia;
+    _jangkau_sapuan = jangkau;
+    _sapuan.resize(_petak.size());
+    for (std::size_t i = 0; i < _petak.size(); ++i) {
+      Ogre::AxisAlignedBox b = _petak[i].batas;
+      b.transform(ke_dunia);
+      _sapuan[i] = sapuan(b, _pendengar->arah, jangkau, lantai);
+    }
+  }
   for (std::uint32_t i = 0; i < _petak.size(); ++i) {
     const Petak& p = _petak[i];
     if (k && p.jarak > 0) {
@@ -174,11 +191,7 @@ bool Kaster::_pilih_petak(const Ogre::Affine3& ke_dunia, const Ogre::Camera* k, 
       else if (!_dalam_jarak[i] && d < p.jarak - p.margin) _dalam_jarak[i] = 1;
       if (!_dalam_jarak[i]) continue;
     }
-    if (k) {
-      Ogre::AxisAlignedBox b = _petak[i].batas;
-      b.transform(ke_dunia);
-      if (!bayangan_sampai(b, _pendengar->arah, jangkau, *k, lantai)) continue;
-    }
+    if (k && !sapuan_terlihat(_sapuan[i], jangkau, *k)) continue;
     pilih.push_back(i);
   }
   if (pilih.empty()) return false;
@@ -227,6 +240,7 @@ void Kaster::ganti(const std::vector<geometri::Vek3>& posisi, std::vector<Petak>
   _segitiga = _indeks.size() / 3;
   _terpilih.clear();
   _dalam_jarak.clear();
+  _sapuan.clear();
   sub->indexData->indexCount = 0;
   _lantai = lantai(_petak);
   AxisAlignedBox bb;

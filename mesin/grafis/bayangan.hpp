@@ -82,6 +82,9 @@ class Kaster : public Simpul {
   std::vector<Petak> _petak;
   std::vector<std::uint32_t> _terpilih;  // the parts in the draw
   std::vector<char> _dalam_jarak;        // per part: within its range
+  std::vector<Ogre::AxisAlignedBox> _sapuan;  // per part: what its shadow sweeps, moved by `_ke_dunia`
+  Ogre::Affine3 _ke_dunia = Ogre::Affine3::IDENTITY;
+  float _jangkau_sapuan = 0;
   std::size_t _kapasitas = 0;            // of the draw's index buffer
   float _lantai = 0;                     // no part's shadow falls lower (node frame)
   std::size_t _kapasitas_titik = 0;      // of a moving caster's vertex buffer
