@@ -267,6 +267,18 @@ std::shared_ptr<mesin::Model> Isi::_scene(const std::string& nama) {
   return it->second ? it->second->model : nullptr;
 }
 
+namespace {
+// A prop lying flat (a rug, a mat) shades only what lies under it, and one smaller than this
+// across a few texels of the sun's map at most: neither casts.
+constexpr float PROP_DATAR = 0.05f;
+constexpr float PROP_KECIL = 0.3f;
+
+void tanpa_bayangan(mesin::Simpul& s) {
+  for (auto* o : s.objek()) o->setCastShadows(false);
+  for (auto& a : s.anak()) tanpa_bayangan(*a);
+}
+}  // namespace
+
 mesin::Simpul* Isi::taruh(mesin::Simpul& induk, const std::string& nama, const Ogre::Vector3& posisi, float yaw,
                           float skala, bool padat, float jarak) {
   auto model = _scene(nama);
@@ -276,6 +288,7 @@ mesin::Simpul* Isi::taruh(mesin::Simpul& induk, const std::string& nama, const O
   prop->atur_yaw(yaw);
   prop->atur_skala(skala);
   if (jarak > 0) _jarak(*prop, jarak);
+  if (const Ogre::Vector3 u = ukuran(*prop).getSize(); u.y < PROP_DATAR || u.length() < PROP_KECIL) tanpa_bayangan(*prop);
   auto& daftar = _taruhan();
   if (daftar.size() > 4096 && daftar.size() == daftar.capacity())  // forget props long gone
     std::erase_if(daftar, [](const Taruhan& t) { return t.nyawa.expired(); });

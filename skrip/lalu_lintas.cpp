@@ -1,6 +1,11 @@
 #include "skrip/lalu_lintas.hpp"
 
+#include <OgrePass.h>
+#include <OgreTechnique.h>
+
 #include <cmath>
+
+#include "mesin/grafis/bayangan.hpp"
 
 namespace skrip {
 
@@ -63,6 +68,27 @@ void LaluLintas::tambah_bagian(std::vector<Bagian> bagian) {
   _terakhir.clear();  // made again on the next frame
 }
 
+void LaluLintas::tambah_kaster(const mesin::geometri::Mesh& d, const Ogre::MaterialPtr& bahan,
+                               std::vector<mesin::geometri::Vek3>& posisi, std::vector<std::uint16_t>& indeks,
+                               mesin::Kaster::Petak& mobil) {
+  const auto* t = bahan->getTechnique(0);
+  const bool dua_sisi = t->getNumPasses() > 0 && t->getPass(0)->getCullingMode() == Ogre::CULL_NONE;
+  const std::size_t dasar = posisi.size() - mobil.dasar;  // a car's vertices are numbered from its first
+  if (dasar + d.posisi.size() > 65536) return;
+  for (const auto& v : d.posisi) {
+    posisi.push_back(v);
+    mobil.batas.merge(Ogre::Vector3(v.x, v.y, v.z));
+  }
+  const std::size_t n = d.posisi.size();
+  for (std::size_t t3 = 0; t3 + 2 < d.indeks.size(); t3 += 3) {
+    const std::uint32_t a = d.indeks[t3], b = d.indeks[t3 + 1], c = d.indeks[t3 + 2];
+    if (a >= n || b >= n || c >= n) continue;
+    for (std::uint32_t i : {a, b, c}) indeks.push_back(static_cast<std::uint16_t>(dasar + i));
+    if (dua_sisi)
+      for (std::uint32_t i : {a, c, b}) indeks.push_back(static_cast<std::uint16_t>(dasar + i));
+  }
+}
+
 void LaluLintas::segarkan_gambar() {
   if (_bagian.empty()) return;
   // Which pieces show (each keeps its own range) and where each car stands.
@@ -78,20 +104,36 @@ void LaluLintas::segarkan_gambar() {
   }
   if (!berubah) return;
   std::map<std::pair<int, const Ogre::Material*>, std::pair<Bagian*, mesin::geometri::Mesh>> isi;
+  // The cars' shadow: one shadow-only mesh, a part per car, whatever their materials.
+  std::vector<mesin::geometri::Vek3> posisi;
+  std::vector<std::uint16_t> indeks;
+  std::vector<mesin::Kaster::Petak> petak;
   for (std::size_t i = 0; i < _bagian.size(); ++i) {
     if (i >= _mobil.size() || !_mobil[i].node || !_terakhir[i].second) continue;
     const Ogre::Vector3 p = _mobil[i].node->posisi();
     const float sudut = bungkus(std::atan2(p.z, p.x));
     const int sektor = std::min(SEKTOR - 1, static_cast<int>(sudut / (2 * 3.14159265f) * SEKTOR));
+    mesin::Kaster::Petak mobil;
+    mobil.awal = static_cast<std::uint32_t>(indeks.size());
+    mobil.dasar = static_cast<std::uint32_t>(posisi.size());
     for (std::size_t k = 0; k < _bagian[i].size(); ++k) {
       if (!(_terakhir[i].second >> k & 1)) continue;
       Bagian& b = _bagian[i][k];
-      auto& [contoh, data] = isi[{sektor * 2 + (b.bayangan ? 1 : 0), b.bahan.get()}];
+      auto& [contoh, data] = isi[{sektor, b.bahan.get()}];
       contoh = &b;
       mesin::geometri::Mesh d = b.data;
       mesin::ubah_data(d, _terakhir[i].first);
+      if (b.bayangan && mesin::BayanganStatis::bahan_kaster(b.bahan)) tambah_kaster(d, b.bahan, posisi, indeks, mobil);
       mesin::geometri::tambahkan(data, std::move(d));
     }
+    mobil.jumlah = static_cast<std::uint32_t>(indeks.size()) - mobil.awal;
+    if (mobil.jumlah > 0) petak.push_back(mobil);
+  }
+  if (_kaster) {
+    _kaster->ganti(posisi, std::move(petak), std::move(indeks));
+  } else if (!petak.empty()) {
+    _kaster = mesin::Simpul::tambah<mesin::Kaster>(posisi, std::vector<std::uint32_t>{},
+                                    mesin::BayanganStatis::arah_matahari(ruang()), std::move(petak), std::move(indeks));
   }
   for (auto& [kunci, j] : _gambar)
     if (!isi.count(kunci)) j->atur_terlihat(false);
@@ -103,7 +145,7 @@ void LaluLintas::segarkan_gambar() {
       j = mesin::Simpul::tambah<mesin::Jala>(mesin::bentuk::dari(std::move(data)), contoh->bahan);
       j->atur_nama("armada");
       j->atur_dinamis(true);
-      j->atur_bayangan(contoh->bayangan);
+      j->atur_bayangan(false);  // the fleet's shadow-only mesh casts
     } else {
       j->atur_bentuk(mesin::bentuk::dari(std::move(data)));
       j->atur_terlihat(true);

@@ -12,6 +12,7 @@
 
 #include "mesin/geometri/geometri.hpp"
 #include "mesin/grafis/jala.hpp"
+#include "mesin/grafis/bayangan.hpp"
 #include "mesin/grafis/simpul.hpp"
 
 namespace skrip {
@@ -52,7 +53,8 @@ class LaluLintas : public mesin::Simpul {
   static float bungkus(float s);
 
   // The fleet is drawn merged: per quarter of the ring and material one mesh of the cars in it,
-  // made again each frame a car moved. A car's piece: its material, vertex data in the car's own
+  // made again each frame a car moved; its shadow by one shadow-only mesh, a part per car, so the
+  // shadow pass draws the cars whose shadow can reach the view in one draw. A car's piece: its material, vertex data in the car's own
   // frame, and the node whose visibility range it keeps.
   struct Bagian {
     Ogre::MaterialPtr bahan;
@@ -68,6 +70,11 @@ class LaluLintas : public mesin::Simpul {
   int jumlah_gambar() const { return static_cast<int>(_gambar.size()); }
 
  private:
+  // A car piece's casting faces into the fleet's shadow-only mesh.
+  static void tambah_kaster(const mesin::geometri::Mesh& d, const Ogre::MaterialPtr& bahan,
+                            std::vector<mesin::geometri::Vek3>& posisi, std::vector<std::uint16_t>& indeks,
+                            mesin::Kaster::Petak& mobil);
+  mesin::Kaster* _kaster = nullptr;
   std::vector<std::vector<Bagian>> _bagian;  // per car
   std::map<std::pair<int, const Ogre::Material*>, mesin::Jala*> _gambar;
   std::vector<std::pair<Ogre::Affine3, std::uint64_t>> _terakhir;  // per car: transform, pieces shown

@@ -690,7 +690,7 @@ int main(int argc, char** argv) {
           auto& e = jenis[(k->tergambar() ? "kaster " : "kaster (beyond reach) ") + a +
                           (k->punya_jarak() ? " to " + std::to_string(static_cast<int>(k->jarak_akhir())) + " m" : "")];
           ++e.first;
-          e.second += static_cast<long>(k->jumlah_segitiga());
+          e.second += static_cast<long>(k->tergambar() ? k->segitiga_tergambar() : k->jumlah_segitiga());
         }
         for (const auto& c : s.anak()) jalan(*c, a);
       };

@@ -30,28 +30,64 @@ namespace mesin {
 
 class Jala;
 
-// Cell of a city's shadow-only meshes: the shadow reach. Finer cells are culled little better by
-// a shadow camera that looks over the whole reach, and cost a draw each; wider ones draw more of
-// what lies beyond it.
-inline constexpr float SEL_BAYANGAN_KOTA = 45.0f;
+// Part of a city's shadow-only mesh. Its parts share one draw, so finer ones cost only a box test
+// each per frame and leave out more of what casts nowhere in view; they also part the vertices
+// the parts share (a few percent more at 10 m).
+inline constexpr float SEL_BAYANGAN_KOTA = 5.0f;
+// Height of a part of the cells (with any cell size): a tower's upper storeys cast far off, its
+// lower ones near, and a low view draws only the latter.
+inline constexpr float TINGGI_SEL_BAYANGAN = 5.0f;
 
 // A shadow-only mesh: drawn into the sun's shadow map when its shadow can reach what the camera
-// sees within the shadow distance, never on screen.
+// sees within the shadow distance, never on screen. One made of parts (`petak`) draws, in one
+// draw, only the parts whose shadow can reach the view: a map fitted to a near view wants a few
+// of a city's parts, and a part costs a box test instead of a draw.
 class Kaster : public Simpul {
  public:
+  // A part: its bounds relative to the node and its triangles, a run of the parts' indices
+  // numbered from its first vertex `dasar`.
+  // A ranged part is drawn while its piece is shown: within `jarak` of the camera from `titik`
+  // (relative to the node), give or take `margin`, as a node's visibility range goes.
+  struct Petak {
+    Ogre::AxisAlignedBox batas;
+    std::uint32_t awal = 0, jumlah = 0;  // in indices
+    std::uint32_t dasar = 0;
+    Ogre::Vector3 titik = Ogre::Vector3::ZERO;
+    float jarak = 0, margin = 0;
+  };
   // `posisi` relative to this node; `arah_matahari` the direction the light travels (zero: any).
-  Kaster(Ruang& ruang, const std::vector<geometri::Vek3>& posisi, const std::vector<std::uint32_t>& indeks,
-         const Ogre::Vector3& arah_matahari);
+  // With `petak`, the triangles are the parts' (`indeks_petak`) and `indeks` is not used.
+  Kaster(Ruang& ruang, const std::vector<geometri::Vek3>& posisi, std::vector<std::uint32_t> indeks,
+         const Ogre::Vector3& arah_matahari, std::vector<Petak> petak = {},
+         std::vector<std::uint16_t> indeks_petak = {});
   ~Kaster() override;
+  // New parts for a parted caster whose pieces move (all of them at once: a fleet of cars made
+  // again each frame one moved), in place of the old ones; its buffers grow as needed.
+  void ganti(const std::vector<geometri::Vek3>& posisi, std::vector<Petak> petak, std::vector<std::uint16_t> indeks_petak);
   std::size_t jumlah_segitiga() const { return _segitiga; }
-  // Whether the shadow pass of the frame last drawn drew it.
+  std::size_t jumlah_petak() const { return _petak.size(); }
+  const std::vector<Petak>& petak() const { return _petak; }
+  // Whether the shadow pass of the frame last drawn drew it, and how many of its triangles.
   bool tergambar() const;
+  std::size_t segitiga_tergambar() const;
 
  private:
   struct Pendengar;
+  // Puts the parts whose shadow can reach the view into the draw; false when none can.
+  bool _pilih_petak(const Ogre::Affine3& ke_dunia, const Ogre::Camera* kamera, float jangkau);
   std::unique_ptr<Pendengar> _pendengar;
   Ogre::MeshPtr _mesh;
   std::size_t _segitiga = 0;
+  std::vector<std::uint16_t> _indeks;  // parted: every part's indices, the draw takes a choice of them
+  std::vector<Petak> _petak;
+  std::vector<std::uint32_t> _terpilih;  // the parts in the draw
+  std::vector<char> _dalam_jarak;        // per part: within its range
+  std::vector<Ogre::AxisAlignedBox> _sapuan;  // per part: what its shadow sweeps, moved by `_ke_dunia`
+  Ogre::Affine3 _ke_dunia = Ogre::Affine3::IDENTITY;
+  float _jangkau_sapuan = 0;
+  std::size_t _kapasitas = 0;            // of the draw's index buffer
+  float _lantai = 0;                     // no part's shadow falls lower (node frame)
+  std::size_t _kapasitas_titik = 0;      // of a moving caster's vertex buffer
 };
 
 class BayanganStatis {
@@ -86,18 +122,22 @@ class BayanganStatis {
   // and nothing changed, when the node casts nothing or its material is see-through.
   bool ambil(Jala& j, const Ogre::Affine3& ke_akar);
 
-  // Makes the meshes as children of a container `nama` under `akar`; gives their number.
+  // Makes the meshes as children of a container `nama` under `akar`; gives their number. The cells
+  // and the ranged nodes' casters are the parts of one mesh (a part too large for it is a mesh of
+  // its own).
   std::size_t pasang(Simpul& akar, const std::string& nama = "bayangan");
   std::size_t jumlah_segitiga() const;
 
  private:
-  // A cell, or for ranged nodes their place and range.
+  // A cell (X, Z, its storey in the fourth place), or for ranged nodes their place and range.
   using Kunci = std::tuple<int, int, float, float, float, float, float>;
   struct Isi {
     std::vector<geometri::Vek3> posisi;
     std::vector<std::uint32_t> indeks;
   };
-  Kunci _kunci_sel(float x, float z) const;
+  Kunci _kunci_sel(float x, float y, float z) const;
+  // One vertex for each position a cell holds.
+  static void _las(Isi& isi);
   // Whether a range makes no difference to the shadow.
   bool _lewat_jangkau(float jarak) const { return jarak <= 0 || (_jangkau > 0 && jarak >= _jangkau); }
   // `tetap` null: each face to the cell it lies in.

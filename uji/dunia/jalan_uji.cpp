@@ -1,9 +1,16 @@
 // Ring road traffic, courts and the keep-clear list.
+#include <OgreHardwarePixelBuffer.h>
+#include <OgreRenderTexture.h>
+#include <OgreSceneManager.h>
+
 #include <cmath>
 #include <functional>
 
 #include "mesin/aset/model.hpp"
+#include "mesin/grafis/bahan.hpp"
+#include "mesin/grafis/bayangan.hpp"
 #include "mesin/grafis/jala.hpp"
+#include "mesin/grafis/lingkungan.hpp"
 
 #include "dunia_uji.hpp"
 #include "skrip/lalu_lintas.hpp"
@@ -86,7 +93,7 @@ TEST(LaluLintas, MobilTakPernahKeluarCincin) {
   }
 }
 
-// The fleet is drawn as a few merged meshes (per quarter of the ring, material and shadow) that
+// The fleet is drawn as a few merged meshes (per quarter of the ring and material) that
 // follow the cars: every car in range lies inside them; the cars' own entities are not drawn.
 TEST(LaluLintas, ArmadaDigambarGabungMengikutiMobil) {
   auto& k = uji::kota();
@@ -101,7 +108,7 @@ TEST(LaluLintas, ArmadaDigambarGabungMengikutiMobil) {
         ++n;
         gambar.merge(j->batas_dunia());
       }
-    EXPECT_LE(n, LaluLintas::SEKTOR * 2 * 2);
+    EXPECT_LE(n, LaluLintas::SEKTOR * 2);
     int dalam_jarak = 0;
     for (const auto& m : l->_mobil) {
       std::function<void(const mesin::Simpul&)> periksa = [&](const mesin::Simpul& s) {
@@ -119,6 +126,65 @@ TEST(LaluLintas, ArmadaDigambarGabungMengikutiMobil) {
     EXPECT_EQ(n > 0, dalam_jarak > 0);
   }
 }
+
+// The cars' shadow is one shadow-only mesh, a part per car, that follows them (that such a mesh
+// casts where its parts are is tested with the render toolkit); a piece marked as casting nothing
+// casts nothing. Rows: where the car stands on the ring.
+struct KasusBayanganMobil {
+  const char* nama;
+  float sudut;  // degrees
+};
+class BayanganMobil : public ::testing::TestWithParam<KasusBayanganMobil> {};
+TEST_P(BayanganMobil, MengikutiMobil) {
+  const auto& k = GetParam();
+  auto& j = uji::jendela();
+  auto& r = j.ruang();
+  mesin::Matahari m;
+  m.pitch = Ogre::Degree(-38).valueRadians();
+  m.yaw = Ogre::Degree(-55).valueRadians();
+  m.jarak_bayangan = 45;
+  r.lingkungan().atur_matahari(m);
+  mesin::SpesBahan sb;
+  sb.albedo = mesin::warna("#c0c0c0");
+  auto* tanah = r.akar().tambah<mesin::Jala>(mesin::bentuk::bidang(200, 200), mesin::Bahan::ambil(sb));
+  tanah->atur_bayangan(false);
+  Lalu lalu;
+  auto* n = lalu.mobil();
+  constexpr float R = 46.2f;
+  lalu.l->tambah(n, Ogre::Degree(k.sudut).valueRadians(), R, 1, 7.0f);
+  sb.albedo = mesin::warna("#d82429");
+  auto badan = mesin::geometri::kotak({1.8f, 1.4f, 4});
+  for (auto& p : badan.posisi) p.y += 0.7f;
+  auto atap = mesin::geometri::kotak({3, 0.1f, 3});  // beside it, a piece marked as casting nothing
+  for (auto& p : atap.posisi) p = {p.x + 4, p.y + 2.5f, p.z};
+  lalu.l->tambah_bagian({{mesin::Bahan::ambil(sb), badan, n, true}, {mesin::Bahan::ambil(sb), atap, n, false}});
+  const Vector3 p = n->posisi();
+  r.kamera().atur_posisi(p + Vector3(-6, 8, 10));
+  r.kamera().lihat_ke(p);
+  uji::bingkai(2);
+  auto* wadah = static_cast<mesin::Simpul*>(lalu.l);
+  mesin::Kaster* kaster = nullptr;
+  for (auto& a : wadah->anak())
+    if (auto* c = dynamic_cast<mesin::Kaster*>(a.get())) kaster = c;
+  ASSERT_NE(kaster, nullptr);
+  EXPECT_EQ(kaster->jumlah_segitiga(), 12u) << k.nama;  // the body's only
+  auto* peta = r.sm()->getShadowTexture(0)->getBuffer()->getRenderTarget();
+  EXPECT_EQ(peta->getStatistics().batchCount, 1u) << k.nama;  // the armada casts nothing itself
+  EXPECT_TRUE(kaster->tergambar()) << k.nama;
+  // Moved on by 10 m, the shadow goes along: the mesh's bounds hold the car.
+  lalu.l->perbarui(10.0 / 7.0);
+  uji::bingkai(1);
+  EXPECT_TRUE(kaster->objek()[0]->getWorldBoundingBox(true).contains(n->posisi_dunia() + Vector3(0, 0.7f, 0)))
+      << k.nama;
+  r.akar().lepas_anak(tanah);
+  m.bayangan = false;
+  r.lingkungan().atur_matahari(m);
+  uji::bingkai();
+}
+INSTANTIATE_TEST_SUITE_P(LaluLintas, BayanganMobil,
+                         ::testing::Values(KasusBayanganMobil{"timur", 0}, KasusBayanganMobil{"utara", 100},
+                                           KasusBayanganMobil{"barat_daya", 220}),
+                         [](const auto& i) { return std::string(i.param.nama); });
 
 TEST(LaluLintas, TanpaNodeTidakDicatat) {
   Lalu lalu;

@@ -74,12 +74,13 @@ TEST(Gabungan, SelMemisahkanDanBayanganKeMeshTersendiri) {
   auto h = Gabungan::gabung(*kota, 10);
   EXPECT_EQ(h.potongan, 6u);
   // One batch per cell whether its pieces cast or not; the four casting pieces' shadow is drawn
-  // by one shadow-only mesh per cell.
+  // by one shadow-only mesh of a part per cell.
   EXPECT_EQ(h.kelompok, 4u);
-  EXPECT_EQ(h.bayangan, 4u);
+  EXPECT_EQ(h.bayangan, 1u);
   Simpul* bayangan = kota->cari("bayangan");
   ASSERT_NE(bayangan, nullptr);
-  EXPECT_EQ(bayangan->anak().size(), 4u);
+  ASSERT_EQ(bayangan->anak().size(), 1u);
+  EXPECT_EQ(static_cast<Kaster*>(bayangan->anak()[0].get())->jumlah_petak(), 4u);
   Simpul* gabungan = kota->cari("gabungan");
   ASSERT_NE(gabungan, nullptr);
   for (auto& a : gabungan->anak()) {
@@ -194,7 +195,7 @@ TEST(Gabungan, MeshBayanganHanyaDiPetaBayangan) {
 
 // A piece handed to the shadow-only meshes casts the shadow it cast itself, from a group placed
 // anywhere under the root: with a range at least the shadow reach it joins the cells (its range
-// makes no difference there), with a shorter one it keeps a caster of its own range.
+// makes no difference there), with a shorter one it is a part of the same range.
 struct KasusLipat {
   const char* nama;
   float jarak;      // the piece's range, 0: none
@@ -243,7 +244,9 @@ TEST_P(KasterDilipat, BayanganSamaDenganPotongannya) {
   auto* wadah = kota->cari("bayangan");
   ASSERT_NE(wadah, nullptr);
   ASSERT_EQ(wadah->anak().size(), 1u);
-  EXPECT_EQ(wadah->anak()[0]->punya_jarak(), k.jarak_sendiri) << k.nama;
+  const auto* kaster = static_cast<Kaster*>(wadah->anak()[0].get());
+  ASSERT_EQ(kaster->jumlah_petak(), 1u);
+  EXPECT_EQ(kaster->petak()[0].jarak > 0, k.jarak_sendiri) << k.nama;
   uji::bingkai(2);
   ASSERT_TRUE(j.tangkap_rgb(dilipat, w, h));
   wadah->atur_terlihat(false);
@@ -270,6 +273,192 @@ TEST_P(KasterDilipat, BayanganSamaDenganPotongannya) {
 }
 INSTANTIATE_TEST_SUITE_P(Gabungan, KasterDilipat, ::testing::ValuesIn(KASUS_LIPAT),
                          [](const auto& i) { return std::string(i.param.nama); });
+
+// Pixels differing clearly in some channel.
+static int beda_jelas(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& c) {
+  int n = 0;
+  for (std::size_t i = 0; i + 2 < a.size() && i + 2 < c.size(); i += 3)
+    for (std::size_t b = 0; b < 3; ++b)
+      if (std::abs(static_cast<int>(a[i + b]) - static_cast<int>(c[i + b])) > 24) {
+        ++n;
+        break;
+      }
+  return n;
+}
+
+// A city's shadow-only mesh draws, in one draw, the parts whose shadow can reach the view: the
+// view's shadows as the pieces cast them, the far parts left out. Rows: where the camera stands
+// along a street of towers and what it looks at.
+struct KasusPetak {
+  const char* nama;
+  Vector3 kamera, lihat;
+};
+const KasusPetak KASUS_PETAK[] = {
+    {"ujung_jalan", {0, 4, 6}, {0, 0, -2}},
+    {"tengah_jalan", {0, 6, -140}, {3, 0, -150}},
+    {"dari_atas", {-10, 30, -60}, {0, 0, -75}},
+};
+class KasterPetak : public ::testing::TestWithParam<KasusPetak> {};
+TEST_P(KasterPetak, HanyaYangBayangannyaSampai) {
+  const auto& k = GetParam();
+  auto& j = uji::jendela();
+  auto& r = j.ruang();
+  Matahari m;
+  m.pitch = Ogre::Degree(-38).valueRadians();
+  m.yaw = Ogre::Degree(-55).valueRadians();
+  m.jarak_bayangan = 45;
+  r.lingkungan().atur_matahari(m);
+  r.kamera().atur_posisi(k.kamera);
+  r.kamera().lihat_ke(k.lihat);
+  auto* kota = r.akar().tambah<Simpul>("kota");
+  kota->tambah<Jala>(bentuk::bidang(60, 400), bahan_ke(0))->atur_posisi({0, 0, -150});
+  // Towers of several heights every 6 m on both sides of a 300 m street.
+  for (int i = 0; i < 100; ++i) {
+    const float tinggi = 2.0f + static_cast<float>(i % 7) * 3;
+    auto* t = kota->tambah<Jala>(bentuk::kotak({2, tinggi, 2}), bahan_ke(1 + i % 3));
+    t->atur_posisi({i % 2 ? 4.0f : -4.0f, tinggi / 2, -6.0f * static_cast<float>(i / 2)});
+    t->atur_yaw(0.2f * static_cast<float>(i));
+  }
+  uji::bingkai(2);
+  std::vector<std::uint8_t> sendiri, dipetak, tanpa;
+  int w = 0, h = 0;
+  ASSERT_TRUE(j.tangkap_rgb(sendiri, w, h));
+  BayanganStatis b(SEL_BAYANGAN_KOTA, BayanganStatis::arah_matahari(r), BayanganStatis::jangkau_bayangan(r));
+  const auto hasil = Gabungan::gabung(*kota, 20, &b);
+  EXPECT_EQ(hasil.bayangan, 0u);  // handed to `b`
+  ASSERT_EQ(b.pasang(*kota), 1u);
+  auto* kaster = static_cast<Kaster*>(kota->cari("bayangan")->anak()[0].get());
+  EXPECT_GT(kaster->jumlah_petak(), 30u);
+  uji::bingkai(2);
+  ASSERT_TRUE(j.tangkap_rgb(dipetak, w, h));
+  auto* peta = r.sm()->getShadowTexture(0)->getBuffer()->getRenderTarget();
+  EXPECT_EQ(peta->getStatistics().batchCount, 1u) << k.nama;
+  EXPECT_TRUE(kaster->tergambar());
+  EXPECT_LT(kaster->segitiga_tergambar() * 3, kaster->jumlah_segitiga()) << k.nama;  // the far ones left out
+  kota->cari("bayangan")->atur_terlihat(false);
+  uji::bingkai(2);
+  ASSERT_TRUE(j.tangkap_rgb(tanpa, w, h));
+  const int bayangan = beda_jelas(dipetak, tanpa);
+  EXPECT_GT(bayangan, 2000) << k.nama;                              // there are shadows
+  EXPECT_LT(beda_jelas(sendiri, dipetak), bayangan / 50) << k.nama;  // the ones the pieces cast
+  if (std::getenv("TELVIRA_UJI_SIMPAN")) j.tangkap_png(std::string("/tmp/telvira_uji_petak_") + k.nama + ".png");
+  kota->hapus();
+  m.bayangan = false;
+  r.lingkungan().atur_matahari(m);
+  uji::bingkai();
+}
+INSTANTIATE_TEST_SUITE_P(Gabungan, KasterPetak, ::testing::ValuesIn(KASUS_PETAK),
+                         [](const auto& i) { return std::string(i.param.nama); });
+
+// A shadow-only mesh whose pieces move is given new parts, and casts where they now stand as the
+// pieces did themselves. Rows: where it goes.
+struct KasusGanti {
+  const char* nama;
+  Vector3 dari, ke;
+};
+const KasusGanti KASUS_GANTI[] = {
+    {"ke_samping", {-3, 0, 0}, {2, 0, -1}},
+    {"ke_belakang", {1, 0, 1}, {-1, 0, -4}},
+};
+class KasterGanti : public ::testing::TestWithParam<KasusGanti> {};
+TEST_P(KasterGanti, BayanganIkutBagianBaru) {
+  const auto& k = GetParam();
+  auto& j = uji::jendela();
+  auto& r = j.ruang();
+  Matahari m;
+  m.pitch = Ogre::Degree(-38).valueRadians();
+  m.yaw = Ogre::Degree(-55).valueRadians();
+  m.jarak_bayangan = 45;
+  r.lingkungan().atur_matahari(m);
+  r.kamera().atur_posisi({0, 5, 7});
+  r.kamera().lihat_ke({0, 0, -1});
+  auto* kota = r.akar().tambah<Simpul>("kota");
+  kota->tambah<Jala>(bentuk::bidang(30, 30), bahan_ke(0))->atur_bayangan(false);
+  auto* kotak = kota->tambah<Jala>(bentuk::kotak({1, 2, 1}), bahan_ke(1));
+  kotak->atur_posisi(k.ke + Vector3(0, 1, 0));
+  uji::bingkai(2);
+  std::vector<std::uint8_t> sendiri, di_dari, di_ke, tanpa;
+  int w = 0, h = 0;
+  ASSERT_TRUE(j.tangkap_rgb(sendiri, w, h));
+  kotak->atur_bayangan(false);
+  // The same box as a part, first where it came from.
+  auto bagian = [](const Vector3& di, std::vector<geometri::Vek3>& posisi, std::vector<std::uint16_t>& indeks) {
+    auto d = geometri::kotak({1, 2, 1});
+    Kaster::Petak p;
+    for (auto& v : d.posisi) {
+      v = {v.x + di.x, v.y + di.y + 1, v.z + di.z};
+      p.batas.merge(Vector3(v.x, v.y, v.z));
+    }
+    posisi = d.posisi;
+    indeks.assign(d.indeks.begin(), d.indeks.end());
+    p.jumlah = static_cast<std::uint32_t>(indeks.size());
+    return std::vector<Kaster::Petak>{p};
+  };
+  std::vector<geometri::Vek3> posisi;
+  std::vector<std::uint16_t> indeks;
+  auto petak = bagian(k.dari, posisi, indeks);
+  auto* kaster = kota->tambah<Kaster>(posisi, std::vector<std::uint32_t>{}, BayanganStatis::arah_matahari(r),
+                                      std::move(petak), std::move(indeks));
+  uji::bingkai(2);
+  ASSERT_TRUE(j.tangkap_rgb(di_dari, w, h));
+  petak = bagian(k.ke, posisi, indeks);
+  kaster->ganti(posisi, std::move(petak), std::move(indeks));
+  uji::bingkai(2);
+  ASSERT_TRUE(j.tangkap_rgb(di_ke, w, h));
+  kaster->atur_terlihat(false);
+  uji::bingkai(2);
+  ASSERT_TRUE(j.tangkap_rgb(tanpa, w, h));
+  const int bayangan = beda_jelas(di_ke, tanpa);
+  EXPECT_GT(bayangan, 200) << k.nama;                          // there is a shadow
+  EXPECT_LT(beda_jelas(sendiri, di_ke), bayangan / 50) << k.nama;  // the one the box cast itself
+  EXPECT_GT(beda_jelas(di_dari, di_ke), bayangan / 2) << k.nama;   // and not the old one
+  kota->hapus();
+  m.bayangan = false;
+  r.lingkungan().atur_matahari(m);
+  uji::bingkai();
+}
+INSTANTIATE_TEST_SUITE_P(Gabungan, KasterGanti, ::testing::ValuesIn(KASUS_GANTI),
+                         [](const auto& i) { return std::string(i.param.nama); });
+
+// A ranged piece's part casts while the piece is in range of the camera, as the piece shows.
+TEST(Gabungan, PetakBerjarakIkutJaraknya) {
+  auto& r = uji::jendela().ruang();
+  Matahari m;
+  m.pitch = Ogre::Degree(-38).valueRadians();
+  m.yaw = Ogre::Degree(-55).valueRadians();
+  m.jarak_bayangan = 45;
+  r.lingkungan().atur_matahari(m);
+  auto* kota = r.akar().tambah<Simpul>("kota");
+  kota->tambah<Jala>(bentuk::bidang(60, 60), bahan_ke(0))->atur_bayangan(false);
+  auto* dekat = kota->tambah<Jala>(bentuk::kotak({1, 2, 1}), bahan_ke(1));
+  dekat->atur_posisi({0, 1, 0});
+  dekat->atur_jarak(12, 1);
+  auto* tetap = kota->tambah<Jala>(bentuk::kotak({1, 2, 1}), bahan_ke(2));
+  tetap->atur_posisi({3, 1, 0});
+  BayanganStatis b(SEL_BAYANGAN_KOTA, BayanganStatis::arah_matahari(r), BayanganStatis::jangkau_bayangan(r));
+  ASSERT_TRUE(b.ambil(*dekat, dekat->transform_lokal()));
+  ASSERT_TRUE(b.ambil(*tetap, tetap->transform_lokal()));
+  ASSERT_EQ(b.pasang(*kota), 1u);
+  auto* kaster = static_cast<Kaster*>(kota->cari("bayangan")->anak()[0].get());
+  std::size_t berjarak = 0;  // the ranged part's triangles
+  for (const auto& p : kaster->petak())
+    if (p.jarak > 0) berjarak += p.jumlah / 3;
+  ASSERT_GT(berjarak, 0u);
+  const std::size_t semua = kaster->jumlah_segitiga();
+  // Rows: camera distance from the pieces and whether the ranged one casts.
+  const std::pair<float, bool> baris[] = {{6, true}, {20, false}, {9, true}};
+  for (const auto& [jauh, ada] : baris) {
+    r.kamera().atur_posisi({1.5f, 4, jauh});
+    r.kamera().lihat_ke({1.5f, 0, 0});
+    uji::bingkai(2);
+    EXPECT_EQ(dekat->dalam_jarak(), ada) << jauh;
+    EXPECT_EQ(kaster->segitiga_tergambar(), ada ? semua : semua - berjarak) << jauh;
+  }
+  kota->hapus();
+  m.bayangan = false;
+  r.lingkungan().atur_matahari(m);
+  uji::bingkai();
+}
 
 // A view drawn through another camera than the world's own (photo shots do so) gets the
 // shadows that fall into it: what may cast is judged against the camera the map is fitted to.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <tuple>
 
 #include "../aset/bantu_aset.hpp"
@@ -447,3 +448,24 @@ TEST_F(Isi_, CacheBertahanSaatAdeganDimuatUlang) {
 }
 
 }  // namespace
+
+// A small prop casts no shadow, whatever it is made of; a larger one casts from every mesh.
+// Rows: scale of the 1.0 x 0.8 x 0.5 m table and whether it casts.
+TEST_F(Isi_, PropKecilTanpaBayangan) {
+  ASSERT_EQ(muat({"aset/uji/meja.glb"}), 0);
+  const std::pair<float, bool> baris[] = {{2.2f, true}, {0.3f, true}, {0.2f, false}, {0.05f, false}};
+  for (const auto& [skala, bayangan] : baris) {
+    Simpul* p = Isi::taruh(*tempat, "uji/meja", Vector3::ZERO, 0, skala);
+    ASSERT_TRUE(p);
+    int entitas = 0;
+    std::function<void(const Simpul&)> periksa = [&](const Simpul& s) {
+      for (auto* o : s.objek()) {
+        ++entitas;
+        EXPECT_EQ(o->getCastShadows(), bayangan) << skala;
+      }
+      for (const auto& a : s.anak()) periksa(*a);
+    };
+    periksa(*p);
+    EXPECT_GT(entitas, 0) << skala;
+  }
+}
