@@ -1,8 +1,9 @@
 // The relay's period for N members walking circles 5-45 m around the centre, as telvira-bot's
 // players do, every member moving every period, without sockets: each member's socket only
 // counts what it is handed. Rows: everyone sees everyone, and interest management (10 m, far
-// every 5th period, far records capped per period); with no member lagging, and with one in
-// ten lagging (they get full states in place of lists). Prints medians over the periods:
+// every 5th period, far records capped per period, the full rate in a crowd for the nearest 50
+// or for the whole neighbourhood); with no member lagging, and with one in ten lagging (they get
+// full states in place of lists). Prints medians over the periods:
 //   lock ms     the period built with the world's lock held (the sockets' threads wait)
 //   after ms    compressing its lists and handing them over, after the lock
 //   KB/s/cl     what a member is handed a second (compressed where the relay compressed)
@@ -47,12 +48,14 @@ struct Baris {
   std::size_t n;
   double radius_minat;
   int lambat_tiap;  // every this many members lags (0: none)
+  std::size_t dekat_maks = 50;  // crowds: the full rate for the nearest (0: the whole neighbourhood)
 };
 
 constexpr Baris BARIS[] = {
     {"everyone, none lagging", 1000, 0, 0},       {"everyone, 1 in 10 lagging", 1000, 0, 10},
     {"interest, none lagging", 1000, 10, 0},      {"interest, 1 in 10 lagging", 1000, 10, 10},
     {"interest, none lagging", 3000, 10, 0},      {"interest, 1 in 10 lagging", 3000, 10, 10},
+    {"interest, no crowd cap", 3000, 10, 0, 0},   {"interest, no cap, 1/10 lag", 3000, 10, 10, 0},
 };
 
 double median(std::vector<double> v) {
@@ -65,6 +68,7 @@ void jalankan(const Baris& b, int periode) {
   std::mutex kunci;
   server::PengaturanDunia p;
   p.radius_minat = b.radius_minat;
+  p.dekat_maks = b.dekat_maks;
   server::Dunia dunia(io, kunci, p);
   std::vector<std::shared_ptr<SoketHitung>> soket;
   std::vector<std::string> id;
