@@ -675,11 +675,12 @@ void Dunia::_detak_minat(std::vector<std::pair<Anggota*, std::string>>& dekat, b
   // How many members each cell holds at every level, for each receiver's level and each
   // member's middle rate; only with a cap.
   const bool batas = _p.dekat_maks > 0;
+  // A level is counted when a receiver first needs it (a world without crowds needs the first).
   std::array<std::unordered_map<std::int64_t, std::size_t>, TINGKAT> hitung, hitung_sekitar;
-  if (batas)
-    for (auto& [id, a] : _anggota)
-      for (int t = 0; t < TINGKAT; ++t) ++hitung[t][kunci(sel(a.p, t))];
+  std::array<bool, TINGKAT> terhitung{};
   auto jumlah_sekitar = [&](int t, Sel c) {
+    if (!std::exchange(terhitung[t], true))
+      for (auto& [id, a] : _anggota) ++hitung[t][kunci(sel(a.p, t))];
     auto [it, baru] = hitung_sekitar[t].try_emplace(kunci(c), 0);
     if (baru)
       for (std::int64_t dx = -1; dx <= 1; ++dx)
