@@ -46,6 +46,24 @@ constexpr std::size_t GABUNG_SATU_PER_SATU = 8;
 // Lists shorter than this go out as they are.
 constexpr std::size_t KEMPIS_MIN = 512;
 
+// Interest management's grid: cells of the radius, then halved up to four times for crowds.
+constexpr int TINGKAT = 5;
+using Sel = std::pair<std::int64_t, std::int64_t>;
+Sel sel_grid(const std::array<double, 3>& p, double radius, int t) {
+  const double u = radius / static_cast<double>(1 << t);
+  return Sel{static_cast<std::int64_t>(std::floor(p[0] / u)), static_cast<std::int64_t>(std::floor(p[2] / u))};
+}
+std::int64_t kunci_sel(Sel c) { return (c.first << 32) ^ (c.second & 0xffffffff); }
+using Grid = std::unordered_map<std::int64_t, std::vector<std::size_t>>;
+// Calls `f` with every index that `g` holds in the 3x3 cells around `c`.
+template <class F>
+void untuk_sekitar(const Grid& g, Sel c, F f) {
+  for (std::int64_t dx = -1; dx <= 1; ++dx)
+    for (std::int64_t dz = -1; dz <= 1; ++dz)
+      if (auto s = g.find(kunci_sel({c.first + dx, c.second + dz})); s != g.end())
+        for (std::size_t i : s->second) f(i);
+}
+
 void tulis_teks(std::string& s, const std::string& t) {
   // Ids and animation ids are plain ASCII; anything else goes through the JSON writer.
   bool polos = std::all_of(t.begin(), t.end(), [](char c) { return c >= 0x20 && c != '"' && c != '\\' && c < 0x7F; });
@@ -100,6 +118,25 @@ void tulis_av(std::string& s, const std::array<int, 6>& av) {
 }
 
 }  // namespace
+
+// The period's movement records and who wants which finer grid's neighbourhood of them: each
+// receiver's last message of the period waits empty until its list is built.
+struct Dunia::TundaDekat {
+  struct Rekaman {
+    const Penyalur* pemilik;
+    std::array<double, 3> p;
+    std::string teks;
+  };
+  struct Minta {
+    const Penyalur* penerima;
+    int t;
+    Sel c;
+  };
+  std::string kepala;
+  double radius = 0;
+  std::vector<Rekaman> rekaman;
+  std::vector<Minta> minta;
+};
 
 // ---- Daftar ------------------------------------------------------------------------------------
 
@@ -414,7 +451,41 @@ void Dunia::_detak() { _serahkan(_detak_bangun()); }
 void Dunia::_serahkan(Serahan s) {
   for (auto& t : s.kempis)
     if (auto z = kempis_pesan(*t.isi)) *t.ke = *z;
-  for (auto& [soket, semua] : s.kirim) soket->kirim_semua(std::move(semua));
+  if (s.dekat) _isi_dekat(*s.dekat, s.kirim);
+  for (auto& [soket, semua] : s.kirim) {
+    if (s.dekat) std::erase_if(semua, [](const Keluaran& k) { return !k.data; });
+    if (!semua.empty()) soket->kirim_semua(std::move(semua));
+  }
+}
+
+// A finer grid's lists are short and many, each shared by few receivers: built here, out of the
+// world's lock, and sent as they are (at 3000 players compressing them took the relay's one
+// thread ~25 ms a period instead of ~3, for a fifth fewer bytes).
+void Dunia::_isi_dekat(TundaDekat& td, std::vector<std::pair<std::shared_ptr<Penyalur>, std::vector<Keluaran>>>& kirim) {
+  std::unordered_map<const Penyalur*, std::vector<Keluaran>*> ke;
+  ke.reserve(kirim.size());
+  for (auto& [soket, semua] : kirim) ke.emplace(soket.get(), &semua);
+  std::array<std::optional<Grid>, TINGKAT> grid;
+  std::array<std::unordered_map<std::int64_t, Daftar>, TINGKAT> daftar;
+  for (const auto& m : td.minta) {
+    auto it = ke.find(m.penerima);
+    if (it == ke.end() || it->second->empty() || it->second->back().data) continue;
+    auto [d, baru] = daftar[m.t].try_emplace(kunci_sel(m.c));
+    if (baru) {
+      if (!grid[m.t]) {
+        grid[m.t].emplace();
+        for (std::size_t i = 0; i < td.rekaman.size(); ++i)
+          (*grid[m.t])[kunci_sel(sel_grid(td.rekaman[i].p, td.radius, m.t))].push_back(i);
+      }
+      untuk_sekitar(*grid[m.t], m.c, [&](std::size_t i) {
+        if (d->second.buf.empty()) d->second.mulai(td.kepala);
+        d->second.tambah(td.rekaman[i].pemilik, td.rekaman[i].teks);
+      });
+      if (!d->second.kosong()) d->second.tutup();
+    }
+    Keluaran& tempat = it->second->back();  // the empty one left for it
+    if (d->second.kosong() || !d->second.untuk(m.penerima, Keluaran::Jenis::daftar, tempat)) it->second->pop_back();
+  }
 }
 
 Dunia::Serahan Dunia::_detak_bangun() {
@@ -453,13 +524,17 @@ Dunia::Serahan Dunia::_detak_bangun() {
     // What the period built so far still goes out; the compressed copies are left empty.
     _dalam_detak = false;
     _kempis_tunda.clear();
-    for (auto& [id, a] : _anggota)
+    _dekat_tunda.reset();
+    for (auto& [id, a] : _anggota) {
+      std::erase_if(a.keluar, [](const Keluaran& k) { return !k.data; });  // lists never built
       if (!a.keluar.empty()) a.soket->kirim_semua(std::exchange(a.keluar, {}));
+    }
     throw;
   }
   _dalam_detak = false;
   hasil.kempis = std::move(_kempis_tunda);
   _kempis_tunda.clear();
+  hasil.dekat = std::move(_dekat_tunda);
   hasil.kirim.reserve(_anggota.size());
   for (auto& [id, a] : _anggota)
     if (!a.keluar.empty()) hasil.kirim.emplace_back(a.soket, std::exchange(a.keluar, {}));
@@ -628,8 +703,6 @@ void Dunia::_detak_isi() {
 void Dunia::_detak_minat(std::vector<std::pair<Anggota*, std::string>>& dekat, bool ada_tertinggal,
                          TundaanKempis* kempis) {
   constexpr std::uint64_t LENGKAP_SETIAP = 20;
-  // The grid's levels: cells of the radius, then halved up to four times.
-  constexpr int TINGKAT = 5;
   // Middle-rate records of one member at most every this many periods.
   constexpr std::uint64_t TENGAH_MIN = 2;
   const auto kelipatan = static_cast<std::uint64_t>(std::max(1, _p.kelipatan_jauh));
@@ -651,25 +724,14 @@ void Dunia::_detak_minat(std::vector<std::pair<Anggota*, std::string>>& dekat, b
   });
   if (!jauh.kosong()) jauh.tutup(kempis);
 
-  using Sel = std::pair<std::int64_t, std::int64_t>;
-  const double ukuran = _p.radius_minat;
-  auto sel = [ukuran](const std::array<double, 3>& p, int t = 0) {
-    const double u = ukuran / static_cast<double>(1 << t);
-    return Sel{static_cast<std::int64_t>(std::floor(p[0] / u)), static_cast<std::int64_t>(std::floor(p[2] / u))};
-  };
-  auto kunci = [](Sel c) { return (c.first << 32) ^ (c.second & 0xffffffff); };
-  using Grid = std::unordered_map<std::int64_t, std::vector<std::size_t>>;
-  // Indices of `isi` by cell at level `t`, for the 3x3 cells around one.
+  const double radius = _p.radius_minat;
+  auto sel = [radius](const std::array<double, 3>& p, int t = 0) { return sel_grid(p, radius, t); };
+  auto kunci = kunci_sel;
+  // Indices of `isi` by cell at level `t`.
   auto isi_grid = [&](auto& isi, int t) {
     Grid g;
     for (std::size_t i = 0; i < isi.size(); ++i) g[kunci(sel(isi[i].first->p, t))].push_back(i);
     return g;
-  };
-  auto untuk_sekitar = [&](const Grid& g, Sel c, auto f) {
-    for (std::int64_t dx = -1; dx <= 1; ++dx)
-      for (std::int64_t dz = -1; dz <= 1; ++dz)
-        if (auto s = g.find(kunci({c.first + dx, c.second + dz})); s != g.end())
-          for (std::size_t i : s->second) f(i);
   };
 
   // How many members each cell holds at every level, for each receiver's level and each
@@ -732,9 +794,7 @@ void Dunia::_detak_minat(std::vector<std::pair<Anggota*, std::string>>& dekat, b
         if (it->second.buf.empty()) it->second.mulai(_kepala(Op::snapshot));
         it->second.tambah(dekat[i].first->soket.get(), dekat[i].second);
       });
-      // A finer grid's lists are short and many, each shared by few: at 3000 players compressing
-      // them took the relay's one thread ~25 ms a period instead of ~3, for a fifth fewer bytes.
-      if (!it->second.kosong()) it->second.tutup(t == 0 ? kempis : nullptr);
+      if (!it->second.kosong()) it->second.tutup(kempis);
     }
     return it->second;
   };
@@ -815,9 +875,22 @@ void Dunia::_detak_minat(std::vector<std::pair<Anggota*, std::string>>& dekat, b
       if (const Daftar& d = tengah_sekitar(sel(a.p)); !d.kosong() && d.untuk(a.soket.get(), Keluaran::Jenis::jauh, k))
         _antar(a, std::move(k));
     if (dekat.empty()) continue;
-    const Daftar& d = dekat_sekitar(t, sel(a.p, t));
+    if (t > 0) {
+      // Its list is built after the lock (`_isi_dekat`) into this period's last message for it.
+      if (!_dekat_tunda) {
+        _dekat_tunda = std::make_shared<TundaDekat>();
+        _dekat_tunda->kepala = _kepala(Op::snapshot);
+        _dekat_tunda->radius = radius;
+      }
+      _dekat_tunda->minta.push_back({a.soket.get(), t, sel(a.p, t)});
+      _antar(a, Keluaran{});
+      continue;
+    }
+    const Daftar& d = dekat_sekitar(0, sel(a.p));
     if (!d.kosong() && d.untuk(a.soket.get(), Keluaran::Jenis::daftar, k)) _antar(a, std::move(k));
   }
+  if (_dekat_tunda)
+    for (auto& [a, s] : dekat) _dekat_tunda->rekaman.push_back({a->soket.get(), a->p, std::move(s)});
 }
 
 }  // namespace server

@@ -185,8 +185,11 @@ class Dunia {
   };
   using TundaanKempis = std::vector<TundaKempis>;
   // What one period built, for after the lock: lists to compress, then each socket's messages.
+  // A finer grid's near lists (crowds), built after the lock from the period's records.
+  struct TundaDekat;
   struct Serahan {
     TundaanKempis kempis;
+    std::shared_ptr<TundaDekat> dekat;
     std::vector<std::pair<std::shared_ptr<Penyalur>, std::vector<Keluaran>>> kirim;
   };
   // One period in the two steps the relay's timer takes: built with `kunci` held, then
@@ -255,6 +258,8 @@ class Dunia {
   // A period in two steps: built with the lock held, compressed and handed over without it.
   Serahan _detak_bangun();
   static void _serahkan(Serahan s);
+  static void _isi_dekat(TundaDekat& td,
+                         std::vector<std::pair<std::shared_ptr<Penyalur>, std::vector<Keluaran>>>& kirim);
   void _detak_isi();
   // With interest management: the far records' turn, the neighbourhoods' lists and what each
   // member gets of them.
@@ -280,6 +285,7 @@ class Dunia {
   };
   std::vector<Tertunda> _tertunda;
   TundaanKempis _kempis_tunda;  // this period's, while it is built
+  std::shared_ptr<TundaDekat> _dekat_tunda;
   std::uint64_t _nomor_detak = 0;
   bool _jalan = false, _dalam_detak = false;
   PengamatDunia* _pengamat = nullptr;
