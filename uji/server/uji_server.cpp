@@ -851,7 +851,8 @@ TEST(Dunia, TertinggalDenganMinatDapatSekitarnya) {
 // observer whose neighbourhood holds more members than that gets its nearest (a finer grid's
 // neighbourhood) every period and the rest of the neighbourhood at the middle rate, each with
 // its latest position once movement stops; without a crowd, the whole neighbourhood every
-// period. The roster stays complete either way.
+// period. The roster stays complete either way; lagging, it gets the full positions of what it
+// takes at the full rate.
 struct BarisKerumunan {
   const char* nama;
   std::size_t dekat_maks;
@@ -935,6 +936,24 @@ TEST_P(Kerumunan, TerdekatPenuhSisanyaTengah) {
       EXPECT_LE(n, PERIODE / 2 + 1) << l.id << " below the full rate";
     }
   }
+
+  // Lagging, it gets the full positions of what it takes at the full rate: the nearest five in
+  // a crowd, the whole neighbourhood otherwise.
+  std::set<std::string> penuh_rate;
+  for (const auto& l : letak)
+    if (l.id != "pengamat" && (l.terdekat || !b.tengah_jarang)) penuh_rate.insert(l.id);
+  soket["pengamat"]->lambat = true;
+  int sekitar = 0, daftar = 0;
+  for (int i = 1; i <= 5; ++i) {
+    for (const auto& l : letak)
+      dunia.terima(soket[l.id].get(), l.id, jar::Op::gerak,
+                   json{{"p", {l.x + (PERIODE + i) * 0.001, 0, l.z}}, {"r", 0}, {"a", "jalan"}}.dump());
+    dunia.detak();
+    for (auto& k : soket["pengamat"]->masuk)
+      if (k.jenis == server::Keluaran::Jenis::pengganti && k.lengkap) k.jenis = server::Keluaran::Jenis::biasa;
+    for (const auto& ids : soket["pengamat"]->ambil_penuh(daftar)) sekitar += ids == penuh_rate;
+  }
+  EXPECT_GE(sekitar, 4) << "its full-rate neighbourhood's positions while it lags";
 }
 
 INSTANTIATE_TEST_SUITE_P(Dunia, Kerumunan,
