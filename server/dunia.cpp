@@ -757,15 +757,17 @@ void Dunia::_detak_minat(std::vector<std::pair<Anggota*, std::string>>& dekat, b
     return TINGKAT - 1;
   };
 
-  // The middle rate's turns: a member's latest state every so many periods, as many as its
-  // neighbourhood's crowd asks, so a receiver gets about `tengah_maks` of them a period; the
-  // members' turns fall in different periods (each its own phase).
   // Each announced receiver's level, in the order of `_anggota`.
   std::vector<int> tingkat_penerima;
   tingkat_penerima.reserve(_anggota.size());
   bool ada_ramai = false;
   for (auto& [id, a] : _anggota)
     if (a.diumumkan) ada_ramai |= (tingkat_penerima.emplace_back(tingkat(a)) > 0);
+
+  // The middle rate's turns, only while someone is in a crowd: a member's latest state every so
+  // many periods, as many as its neighbourhood's crowd asks, so a receiver gets about
+  // `tengah_maks` of them a period; the members' turns fall in different periods (each its own
+  // phase).
   std::vector<std::pair<Anggota*, std::string>> tengah;
   if (ada_ramai) {
     const std::size_t per = std::max<std::size_t>(1, _p.tengah_maks);
@@ -783,14 +785,15 @@ void Dunia::_detak_minat(std::vector<std::pair<Anggota*, std::string>>& dekat, b
     });
   }
 
-  // Each list built on first use, once per cell, and shared by the receivers in it.
-  std::array<std::optional<Grid>, TINGKAT> grid_dekat;
-  std::array<std::unordered_map<std::int64_t, Daftar>, TINGKAT> daftar_dekat;
-  auto dekat_sekitar = [&](int t, Sel c) -> const Daftar& {
-    auto [it, baru] = daftar_dekat[t].try_emplace(kunci(c));
+  // Each list built on first use, once per cell, and shared by the receivers in it (a finer
+  // grid's after the lock, `_isi_dekat`).
+  std::optional<Grid> grid_dekat;
+  std::unordered_map<std::int64_t, Daftar> daftar_dekat;
+  auto dekat_sekitar = [&](Sel c) -> const Daftar& {
+    auto [it, baru] = daftar_dekat.try_emplace(kunci(c));
     if (baru) {
-      if (!grid_dekat[t]) grid_dekat[t] = isi_grid(dekat, t);
-      untuk_sekitar(*grid_dekat[t], c, [&](std::size_t i) {
+      if (!grid_dekat) grid_dekat = isi_grid(dekat, 0);
+      untuk_sekitar(*grid_dekat, c, [&](std::size_t i) {
         if (it->second.buf.empty()) it->second.mulai(_kepala(Op::snapshot));
         it->second.tambah(dekat[i].first->soket.get(), dekat[i].second);
       });
@@ -886,7 +889,7 @@ void Dunia::_detak_minat(std::vector<std::pair<Anggota*, std::string>>& dekat, b
       _antar(a, Keluaran{});
       continue;
     }
-    const Daftar& d = dekat_sekitar(0, sel(a.p));
+    const Daftar& d = dekat_sekitar(sel(a.p));
     if (!d.kosong() && d.untuk(a.soket.get(), Keluaran::Jenis::daftar, k)) _antar(a, std::move(k));
   }
   if (_dekat_tunda)
