@@ -846,7 +846,9 @@ void Dunia::_detak_minat(std::vector<std::pair<Anggota*, std::string>>& dekat, b
       it->second.mulai(_kepala(Op::snapshot));
       untuk_sekitar(*grid_posisi[t], c,
                     [&](std::size_t i) { it->second.tambah(posisi[i].first->soket.get(), posisi[i].second); });
-      it->second.tutup(kempis);
+      // A finer grid's are short and many when a crowd lags: compressing each would load the
+      // relay's one thread most just when it is behind.
+      it->second.tutup(t == 0 ? kempis : nullptr);
     }
     return it->second;
   };
