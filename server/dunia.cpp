@@ -46,6 +46,24 @@ constexpr std::size_t GABUNG_SATU_PER_SATU = 8;
 // Lists shorter than this go out as they are.
 constexpr std::size_t KEMPIS_MIN = 512;
 
+// Interest management's grid: cells of the radius, then halved up to four times for crowds.
+constexpr int TINGKAT = 5;
+using Sel = std::pair<std::int64_t, std::int64_t>;
+Sel sel_grid(const std::array<double, 3>& p, double radius, int t) {
+  const double u = radius / static_cast<double>(1 << t);
+  return Sel{static_cast<std::int64_t>(std::floor(p[0] / u)), static_cast<std::int64_t>(std::floor(p[2] / u))};
+}
+std::int64_t kunci_sel(Sel c) { return (c.first << 32) ^ (c.second & 0xffffffff); }
+using Grid = std::unordered_map<std::int64_t, std::vector<std::size_t>>;
+// Calls `f` with every index that `g` holds in the 3x3 cells around `c`.
+template <class F>
+void untuk_sekitar(const Grid& g, Sel c, F f) {
+  for (std::int64_t dx = -1; dx <= 1; ++dx)
+    for (std::int64_t dz = -1; dz <= 1; ++dz)
+      if (auto s = g.find(kunci_sel({c.first + dx, c.second + dz})); s != g.end())
+        for (std::size_t i : s->second) f(i);
+}
+
 void tulis_teks(std::string& s, const std::string& t) {
   // Ids and animation ids are plain ASCII; anything else goes through the JSON writer.
   bool polos = std::all_of(t.begin(), t.end(), [](char c) { return c >= 0x20 && c != '"' && c != '\\' && c < 0x7F; });
@@ -101,6 +119,25 @@ void tulis_av(std::string& s, const std::array<int, 6>& av) {
 
 }  // namespace
 
+// The period's movement records and who wants which finer grid's neighbourhood of them: each
+// receiver's last message of the period waits empty until its list is built.
+struct Dunia::TundaDekat {
+  struct Rekaman {
+    const Penyalur* pemilik;
+    std::array<double, 3> p;
+    std::string teks;
+  };
+  struct Minta {
+    const Penyalur* penerima;
+    int t;
+    Sel c;
+  };
+  std::string kepala;
+  double radius = 0;
+  std::vector<Rekaman> rekaman;
+  std::vector<Minta> minta;
+};
+
 // ---- Daftar ------------------------------------------------------------------------------------
 
 void Dunia::Daftar::mulai(const std::string& kepala) {
@@ -115,11 +152,12 @@ void Dunia::Daftar::tambah(const Penyalur* pemilik, const std::string& rekaman) 
   const std::size_t awal = buf.size();
   buf += rekaman;
   letak.emplace_back(awal, buf.size());
-  if (pemilik) milik[pemilik] = letak.size() - 1;
+  if (pemilik) milik.emplace_back(pemilik, letak.size() - 1);
 }
 
 void Dunia::Daftar::tutup(TundaanKempis* tunda) {
   buf.push_back(']');
+  std::sort(milik.begin(), milik.end());
   bersama = std::make_shared<const std::string>(std::move(buf));
   buf.clear();
   padat = nullptr;
@@ -136,8 +174,8 @@ bool Dunia::Daftar::untuk(const Penyalur* penerima, Keluaran::Jenis jenis, Kelua
   k.data = bersama;
   k.padat = padat;
   k.jenis = jenis;
-  auto m = milik.find(penerima);
-  if (m == milik.end()) {
+  auto m = std::lower_bound(milik.begin(), milik.end(), std::pair<const Penyalur*, std::size_t>{penerima, 0});
+  if (m == milik.end() || m->first != penerima) {
     k.potong[0] = {0, n};
     return true;
   }
@@ -243,6 +281,9 @@ bool Dunia::_gabung(const std::shared_ptr<Penyalur>& s, const std::string& id, c
   baru.nama = nama;
   baru.luar = luar;
   baru.detak_jauh = _nomor_detak;  // its full record at the announcement is its first to everyone
+  // Middle-rate turns spread over the periods, so a crowd that joined together does not take
+  // them all in the same one.
+  baru.fase_tengah = static_cast<std::uint32_t>(std::hash<std::string>{}(id));
   _anggota.emplace(id, std::move(baru));
   _baru.push_back(id);
   catat("gabung " + id + " (" + std::to_string(_anggota.size()) + " di dunia)");
@@ -369,6 +410,7 @@ void Dunia::hentikan() {
   _berubah.clear();
   _baru.clear();
   _tertunda.clear();
+  _berubah_tengah.clear();
 }
 
 void Dunia::_jadwal() {
@@ -409,7 +451,41 @@ void Dunia::_detak() { _serahkan(_detak_bangun()); }
 void Dunia::_serahkan(Serahan s) {
   for (auto& t : s.kempis)
     if (auto z = kempis_pesan(*t.isi)) *t.ke = *z;
-  for (auto& [soket, semua] : s.kirim) soket->kirim_semua(std::move(semua));
+  if (s.dekat) _isi_dekat(*s.dekat, s.kirim);
+  for (auto& [soket, semua] : s.kirim) {
+    if (s.dekat) std::erase_if(semua, [](const Keluaran& k) { return !k.data; });
+    if (!semua.empty()) soket->kirim_semua(std::move(semua));
+  }
+}
+
+// A finer grid's lists are short and many, each shared by few receivers: built here, out of the
+// world's lock, and sent as they are (at 3000 players compressing them took the relay's one
+// thread ~25 ms a period instead of ~3, for a fifth fewer bytes).
+void Dunia::_isi_dekat(TundaDekat& td, std::vector<std::pair<std::shared_ptr<Penyalur>, std::vector<Keluaran>>>& kirim) {
+  std::unordered_map<const Penyalur*, std::vector<Keluaran>*> ke;
+  ke.reserve(kirim.size());
+  for (auto& [soket, semua] : kirim) ke.emplace(soket.get(), &semua);
+  std::array<std::optional<Grid>, TINGKAT> grid;
+  std::array<std::unordered_map<std::int64_t, Daftar>, TINGKAT> daftar;
+  for (const auto& m : td.minta) {
+    auto it = ke.find(m.penerima);
+    if (it == ke.end() || it->second->empty() || it->second->back().data) continue;
+    auto [d, baru] = daftar[m.t].try_emplace(kunci_sel(m.c));
+    if (baru) {
+      if (!grid[m.t]) {
+        grid[m.t].emplace();
+        for (std::size_t i = 0; i < td.rekaman.size(); ++i)
+          (*grid[m.t])[kunci_sel(sel_grid(td.rekaman[i].p, td.radius, m.t))].push_back(i);
+      }
+      untuk_sekitar(*grid[m.t], m.c, [&](std::size_t i) {
+        if (d->second.buf.empty()) d->second.mulai(td.kepala);
+        d->second.tambah(td.rekaman[i].pemilik, td.rekaman[i].teks);
+      });
+      if (!d->second.kosong()) d->second.tutup();
+    }
+    Keluaran& tempat = it->second->back();  // the empty one left for it
+    if (d->second.kosong() || !d->second.untuk(m.penerima, Keluaran::Jenis::daftar, tempat)) it->second->pop_back();
+  }
 }
 
 Dunia::Serahan Dunia::_detak_bangun() {
@@ -448,13 +524,17 @@ Dunia::Serahan Dunia::_detak_bangun() {
     // What the period built so far still goes out; the compressed copies are left empty.
     _dalam_detak = false;
     _kempis_tunda.clear();
-    for (auto& [id, a] : _anggota)
+    _dekat_tunda.reset();
+    for (auto& [id, a] : _anggota) {
+      std::erase_if(a.keluar, [](const Keluaran& k) { return !k.data; });  // lists never built
       if (!a.keluar.empty()) a.soket->kirim_semua(std::exchange(a.keluar, {}));
+    }
     throw;
   }
   _dalam_detak = false;
   hasil.kempis = std::move(_kempis_tunda);
   _kempis_tunda.clear();
+  hasil.dekat = std::move(_dekat_tunda);
   hasil.kirim.reserve(_anggota.size());
   for (auto& [id, a] : _anggota)
     if (!a.keluar.empty()) hasil.kirim.emplace_back(a.soket, std::exchange(a.keluar, {}));
@@ -563,6 +643,7 @@ void Dunia::_detak_isi() {
       } else {
         if (!a.jauh_p && !a.jauh_r && !a.jauh_a) _berubah_jauh.push_back(id);
         a.jauh_p |= a.ubah_p, a.jauh_r |= a.ubah_r, a.jauh_a |= a.ubah_a;
+        if (_p.dekat_maks > 0 && !std::exchange(a.tengah_ubah, true)) _berubah_tengah.push_back(id);
         dekat.emplace_back(&a, std::move(s));
       }
     }
@@ -611,13 +692,19 @@ void Dunia::_detak_isi() {
 // cell and the eight around it) and one list to everyone of far records, each member's latest
 // change at most once every `kelipatan_jauh` periods and at most `jauh_maks` of them a period
 // (the longest waiting first), so the far world costs each client a bounded share however
-// full it gets. A socket that lags gets its neighbourhood's full positions instead, at the full
-// rate, and everyone's full state at most every `LENGKAP_SETIAP` periods and once more as it
-// catches up, so what its lag voided of far records is made good without sending the whole
-// world to it every period.
+// full it gets. In a crowd the full rate is for the nearest only: a receiver whose
+// neighbourhood holds more than `dekat_maks` members takes the neighbourhood of a finer grid
+// (cells halved until it holds no more than that) at the full rate, and the rest of its
+// neighbourhood from a list at the middle rate; every list is still built once per cell and
+// shared by the receivers in it. A socket that lags gets the full positions of the
+// neighbourhood it takes at the full rate instead, and everyone's full state at most every
+// `LENGKAP_SETIAP` periods and once more as it catches up, so what its lag voided of far and
+// middle records is made good without sending the whole world to it every period.
 void Dunia::_detak_minat(std::vector<std::pair<Anggota*, std::string>>& dekat, bool ada_tertinggal,
                          TundaanKempis* kempis) {
   constexpr std::uint64_t LENGKAP_SETIAP = 20;
+  // Middle-rate records of one member at most every this many periods.
+  constexpr std::uint64_t TENGAH_MIN = 2;
   const auto kelipatan = static_cast<std::uint64_t>(std::max(1, _p.kelipatan_jauh));
   Daftar jauh;
   jauh.mulai(_kepala(Op::snapshot));
@@ -637,41 +724,107 @@ void Dunia::_detak_minat(std::vector<std::pair<Anggota*, std::string>>& dekat, b
   });
   if (!jauh.kosong()) jauh.tutup(kempis);
 
-  const double ukuran = _p.radius_minat;
-  using Sel = std::pair<std::int64_t, std::int64_t>;
-  auto sel = [ukuran](const std::array<double, 3>& p) {
-    return Sel{static_cast<std::int64_t>(std::floor(p[0] / ukuran)), static_cast<std::int64_t>(std::floor(p[2] / ukuran))};
+  const double radius = _p.radius_minat;
+  auto sel = [radius](const std::array<double, 3>& p, int t = 0) { return sel_grid(p, radius, t); };
+  auto kunci = kunci_sel;
+  // Indices of `isi` by cell at level `t`.
+  auto isi_grid = [&](auto& isi, int t) {
+    Grid g;
+    for (std::size_t i = 0; i < isi.size(); ++i) g[kunci(sel(isi[i].first->p, t))].push_back(i);
+    return g;
   };
-  auto kunci = [](std::int64_t x, std::int64_t z) { return (x << 32) ^ (z & 0xffffffff); };
-  std::unordered_map<std::int64_t, Daftar> per_sel;
-  for (auto& [a, s] : dekat) {
-    auto [cx, cz] = sel(a->p);
-    for (std::int64_t dx = -1; dx <= 1; ++dx)
-      for (std::int64_t dz = -1; dz <= 1; ++dz) {
-        Daftar& d = per_sel[kunci(cx + dx, cz + dz)];
-        if (d.buf.empty()) d.mulai(_kepala(Op::snapshot));
-        d.tambah(a->soket.get(), s);
-      }
+
+  // How many members each cell holds at every level, for each receiver's level and each
+  // member's middle rate; only with a cap.
+  const bool batas = _p.dekat_maks > 0;
+  // A level is counted when a receiver first needs it (a world without crowds needs the first).
+  std::array<std::unordered_map<std::int64_t, std::size_t>, TINGKAT> hitung, hitung_sekitar;
+  std::array<bool, TINGKAT> terhitung{};
+  auto jumlah_sekitar = [&](int t, Sel c) {
+    if (!std::exchange(terhitung[t], true))
+      for (auto& [id, a] : _anggota) ++hitung[t][kunci(sel(a.p, t))];
+    auto [it, baru] = hitung_sekitar[t].try_emplace(kunci(c), 0);
+    if (baru)
+      for (std::int64_t dx = -1; dx <= 1; ++dx)
+        for (std::int64_t dz = -1; dz <= 1; ++dz)
+          if (auto h = hitung[t].find(kunci({c.first + dx, c.second + dz})); h != hitung[t].end()) it->second += h->second;
+    return it->second;
+  };
+  auto tingkat = [&](const Anggota& a) {
+    if (!batas) return 0;
+    for (int t = 0; t < TINGKAT - 1; ++t)
+      if (jumlah_sekitar(t, sel(a.p, t)) <= _p.dekat_maks + 1) return t;  // itself and `dekat_maks` others
+    return TINGKAT - 1;
+  };
+
+  // Each announced receiver's level, in the order of `_anggota`.
+  std::vector<int> tingkat_penerima;
+  tingkat_penerima.reserve(_anggota.size());
+  bool ada_ramai = false;
+  for (auto& [id, a] : _anggota)
+    if (a.diumumkan) ada_ramai |= (tingkat_penerima.emplace_back(tingkat(a)) > 0);
+
+  // The middle rate's turns, only while someone is in a crowd: a member's latest state every so
+  // many periods, as many as its neighbourhood's crowd asks, so a receiver gets about
+  // `tengah_maks` of them a period; the members' turns fall in different periods (each its own
+  // phase).
+  std::vector<std::pair<Anggota*, std::string>> tengah;
+  if (ada_ramai) {
+    const std::size_t per = std::max<std::size_t>(1, _p.tengah_maks);
+    std::erase_if(_berubah_tengah, [&](const std::string& id) {
+      auto it = _anggota.find(id);
+      if (it == _anggota.end()) return true;
+      Anggota& a = it->second;
+      if (!a.tengah_ubah) return true;  // a new socket of the same user since
+      const std::size_t n = jumlah_sekitar(0, sel(a.p));
+      const std::uint64_t selang = std::max<std::uint64_t>(TENGAH_MIN, (n + per - 1) / per);
+      if ((_nomor_detak + a.fase_tengah) % selang != 0) return false;
+      tengah.emplace_back(&a, _rekaman_posisi(id, a));
+      a.tengah_ubah = false;
+      return true;
+    });
   }
-  for (auto& [k, d] : per_sel) d.tutup(kempis);
+
+  // Each list built on first use, once per cell, and shared by the receivers in it (a finer
+  // grid's after the lock, `_isi_dekat`).
+  std::optional<Grid> grid_dekat;
+  std::unordered_map<std::int64_t, Daftar> daftar_dekat;
+  auto dekat_sekitar = [&](Sel c) -> const Daftar& {
+    auto [it, baru] = daftar_dekat.try_emplace(kunci(c));
+    if (baru) {
+      if (!grid_dekat) grid_dekat = isi_grid(dekat, 0);
+      untuk_sekitar(*grid_dekat, c, [&](std::size_t i) {
+        if (it->second.buf.empty()) it->second.mulai(_kepala(Op::snapshot));
+        it->second.tambah(dekat[i].first->soket.get(), dekat[i].second);
+      });
+      if (!it->second.kosong()) it->second.tutup(kempis);
+    }
+    return it->second;
+  };
+  std::optional<Grid> grid_tengah;
+  std::unordered_map<std::int64_t, Daftar> daftar_tengah;
+  auto tengah_sekitar = [&](Sel c) -> const Daftar& {
+    auto [it, baru] = daftar_tengah.try_emplace(kunci(c));
+    if (baru) {
+      if (!grid_tengah) grid_tengah = isi_grid(tengah, 0);
+      untuk_sekitar(*grid_tengah, c, [&](std::size_t i) {
+        if (it->second.buf.empty()) it->second.mulai(_kepala(Op::snapshot));
+        it->second.tambah(tengah[i].first->soket.get(), tengah[i].second);
+      });
+      if (!it->second.kosong()) it->second.tutup(kempis);
+    }
+    return it->second;
+  };
 
   // For lagging sockets, built only when one needs them: everyone's full state, and each
   // neighbourhood's full positions from a grid of every member.
   // Each member's position record is written once and copied into every state that holds it.
-  struct Posisi {
-    const Penyalur* pemilik;
-    std::string rekaman;
-  };
-  std::vector<Posisi> posisi;
-  std::unordered_map<std::int64_t, std::vector<std::size_t>> isi_sel;
+  std::vector<std::pair<const Anggota*, std::string>> posisi;
+  std::array<std::optional<Grid>, TINGKAT> grid_posisi;
   auto posisi_siap = [&] {
     if (!posisi.empty()) return;
     posisi.reserve(_anggota.size());
-    for (auto& [id, a] : _anggota) {
-      auto [cx, cz] = sel(a.p);
-      isi_sel[kunci(cx, cz)].push_back(posisi.size());
-      posisi.push_back({a.soket.get(), _rekaman_posisi(id, a)});
-    }
+    for (auto& [id, a] : _anggota) posisi.emplace_back(&a, _rekaman_posisi(id, a));
   };
   Daftar lengkap;
   bool ada_lengkap = false;
@@ -679,28 +832,31 @@ void Dunia::_detak_minat(std::vector<std::pair<Anggota*, std::string>>& dekat, b
     if (!std::exchange(ada_lengkap, true)) {
       posisi_siap();
       lengkap.mulai(_kepala(Op::snapshot));
-      for (const auto& r : posisi) lengkap.tambah(r.pemilik, r.rekaman);
+      for (const auto& [a, r] : posisi) lengkap.tambah(a->soket.get(), r);
       lengkap.tutup(kempis);
     }
     return lengkap;
   };
-  std::unordered_map<std::int64_t, Daftar> posisi_sel;
-  auto posisi_sekitar = [&](Sel c) -> const Daftar& {
-    auto [it, baru] = posisi_sel.try_emplace(kunci(c.first, c.second));
+  std::array<std::unordered_map<std::int64_t, Daftar>, TINGKAT> posisi_sel;
+  auto posisi_sekitar = [&](int t, Sel c) -> const Daftar& {
+    auto [it, baru] = posisi_sel[t].try_emplace(kunci(c));
     if (baru) {
       posisi_siap();
+      if (!grid_posisi[t]) grid_posisi[t] = isi_grid(posisi, t);
       it->second.mulai(_kepala(Op::snapshot));
-      for (std::int64_t dx = -1; dx <= 1; ++dx)
-        for (std::int64_t dz = -1; dz <= 1; ++dz)
-          if (auto s = isi_sel.find(kunci(c.first + dx, c.second + dz)); s != isi_sel.end())
-            for (std::size_t i : s->second) it->second.tambah(posisi[i].pemilik, posisi[i].rekaman);
-      it->second.tutup(kempis);
+      untuk_sekitar(*grid_posisi[t], c,
+                    [&](std::size_t i) { it->second.tambah(posisi[i].first->soket.get(), posisi[i].second); });
+      // A finer grid's are short and many when a crowd lags: compressing each would load the
+      // relay's one thread most just when it is behind.
+      it->second.tutup(t == 0 ? kempis : nullptr);
     }
     return it->second;
   };
 
+  std::size_t nomor_penerima = 0;
   for (auto& [id, a] : _anggota) {
     if (!a.diumumkan) continue;
+    const int t = tingkat_penerima[nomor_penerima++];
     Keluaran k;
     const bool tertinggal = ada_tertinggal && a.soket->tertinggal();
     if (a.jauh_terlewat && (!tertinggal || _nomor_detak - a.detak_lengkap >= LENGKAP_SETIAP)) {
@@ -713,16 +869,33 @@ void Dunia::_detak_minat(std::vector<std::pair<Anggota*, std::string>>& dekat, b
       continue;
     }
     if (tertinggal) {
-      // The far records go on without it; everyone's full state makes them good later.
+      // The far and middle records go on without it; everyone's full state makes them good later.
       a.jauh_terlewat = true;
-      if (posisi_sekitar(sel(a.p)).untuk(a.soket.get(), Keluaran::Jenis::pengganti, k)) _antar(a, std::move(k));
+      if (posisi_sekitar(t, sel(a.p, t)).untuk(a.soket.get(), Keluaran::Jenis::pengganti, k)) _antar(a, std::move(k));
       continue;
     }
     if (!jauh.kosong() && jauh.untuk(a.soket.get(), Keluaran::Jenis::jauh, k)) _antar(a, std::move(k));
-    auto [cx, cz] = sel(a.p);
-    auto d = per_sel.find(kunci(cx, cz));
-    if (d != per_sel.end() && d->second.untuk(a.soket.get(), Keluaran::Jenis::daftar, k)) _antar(a, std::move(k));
+    // The middle rate's records come in order like the far ones, never in place of a list.
+    if (t > 0 && !tengah.empty())
+      if (const Daftar& d = tengah_sekitar(sel(a.p)); !d.kosong() && d.untuk(a.soket.get(), Keluaran::Jenis::jauh, k))
+        _antar(a, std::move(k));
+    if (dekat.empty()) continue;
+    if (t > 0) {
+      // Its list is built after the lock (`_isi_dekat`) into this period's last message for it.
+      if (!_dekat_tunda) {
+        _dekat_tunda = std::make_shared<TundaDekat>();
+        _dekat_tunda->kepala = _kepala(Op::snapshot);
+        _dekat_tunda->radius = radius;
+      }
+      _dekat_tunda->minta.push_back({a.soket.get(), t, sel(a.p, t)});
+      _antar(a, Keluaran{});
+      continue;
+    }
+    const Daftar& d = dekat_sekitar(sel(a.p));
+    if (!d.kosong() && d.untuk(a.soket.get(), Keluaran::Jenis::daftar, k)) _antar(a, std::move(k));
   }
+  if (_dekat_tunda)
+    for (auto& [a, s] : dekat) _dekat_tunda->rekaman.push_back({a->soket.get(), a->p, std::move(s)});
 }
 
 }  // namespace server

@@ -106,6 +106,13 @@ struct PengaturanDunia {
   // the wall clock, the same instant everywhere, just after the others' batches (sent at offset
   // 0) have arrived, so a movement across processes waits for one period, not two.
   std::optional<std::chrono::milliseconds> fase;
+  // Crowds (with interest management): a receiver gets at the full rate only the movers of the
+  // smallest neighbourhood (the grid halved, up to four times) that holds at most this many
+  // members; the rest of its neighbourhood comes at a middle rate: each member's latest state
+  // at most every second period, less often where it is crowded, so that a receiver gets
+  // about `tengah_maks` of those records a period. 0: the whole neighbourhood at the full rate.
+  std::size_t dekat_maks = 50;
+  std::size_t tengah_maks = 50;
 };
 
 // What the local members do, told to an exchange with the other processes serving this world
@@ -178,8 +185,11 @@ class Dunia {
   };
   using TundaanKempis = std::vector<TundaKempis>;
   // What one period built, for after the lock: lists to compress, then each socket's messages.
+  // A finer grid's near lists (crowds), built after the lock from the period's records.
+  struct TundaDekat;
   struct Serahan {
     TundaanKempis kempis;
+    std::shared_ptr<TundaDekat> dekat;
     std::vector<std::pair<std::shared_ptr<Penyalur>, std::vector<Keluaran>>> kirim;
   };
   // One period in the two steps the relay's timer takes: built with `kunci` held, then
@@ -201,6 +211,9 @@ class Dunia {
     bool luar = false;       // served by another process
     bool ubah_p = false, ubah_r = false, ubah_a = false, ubah_av = false;
     bool jauh_p = false, jauh_r = false, jauh_a = false;  // changed since the last list to everyone
+    // Moved since its last record at the middle rate; where its turns fall among the periods.
+    bool tengah_ubah = false;
+    std::uint32_t fase_tengah = 0;
     std::uint64_t detak_jauh = 0;  // the period of its last record to everyone (or of its join)
     // As a receiver with interest management: the period it was last given everyone's full
     // state, and whether far records may have been lost to it since (voided by its
@@ -216,7 +229,9 @@ class Dunia {
   struct Daftar {
     std::string buf;
     std::vector<std::pair<std::size_t, std::size_t>> letak;  // each record's [begin, end)
-    std::unordered_map<const Penyalur*, std::size_t> milik;
+    // Each record's owner, sorted by owner once the list is closed: a crowd's many short lists
+    // cost no hash table each.
+    std::vector<std::pair<const Penyalur*, std::size_t>> milik;
     std::shared_ptr<const std::string> bersama, padat;
     void mulai(const std::string& kepala);
     void tambah(const Penyalur* pemilik, const std::string& rekaman);
@@ -243,6 +258,8 @@ class Dunia {
   // A period in two steps: built with the lock held, compressed and handed over without it.
   Serahan _detak_bangun();
   static void _serahkan(Serahan s);
+  static void _isi_dekat(TundaDekat& td,
+                         std::vector<std::pair<std::shared_ptr<Penyalur>, std::vector<Keluaran>>>& kirim);
   void _detak_isi();
   // With interest management: the far records' turn, the neighbourhoods' lists and what each
   // member gets of them.
@@ -259,6 +276,7 @@ class Dunia {
   std::vector<std::string> _berubah;       // members with changes since the last period, in order of change
   std::vector<std::string> _baru;          // joined, not yet announced
   std::vector<std::string> _berubah_jauh;  // with changes since the last list to everyone
+  std::vector<std::string> _berubah_tengah;  // moved since their last record at the middle rate
   // Chat lines and leaves for everyone, in order; a leave skips the member of that id (the user
   // back on a new socket has not left).
   struct Tertunda {
@@ -267,6 +285,7 @@ class Dunia {
   };
   std::vector<Tertunda> _tertunda;
   TundaanKempis _kempis_tunda;  // this period's, while it is built
+  std::shared_ptr<TundaDekat> _dekat_tunda;
   std::uint64_t _nomor_detak = 0;
   bool _jalan = false, _dalam_detak = false;
   PengamatDunia* _pengamat = nullptr;

@@ -72,6 +72,10 @@ bool terapkan(Pengaturan& p, const std::string& nama, const std::string& nilai, 
       return galat = "minat-jauh harus 1-100", false;
   } else if (nama == "minat-jauh-maks") {
     if (!angka(nilai, p.jauh_maks) || p.jauh_maks < 1) return galat = "minat-jauh-maks tidak sah: " + nilai, false;
+  } else if (nama == "minat-dekat-maks") {
+    if (!angka(nilai, p.dekat_maks)) return galat = "minat-dekat-maks tidak sah: " + nilai, false;
+  } else if (nama == "minat-tengah-maks") {
+    if (!angka(nilai, p.tengah_maks) || p.tengah_maks < 1) return galat = "minat-tengah-maks tidak sah: " + nilai, false;
   } else if (nama == "buffer-kirim") {
     if (!angka(nilai, p.buffer_kirim) || p.buffer_kirim < 0) return galat = "buffer-kirim tidak sah: " + nilai, false;
   } else if (nama == "thread") {
@@ -153,6 +157,9 @@ std::string bantuan() {
          "  --minat-radius=M    interest management: movement within ~M metres every period, farther\n"
          "                      every --minat-jauh=K periods (default 5), at most --minat-jauh-maks=N far\n"
          "                      records a period (default 200; far players take turns); default 0 = off\n"
+         "  --minat-dekat-maks=K  in a crowd, every period only the nearest (a finer grid's neighbourhood\n"
+         "                      of at most K players; default 50, 0 = the whole neighbourhood), the rest of the\n"
+         "                      neighbourhood at a middle rate, about --minat-tengah-maks=N records a period (50)\n"
          "  --buffer-kirim=B    socket send buffer in bytes; default the kernel's\n"
          "  --thread=N          threads serving sockets; default 0 = one, more while busy, up to one per core\n"
          "                      this process may use (max 8)\n"

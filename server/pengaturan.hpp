@@ -36,6 +36,8 @@ struct Pengaturan {
   double radius_minat = 0;                      // interest management: near radius in metres; 0 = off
   int kelipatan_jauh = 5;                       // with it on, far movement goes out every this many periods
   std::size_t jauh_maks = 200;                  // and at most this many far records a period (they take turns)
+  std::size_t dekat_maks = 50;                  // in a crowd, the full rate for a neighbourhood of at most this many
+  std::size_t tengah_maks = 50;                 // and the rest of it at a middle rate, about this many a period
   int thread = 0;                               // threads serving sockets; 0 = one per core the process may use
   bool kempis = true;                           // compressed lists to clients that offer permessage-deflate
   bool senyap = false;

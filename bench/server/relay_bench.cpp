@@ -1,18 +1,23 @@
 // The relay's period for N members walking circles 5-45 m around the centre, as telvira-bot's
 // players do, every member moving every period, without sockets: each member's socket only
 // counts what it is handed. Rows: everyone sees everyone, and interest management (10 m, far
-// every 5th period, far records capped per period); with no member lagging, and with one in
-// ten lagging (they get full states in place of lists). Prints medians over the periods:
+// every 5th period, far records capped per period, the full rate in a crowd for the nearest 50
+// or for the whole neighbourhood); with no member lagging, and with one in ten lagging (they get
+// full states in place of lists). Prints medians over the periods:
 //   lock ms     the period built with the world's lock held (the sockets' threads wait)
 //   after ms    compressing its lists and handing them over, after the lock
+//   cpu ms      the thread's CPU time for the whole period (steadier than the wall clock on a
+//               busy machine)
 //   KB/s/cl     what a member is handed a second (compressed where the relay compressed)
-//   ./bench_relay [PERIODS]   (default 30, 100 ms apart as the relay runs them)
+//   ./bench_relay [PERIODS] [ROWS]   (default 30, 100 ms apart as the relay runs them; ROWS: only
+//                                     the rows whose "N name" holds this text)
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <thread>
@@ -47,13 +52,22 @@ struct Baris {
   std::size_t n;
   double radius_minat;
   int lambat_tiap;  // every this many members lags (0: none)
+  std::size_t dekat_maks = 50;  // crowds: the full rate for the nearest (0: the whole neighbourhood)
 };
 
 constexpr Baris BARIS[] = {
     {"everyone, none lagging", 1000, 0, 0},       {"everyone, 1 in 10 lagging", 1000, 0, 10},
     {"interest, none lagging", 1000, 10, 0},      {"interest, 1 in 10 lagging", 1000, 10, 10},
     {"interest, none lagging", 3000, 10, 0},      {"interest, 1 in 10 lagging", 3000, 10, 10},
+    {"interest, no crowd cap", 3000, 10, 0, 0},   {"interest, no cap, 1/10 lag", 3000, 10, 10, 0},
 };
+
+// The relay's thread's own CPU time: what a period costs however busy the machine is.
+double cpu_benang_ms() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
 
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
@@ -65,6 +79,7 @@ void jalankan(const Baris& b, int periode) {
   std::mutex kunci;
   server::PengaturanDunia p;
   p.radius_minat = b.radius_minat;
+  p.dekat_maks = b.dekat_maks;
   server::Dunia dunia(io, kunci, p);
   std::vector<std::shared_ptr<SoketHitung>> soket;
   std::vector<std::string> id;
@@ -84,9 +99,10 @@ void jalankan(const Baris& b, int periode) {
   };
   for (int i = 0; i < 3; ++i) gerak(i), dunia.detak();  // the joins go out
   for (auto& s : soket) s->byte = 0;
-  std::vector<double> kunci_ms, sesudah_ms;
+  std::vector<double> kunci_ms, sesudah_ms, cpu_ms;
   for (int i = 0; i < periode; ++i) {
     gerak(i + 3);
+    const double c0 = cpu_benang_ms();
     const auto t0 = Jam::now();
 #ifdef RELAY_SATU_LANGKAH  // a build of the relay without the two steps: all of it under the lock
     dunia.detak();
@@ -97,6 +113,7 @@ void jalankan(const Baris& b, int periode) {
     server::Dunia::serahkan(std::move(s));
 #endif
     const auto t2 = Jam::now();
+    cpu_ms.push_back(cpu_benang_ms() - c0);
     std::this_thread::sleep_until(t0 + std::chrono::milliseconds(100));  // movement stays within its rate
     kunci_ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
     sesudah_ms.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
@@ -107,7 +124,8 @@ void jalankan(const Baris& b, int periode) {
     if (s->tertinggal()) lambat += s->byte, ++n_lambat;
   }
   const double detik = periode * 0.1;
-  std::printf("%5zu  %-27s %8.2f %8.2f %10.1f %12.1f\n", b.n, b.nama, median(kunci_ms), median(sesudah_ms),
+  std::printf("%5zu  %-27s %8.2f %8.2f %8.2f %10.1f %12.1f\n", b.n, b.nama, median(kunci_ms), median(sesudah_ms),
+              median(cpu_ms),
               (total - lambat) / double(b.n - n_lambat) / detik / 1024,
               n_lambat ? lambat / double(n_lambat) / detik / 1024 : 0.0);
 }
@@ -116,7 +134,10 @@ void jalankan(const Baris& b, int periode) {
 
 int main(int argc, char** argv) {
   const int periode = argc > 1 ? std::max(1, std::atoi(argv[1])) : 30;
+  const std::string saring = argc > 2 ? argv[2] : "";
   server::catat_senyap(true);
-  std::printf("%5s  %-27s %8s %8s %10s %12s\n", "N", "relay", "lock ms", "after ms", "KB/s/cl", "lagging KB/s");
-  for (const auto& b : BARIS) jalankan(b, periode);
+  std::printf("%5s  %-27s %8s %8s %8s %10s %12s\n", "N", "relay", "lock ms", "after ms", "cpu ms", "KB/s/cl",
+              "lagging KB/s");
+  for (const auto& b : BARIS)
+    if ((std::to_string(b.n) + " " + b.nama).find(saring) != std::string::npos) jalankan(b, periode);
 }

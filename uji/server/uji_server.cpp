@@ -954,6 +954,120 @@ TEST(Dunia, TertinggalDenganMinatDapatSekitarnya) {
     if (std::string(b.id) != "lambat") EXPECT_TRUE(soket[b.id]->ambil_penuh(daftar).empty()) << b.id;
 }
 
+// Interest management in a crowd, stepped period by period: with a cap of `dekat_maks`, an
+// observer whose neighbourhood holds more members than that gets its nearest (a finer grid's
+// neighbourhood) every period and the rest of the neighbourhood at the middle rate, each with
+// its latest position once movement stops; without a crowd, the whole neighbourhood every
+// period. The roster stays complete either way; lagging, it gets the full positions of what it
+// takes at the full rate.
+struct BarisKerumunan {
+  const char* nama;
+  std::size_t dekat_maks;
+  bool tengah_jarang;  // the rest of the neighbourhood gets fewer records than the nearest
+};
+void PrintTo(const BarisKerumunan& b, std::ostream* o) { *o << b.nama; }
+
+class Kerumunan : public ::testing::TestWithParam<BarisKerumunan> {};
+
+TEST_P(Kerumunan, TerdekatPenuhSisanyaTengah) {
+  const BarisKerumunan& b = GetParam();
+  boost::asio::io_context io;
+  std::mutex kunci;
+  server::PengaturanDunia p;
+  p.radius_minat = 10;
+  p.dekat_maks = b.dekat_maks;
+  p.tengah_maks = 10;
+  server::Dunia dunia(io, kunci, p);
+  struct Letak {
+    std::string id;
+    double x, z;
+    bool terdekat;
+  };
+  // The observer at (0.3, 0.3); five within a metre of it; thirty more 6-9 m away, in the same
+  // 10 m cell, so its neighbourhood holds 36 members.
+  std::vector<Letak> letak{{"pengamat", 0.3, 0.3, false}};
+  for (int i = 1; i <= 5; ++i) letak.push_back({"dekat" + std::to_string(i), 0.3 + 0.1 * i, 0.3, true});
+  for (int i = 0; i < 30; ++i) letak.push_back({"tengah" + std::to_string(i), 6 + (i % 4), 0.5 + (i / 4) * 1.1, false});
+  std::map<std::string, std::shared_ptr<SoketCatat>> soket;
+  std::lock_guard g(kunci);
+  for (const auto& l : letak) {
+    soket[l.id] = std::make_shared<SoketCatat>();
+    dunia.gabung(soket[l.id], l.id, l.id);
+  }
+  std::set<std::string> kenal;
+  std::map<std::string, int> rekaman;
+  std::map<std::string, double> x_terakhir;
+  auto baca = [&] {
+    for (auto& k : soket["pengamat"]->masuk) {
+      if (k.berbingkai) continue;
+      std::string teks;
+      for (auto [awal, akhir] : k.potong) teks.append(*k.data, awal, akhir - awal);
+      auto m = jar::urai_pesan(teks);
+      ASSERT_TRUE(m);
+      auto d = json::parse(m->isi, nullptr, false);
+      const auto op = m->kepala.o.value_or(0);
+      if (op == 5) kenal.insert(d.value("id", ""));
+      if (op != 2 || !d.is_array()) continue;
+      for (auto& r : d) {
+        if (r.contains("nama")) kenal.insert(r.value("id", ""));
+        if (!r.contains("p") || k.jenis == server::Keluaran::Jenis::biasa) continue;
+        ++rekaman[r.value("id", "")];
+        x_terakhir[r.value("id", "")] = r["p"][0].get<double>();
+      }
+    }
+    soket["pengamat"]->masuk.clear();
+  };
+  constexpr int PERIODE = 20;
+  auto periode = [&](int langkah) {
+    for (const auto& l : letak)
+      dunia.terima(soket[l.id].get(), l.id, jar::Op::gerak,
+                   json{{"p", {l.x + langkah * 0.001, 0, l.z}}, {"r", 0}, {"a", "jalan"}}.dump());
+    dunia.detak();
+    baca();
+  };
+  periode(0);
+  rekaman.clear();
+  for (int i = 1; i <= PERIODE; ++i) periode(i);
+  const auto selama = rekaman;
+  for (int i = 0; i < 10; ++i) dunia.detak(), baca();  // movement stops: what is owed arrives
+
+  for (const auto& l : letak) {
+    if (l.id == "pengamat") continue;
+    EXPECT_TRUE(kenal.count(l.id)) << l.id << " missing from the roster";
+    EXPECT_NEAR(x_terakhir[l.id], l.x + PERIODE * 0.001, 1e-9) << l.id << ": latest position";
+    const int n = selama.count(l.id) ? selama.at(l.id) : 0;
+    if (l.terdekat || !b.tengah_jarang) {
+      EXPECT_GE(n, PERIODE) << l.id << " every period";
+    } else {
+      EXPECT_GE(n, 3) << l.id << " at the middle rate";
+      EXPECT_LE(n, PERIODE / 2 + 1) << l.id << " below the full rate";
+    }
+  }
+
+  // Lagging, it gets the full positions of what it takes at the full rate: the nearest five in
+  // a crowd, the whole neighbourhood otherwise.
+  std::set<std::string> penuh_rate;
+  for (const auto& l : letak)
+    if (l.id != "pengamat" && (l.terdekat || !b.tengah_jarang)) penuh_rate.insert(l.id);
+  soket["pengamat"]->lambat = true;
+  int sekitar = 0, daftar = 0;
+  for (int i = 1; i <= 5; ++i) {
+    for (const auto& l : letak)
+      dunia.terima(soket[l.id].get(), l.id, jar::Op::gerak,
+                   json{{"p", {l.x + (PERIODE + i) * 0.001, 0, l.z}}, {"r", 0}, {"a", "jalan"}}.dump());
+    dunia.detak();
+    for (auto& k : soket["pengamat"]->masuk)
+      if (k.jenis == server::Keluaran::Jenis::pengganti && k.lengkap) k.jenis = server::Keluaran::Jenis::biasa;
+    for (const auto& ids : soket["pengamat"]->ambil_penuh(daftar)) sekitar += ids == penuh_rate;
+  }
+  EXPECT_GE(sekitar, 4) << "its full-rate neighbourhood's positions while it lags";
+}
+
+INSTANTIATE_TEST_SUITE_P(Dunia, Kerumunan,
+                         ::testing::Values(BarisKerumunan{"batas8", 8, true}, BarisKerumunan{"batas50", 50, false},
+                                           BarisKerumunan{"tanpa_batas", 0, false}),
+                         [](const auto& i) { return std::string(i.param.nama); });
+
 // Hundreds joining at once: every one of them comes to know every other, whichever periods the
 // joins fall in (announced one by one, in a burst's list, or in the full state a newcomer gets).
 // How fast is the load benchmark's to say; a busy machine only spreads the joins over more periods.
@@ -1184,7 +1298,7 @@ TEST(Server, PengaturanBarisPerintah) {
   std::string galat;
   ASSERT_TRUE(server::baca_pengaturan({"--data=/tmp/x", "--port=9000", "--kunci=0123456789abcdef0123", "--thread=2",
                                        "--minat-radius=12.5", "--minat-jauh=4", "--minat-jauh-maks=50",
-                                       "--buffer-kirim=65536"},
+                                       "--minat-dekat-maks=30", "--minat-tengah-maks=40", "--buffer-kirim=65536"},
                                       p, galat))
       << galat;
   EXPECT_EQ(p.port, 9000);
@@ -1192,9 +1306,12 @@ TEST(Server, PengaturanBarisPerintah) {
   EXPECT_EQ(p.radius_minat, 12.5);
   EXPECT_EQ(p.kelipatan_jauh, 4);
   EXPECT_EQ(p.jauh_maks, 50u);
+  EXPECT_EQ(p.dekat_maks, 30u);
+  EXPECT_EQ(p.tengah_maks, 40u);
   EXPECT_EQ(p.buffer_kirim, 65536);
   EXPECT_EQ(p.folder, "/tmp/x");
   EXPECT_FALSE(server::baca_pengaturan({"--minat-radius=dekat"}, p, galat));
+  EXPECT_FALSE(server::baca_pengaturan({"--minat-tengah-maks=0"}, p, galat));
   EXPECT_FALSE(server::baca_pengaturan({"--port=70000"}, p, galat));
   EXPECT_FALSE(server::baca_pengaturan({"--kunci=pendek"}, p, galat));
   EXPECT_FALSE(server::baca_pengaturan({"--tidak-ada=1"}, p, galat));
