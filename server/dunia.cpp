@@ -787,34 +787,23 @@ void Dunia::_detak_minat(std::vector<std::pair<Anggota*, std::string>>& dekat, b
 
   // Each list built on first use, once per cell, and shared by the receivers in it (a finer
   // grid's after the lock, `_isi_dekat`).
-  std::optional<Grid> grid_dekat;
-  std::unordered_map<std::int64_t, Daftar> daftar_dekat;
-  auto dekat_sekitar = [&](Sel c) -> const Daftar& {
-    auto [it, baru] = daftar_dekat.try_emplace(kunci(c));
+  auto daftar_sekitar = [&](std::optional<Grid>& grid, std::unordered_map<std::int64_t, Daftar>& daftar,
+                            const auto& sumber, Sel c) -> const Daftar& {
+    auto [it, baru] = daftar.try_emplace(kunci(c));
     if (baru) {
-      if (!grid_dekat) grid_dekat = isi_grid(dekat, 0);
-      untuk_sekitar(*grid_dekat, c, [&](std::size_t i) {
+      if (!grid) grid = isi_grid(sumber, 0);
+      untuk_sekitar(*grid, c, [&](std::size_t i) {
         if (it->second.buf.empty()) it->second.mulai(_kepala(Op::snapshot));
-        it->second.tambah(dekat[i].first->soket.get(), dekat[i].second);
+        it->second.tambah(sumber[i].first->soket.get(), sumber[i].second);
       });
       if (!it->second.kosong()) it->second.tutup(kempis);
     }
     return it->second;
   };
-  std::optional<Grid> grid_tengah;
-  std::unordered_map<std::int64_t, Daftar> daftar_tengah;
-  auto tengah_sekitar = [&](Sel c) -> const Daftar& {
-    auto [it, baru] = daftar_tengah.try_emplace(kunci(c));
-    if (baru) {
-      if (!grid_tengah) grid_tengah = isi_grid(tengah, 0);
-      untuk_sekitar(*grid_tengah, c, [&](std::size_t i) {
-        if (it->second.buf.empty()) it->second.mulai(_kepala(Op::snapshot));
-        it->second.tambah(tengah[i].first->soket.get(), tengah[i].second);
-      });
-      if (!it->second.kosong()) it->second.tutup(kempis);
-    }
-    return it->second;
-  };
+  std::optional<Grid> grid_dekat, grid_tengah;
+  std::unordered_map<std::int64_t, Daftar> daftar_dekat, daftar_tengah;
+  auto dekat_sekitar = [&](Sel c) -> const Daftar& { return daftar_sekitar(grid_dekat, daftar_dekat, dekat, c); };
+  auto tengah_sekitar = [&](Sel c) -> const Daftar& { return daftar_sekitar(grid_tengah, daftar_tengah, tengah, c); };
 
   // For lagging sockets, built only when one needs them: everyone's full state, and each
   // neighbourhood's full positions from a grid of every member.
