@@ -518,6 +518,14 @@ class Dunia : public mesin::Simpul {
                                float skala = 2.2f, bool padat = false);
   // Prop groups with a visibility range, batched on their own once filled.
   mesin::Simpul* _grup_prop(const std::string& nama, const Ogre::Vector3& pos, float jarak);
+  // Nature-kit models in `grup` (positions in its frame), batched per material in one cell, each
+  // copy drawing its far form away from the eye (pohon.cpp). They cast no shadow.
+  struct LetakAlam {
+    std::string model;
+    Ogre::Vector3 pos;
+    float yaw, skala;
+  };
+  void _rumpun_alam(mesin::Simpul& grup, const std::vector<LetakAlam>& letak);
   std::map<std::string, std::vector<std::pair<mesin::BentukPtr, Ogre::MaterialPtr>>> _bagian_prop;
   // Tower props in bands of storeys (`_pita_prop(n)`), each band batched on its own.
   static constexpr int PITA_PROP = 3;

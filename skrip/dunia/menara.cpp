@@ -82,6 +82,7 @@ void Dunia::_mall() {
   // The ledge plants in bands of storeys, each band its own batches: from the forecourt or a
   // storey the camera culls the bands out of view. All hang at one point, so they keep one range.
   std::array<mesin::Simpul*, PITA_PROP> tanaman_pita{};
+  std::array<std::vector<LetakAlam>, PITA_PROP> letak_tanaman;
   for (auto*& t : tanaman_pita) t = _grup_prop("tanaman_tepian", {0, 16.0f, 0}, 70.0f);
 
   for (int n = 0; n <= TERTUTUP; ++n) {
@@ -127,11 +128,11 @@ void Dunia::_mall() {
       _pelat_cincin(17.7f, 19.3f, y + 0.05f, 0.4f, "#f2f4f8", "", false);
       _pelat_cincin(18.3f, 19.1f, y + 0.3f, 0.12f, "#4a7a3a", "", false);
       _cincin(19.3f, 0.08f, {0, y - 0.18f, 0}, warna, 2.2f);
-      auto* tanaman = tanaman_pita[static_cast<std::size_t>(_pita_prop(n))];
+      const auto pita = static_cast<std::size_t>(_pita_prop(n));
       for (int i = 0; i < 15; ++i) {
         const float a = 2 * PI * static_cast<float>(i) / 15 + 0.2f * static_cast<float>(n);
-        _taruh_statis(*tanaman, i % 3 == 0 ? "alam/flower_yellowA" : "alam/plant_bushLarge",
-                      _di_cincin(a, 18.7f, y + 0.36f) - tanaman->posisi(), a, 1.6f);
+        letak_tanaman[pita].push_back({i % 3 == 0 ? "alam/flower_yellowA" : "alam/plant_bushLarge",
+                                       _di_cincin(a, 18.7f, y + 0.36f) - tanaman_pita[pita]->posisi(), a, 1.6f});
       }
     }
 
@@ -167,11 +168,7 @@ void Dunia::_mall() {
 
   // The tower's own pieces are merged after the entrance steps have added theirs (they share
   // most materials); the prop groups now.
-  for (auto* t : tanaman_pita) {
-    // Below the group: the group itself, with its range, counts as moving and would be skipped.
-    for (auto& a : t->anak()) menara::tanpa_bayangan(*a, -1.0f);
-    mesin::Gabungan::gabung(*t, 0);
-  }
+  for (std::size_t b = 0; b < tanaman_pita.size(); ++b) _rumpun_alam(*tanaman_pita[b], letak_tanaman[b]);
   for (auto* l : _prop_lounge)
     if (l) _gabung_grup(*l);  // their range is the shadow's reach
 }

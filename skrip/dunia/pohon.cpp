@@ -5,12 +5,16 @@
 // geometry is read once from its file and copied, transformed, into one mesh per material and cell
 // (30 m where a visibility range applies, wider for the trees, which have none). A tree costs no
 // draw of its own; a cell away from the camera is drawn from coarser copies of its pieces.
+#include <OgreCamera.h>
 #include <OgreMaterialManager.h>
 #include <OgreMesh.h>
 #include <OgreSubMesh.h>
+#include <OgreViewport.h>
 
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -20,9 +24,11 @@
 #include <vector>
 
 #include "mesin/aset/data_model.hpp"
-#include "mesin/geometri/sederhana.hpp"
+#include "mesin/geometri/bubut.hpp"
 #include "mesin/aset/model.hpp"
+#include "mesin/grafis/ikut_mata.hpp"
 #include "mesin/grafis/jala.hpp"
+#include "mesin/grafis/ruang.hpp"
 #include "mesin/inti/acak.hpp"
 #include "mesin/inti/sistem.hpp"
 #include "skrip/dunia.hpp"
@@ -82,37 +88,38 @@ constexpr float SEL = 30.0f;
 constexpr int SEKTOR_POHON = 6;
 constexpr float R_SEKTOR = 75.0f;  // about the middle of the ring
 
-// Far levels (mesin/geometri/sederhana.hpp): past each distance from a cell's bounds its pieces are
-// drawn from copies within a pixel of the full ones. A level is an index list into the cell's own
-// vertices: it costs no vertex memory. It is kept where it draws this share fewer triangles than
-// the one before it.
-constexpr auto& JENJANG_ALAM = mesin::geometri::JENJANG_SEDERHANA;
-constexpr std::size_t N_JENJANG = mesin::geometri::N_JENJANG_SEDERHANA;
-constexpr float HEMAT_JENJANG_MIN = 0.1f;
+// The nature kit's far form: past this distance from the eye a copy draws its model's lathed
+// swatches instead (mesin/geometri/bubut.hpp; mesin/grafis/ikut_mata.hpp), judged per copy. The
+// kit's models are low-poly already, so simplifying them within a few pixels keeps most of their
+// faces; the lathed form keeps each swatch's colour, height and outline for a tenth of them.
+constexpr float JARAK_DEKAT_ALAM = 30.0f;
 
 // Props drawn as merged meshes under `induk`: one mesh per material, visibility range and 30 m cell
 // (for a limited range) or, for the nature kit (`alam`), sector round the tower (for none). The
-// nature kit's meshes have far levels.
+// nature kit's copies draw their far form away from the eye. `satu_sel`: one mesh per material
+// and range for all (a group small enough to be culled whole); `bayangan`: whether they cast.
 class Rumpun {
  public:
-  Rumpun(Dunia& dunia, mesin::Simpul& induk, bool alam = false) : _dunia(dunia), _induk(induk), _alam(alam) {}
+  Rumpun(Dunia& dunia, mesin::Simpul& induk, bool alam = false, bool satu_sel = false, bool bayangan = true)
+      : _dunia(dunia), _induk(induk), _alam(alam), _satu_sel(satu_sel), _bayangan(bayangan) {}
 
   // Places a model; false when it is not in the catalogue cache. The transform is that of `taruh`.
   bool tambah(const std::string& nama, const V& pos, float yaw, float skala, float jarak) {
     Bentuk* b = _bentuk(nama);
     if (!b) return false;
     const Ogre::Affine3 t(pos, Ogre::Quaternion(Ogre::Radian(yaw), V::UNIT_Y), V(skala));
-    const int cx = jarak > 0 ? static_cast<int>(std::floor(pos.x / SEL)) : 0;
-    const int cz = jarak > 0 ? static_cast<int>(std::floor(pos.z / SEL)) : 0;
+    const bool sel = jarak > 0 && !_satu_sel;
+    const int cx = sel ? static_cast<int>(std::floor(pos.x / SEL)) : 0;
+    const int cz = sel ? static_cast<int>(std::floor(pos.z / SEL)) : 0;
     // Sectors are numbered past every cell's x.
-    const int sektor = _alam && jarak <= 0 ? static_cast<int>(std::floor((sudut_cincin(pos) + PI) / (2 * PI) *
+    const int sektor = _alam && jarak <= 0 && !_satu_sel ? static_cast<int>(std::floor((sudut_cincin(pos) + PI) / (2 * PI) *
                                                                          SEKTOR_POHON)) % SEKTOR_POHON
                                            : -1;
     for (auto& bagian : b->bagian) {
       Kelompok& k = _kelompok[{bagian.bahan->getName(), jarak, sektor < 0 ? cx : 1000000 + sektor, cz}];
       k.bahan = bagian.bahan;
       k.jarak = jarak;
-      if (jarak > 0) k.pusat = V((static_cast<float>(cx) + 0.5f) * SEL, 0, (static_cast<float>(cz) + 0.5f) * SEL);
+      if (sel) k.pusat = V((static_cast<float>(cx) + 0.5f) * SEL, 0, (static_cast<float>(cz) + 0.5f) * SEL);
       // A sector's mesh sits in its middle: the nearest-first sort measures from there.
       if (sektor >= 0) {
         const float tengah = (static_cast<float>(sektor) + 0.5f) / SEKTOR_POHON * 2 * PI - PI;
@@ -141,36 +148,46 @@ class Rumpun {
     for (auto& [kunci, k] : _kelompok) {
       if (k.mesh.indeks.empty()) continue;
       mesin::geometri::hitung_batas(k.mesh);
-      auto jenjang_k = _alam ? jenjang(k) : std::vector<std::pair<float, std::vector<std::uint32_t>>>{};
       auto bentuk = mesin::bentuk::dari(std::move(k.mesh));
-      if (_alam) mesin::bentuk::pasang_jenjang_indeks(bentuk, std::move(jenjang_k));
       auto* j = _induk.tambah<mesin::Jala>(bentuk, k.bahan);
       j->atur_posisi(k.pusat);
       if (k.jarak > 0) j->atur_jarak(k.jarak, Isi::MARGIN_JARAK);
+      if (_alam) ikuti_mata(k, bentuk);
       // Their shadow joins the city's shadow-only meshes (made when the world is batched).
-      _dunia._bayangan_statis.push_back(j);
+      if (_bayangan) _dunia._bayangan_statis.push_back(j);
+      else j->atur_bayangan(false);
       ++n;
     }
     _kelompok.clear();
+    if (!_ikut->empty()) {
+      auto ikut = std::move(_ikut);
+      auto segarkan = [ikut, &ruang = _dunia.ruang()](double) {
+        // The viewport's camera: photo mode draws through a camera of its own.
+        const Ogre::Viewport* vp = ruang.viewport();
+        const V mata = vp && vp->getCamera() ? vp->getCamera()->getDerivedPosition() : ruang.kamera().posisi_dunia();
+        for (auto& i : *ikut) i.segarkan(mata);
+      };
+      segarkan(0);
+      _dunia._tiap_bingkai(std::move(segarkan));
+      _ikut = std::make_shared<std::vector<mesin::IndeksIkutMata>>();
+    }
     return n;
   }
 
  private:
+  using Indeks = std::shared_ptr<const std::vector<std::uint32_t>>;
   struct Bagian {
     Ogre::MaterialPtr bahan;
     mesin::geometri::Mesh mesh;  // in the model's frame
-    // Far levels' triangles by level and scale step, made on first use.
-    std::map<std::pair<std::size_t, int>, std::vector<std::uint32_t>> jauh;
+    mesin::geometri::Mesh jauh;  // its far form, drawn from vertices of its own after the model's
+    Indeks indeks_dekat, indeks_jauh;  // into a copy's vertices (the model's, then the far form's)
 
-    // The triangles of far level `l` for a copy scaled by `skala`: scales go in steps of a
-    // factor sqrt 2, each simplified for the largest of its step, so no copy strays further.
-    const std::vector<std::uint32_t>& indeks_jauh(std::size_t l, float skala) {
-      const int langkah = static_cast<int>(std::ceil(2 * std::log2(std::max(skala, 1e-3f))));
-      auto [it, baru] = jauh.try_emplace({l, langkah});
-      if (baru)
-        it->second = mesin::geometri::sederhanakan_dari_jauh(mesh, JENJANG_ALAM[l],
-                                                             std::exp2(static_cast<float>(langkah) / 2));
-      return it->second;
+    void siapkan_jauh() {
+      jauh = mesin::geometri::bentuk_bubut(mesh);
+      indeks_dekat = std::make_shared<const std::vector<std::uint32_t>>(mesh.indeks);
+      std::vector<std::uint32_t> i = jauh.indeks;
+      for (auto& k : i) k += static_cast<std::uint32_t>(mesh.posisi.size());
+      indeks_jauh = std::make_shared<const std::vector<std::uint32_t>>(std::move(i));
     }
   };
   struct Bentuk {
@@ -180,6 +197,8 @@ class Rumpun {
     std::uint32_t awal;  // its first vertex in the cell's mesh
     Bagian* bagian;
     float skala, jarak;
+    V pusat;  // of its bounds, in `induk`'s frame
+    float jari;
   };
   struct Kelompok {
     Ogre::MaterialPtr bahan;
@@ -189,23 +208,15 @@ class Rumpun {
     std::vector<Potong> potong;  // the nature kit's pieces, for the far levels
   };
 
-  // A cell's far levels, short of its range: at each level's distance the pieces coarser. (Kinds
-  // of other ranges keep cells of their own: a cell drawn whole to the longest range of its pieces
-  // would draw the others farther than their own ranges, which are measured from a smaller cell.)
-  static std::vector<std::pair<float, std::vector<std::uint32_t>>> jenjang(const Kelompok& k) {
-    std::vector<std::pair<float, std::vector<std::uint32_t>>> keluar;
-    std::size_t sebelum = k.mesh.indeks.size();
-    for (std::size_t l = 0; l < N_JENJANG; ++l) {
-      const float d = JENJANG_ALAM[l];
-      if (k.jarak > 0 && d >= k.jarak) break;
-      std::vector<std::uint32_t> indeks;
-      for (const Potong& p : k.potong)
-        for (std::uint32_t i : p.bagian->indeks_jauh(l, p.skala)) indeks.push_back(p.awal + i);
-      if (static_cast<float>(indeks.size()) > (1 - HEMAT_JENJANG_MIN) * static_cast<float>(sebelum)) continue;
-      sebelum = indeks.size();
-      keluar.emplace_back(d, std::move(indeks));
-    }
-    return keluar;
+  // The cell's copies judged by their distance from the eye, each drawing its far form beyond.
+  void ikuti_mata(const Kelompok& k, const mesin::BentukPtr& bentuk) {
+    std::vector<mesin::IndeksIkutMata::Salinan> salinan;
+    const Ogre::Affine3 ke_dunia = _induk.transform_dunia();
+    for (const Potong& p : k.potong)
+      salinan.push_back({ke_dunia * p.pusat, p.jari, JARAK_DEKAT_ALAM, p.awal, p.bagian->indeks_dekat,
+                         p.bagian->indeks_jauh});
+    mesin::IndeksIkutMata ikut;
+    if (ikut.pasang(bentuk, std::move(salinan))) _ikut->push_back(std::move(ikut));
   }
 
   // A model's parts in its own frame, read once from its file; its materials are the loaded model's.
@@ -235,26 +246,45 @@ class Rumpun {
         const Ogre::MaterialPtr& bahan = om->getSubMesh(static_cast<unsigned>(p))->getMaterial();
         if (!bahan || pr.posisi.empty()) continue;
         auto [bi, baru] = per_bahan.try_emplace(bahan->getName(), b->bagian.size());
-        if (baru) b->bagian.push_back({bahan, {}, {}});
+        if (baru) b->bagian.push_back({bahan, {}, {}, {}, {}});
         mesin::geometri::Mesh d = Isi::data_bagian(pr);
         mesin::ubah_data(d, g);
         mesin::geometri::tambahkan(b->bagian[bi->second].mesh, std::move(d));
       }
+    }
+    for (auto& bagian : b->bagian) {
+      mesin::geometri::hitung_batas(bagian.mesh);
+      if (_alam) bagian.siapkan_jauh();
     }
     isi = std::move(b);
     return isi.get();
   }
 
   void salin(Kelompok& k, Bagian& b, const Ogre::Affine3& t, float skala, float jarak) {
-    if (_alam) k.potong.push_back({static_cast<std::uint32_t>(k.mesh.posisi.size()), &b, skala, jarak});
+    if (_alam) {
+      const auto& bb = b.mesh.batas;
+      const V lo(bb.min.x, bb.min.y, bb.min.z), hi(bb.max.x, bb.max.y, bb.max.z);
+      k.potong.push_back({static_cast<std::uint32_t>(k.mesh.posisi.size()), &b, skala, jarak, t * ((lo + hi) / 2),
+                          skala * (hi - lo).length() / 2});
+    }
     mesin::geometri::Mesh d = b.mesh;
+    // The far form's vertices ride along, none of its triangles: the list that follows the eye
+    // draws them, and the batch's own data (the shadow's source) keeps the model's alone.
+    if (_alam) {
+      d.posisi.insert(d.posisi.end(), b.jauh.posisi.begin(), b.jauh.posisi.end());
+      d.normal.insert(d.normal.end(), b.jauh.normal.begin(), b.jauh.normal.end());
+      d.uv.insert(d.uv.end(), b.jauh.uv.begin(), b.jauh.uv.end());
+      if (!d.tangen.empty()) d.tangen.resize(d.posisi.size(), {1, 0, 0, 1});
+      if (!d.warna.empty()) d.warna.resize(d.posisi.size(), {1, 1, 1, 1});
+    }
     mesin::ubah_data(d, Ogre::Affine3(-k.pusat, Ogre::Quaternion::IDENTITY) * t);
     mesin::geometri::tambahkan(k.mesh, std::move(d));
   }
 
   Dunia& _dunia;
   mesin::Simpul& _induk;
-  const bool _alam;
+  const bool _alam, _satu_sel, _bayangan;
+  std::shared_ptr<std::vector<mesin::IndeksIkutMata>> _ikut = std::make_shared<std::vector<mesin::IndeksIkutMata>>();
   std::map<std::string, std::unique_ptr<Bentuk>> _cache;
   std::map<std::tuple<std::string, float, int, int>, Kelompok> _kelompok;
 };
@@ -364,6 +394,12 @@ void Dunia::_pohon() {
     rumpun.tambah(j % 2 == 0 ? "alam/plant_bushDetailed" : "alam/plant_bushLarge", _di_cincin(s, 27.2f, 0), s, 3.0f,
                   Isi::JARAK_PROP);
   }
+  rumpun.selesai();
+}
+
+void Dunia::_rumpun_alam(mesin::Simpul& grup, const std::vector<LetakAlam>& letak) {
+  Rumpun rumpun(*this, grup, true, true, false);
+  for (const LetakAlam& l : letak) rumpun.tambah(l.model, l.pos, l.yaw, l.skala, 0);
   rumpun.selesai();
 }
 

@@ -1,0 +1,139 @@
+#include "mesin/geometri/bubut.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <numbers>
+#include <utility>
+#include <vector>
+
+namespace mesin::geometri {
+
+namespace {
+
+constexpr float DUA_PI = 2 * std::numbers::pi_v<float>;
+// Points sampled on each triangle (barycentric steps per edge): a low-poly face spans several
+// directions and rings, and its corners alone would leave some of them empty.
+constexpr int LANGKAH_SAMPEL = 3;
+
+int jumlah_segitiga_bubut(UkuranBubut u) { return u.sisi * (u.cincin - 1) * 2 + u.sisi; }
+
+// Appends one swatch's lathed shape to `ke`.
+void bubut_satu(const Mesh& m, const std::vector<std::uint32_t>& segitiga, UkuranBubut u, Vek2 uv, Mesh& ke) {
+  const int sisi = std::max(u.sisi, 3), cincin = std::max(u.cincin, 2);
+  Vek3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
+  for (std::uint32_t i : segitiga) {
+    const Vek3 p = m.posisi[i];
+    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+  }
+  const float cx = (lo.x + hi.x) / 2, cz = (lo.z + hi.z) / 2, tinggi = std::max(hi.y - lo.y, 1e-4f);
+  // The farthest reach per ring and direction.
+  std::vector<float> r(static_cast<std::size_t>(sisi * cincin), -1.0f);
+  auto sel = [&](int j, int k) -> float& { return r[static_cast<std::size_t>(j * sisi + (k % sisi + sisi) % sisi)]; };
+  for (std::size_t t = 0; t + 2 < segitiga.size(); t += 3) {
+    const Vek3 a = m.posisi[segitiga[t]], b = m.posisi[segitiga[t + 1]], c = m.posisi[segitiga[t + 2]];
+    for (int i = 0; i <= LANGKAH_SAMPEL; ++i)
+      for (int j = 0; i + j <= LANGKAH_SAMPEL; ++j) {
+        const float wa = static_cast<float>(i) / LANGKAH_SAMPEL, wb = static_cast<float>(j) / LANGKAH_SAMPEL;
+        const Vek3 p = a * wa + b * wb + c * (1 - wa - wb);
+        const float dx = p.x - cx, dz = p.z - cz;
+        const int ring = static_cast<int>(std::lround((p.y - lo.y) / tinggi * static_cast<float>(cincin - 1)));
+        float sudut = std::atan2(dz, dx);
+        if (sudut < 0) sudut += DUA_PI;
+        const int arah = static_cast<int>(std::lround(sudut / DUA_PI * static_cast<float>(sisi)));
+        float& s = sel(std::clamp(ring, 0, cincin - 1), arah);
+        s = std::max(s, std::hypot(dx, dz));
+      }
+  }
+  // Directions no sample reached take the larger of their neighbours', or the ring's largest.
+  for (int j = 0; j < cincin; ++j) {
+    float terbesar = 0;
+    for (int k = 0; k < sisi; ++k) terbesar = std::max(terbesar, sel(j, k));
+    std::vector<float> baris(static_cast<std::size_t>(sisi));
+    for (int k = 0; k < sisi; ++k) {
+      const float tetangga = std::max(sel(j, k - 1), sel(j, k + 1));
+      baris[static_cast<std::size_t>(k)] = sel(j, k) >= 0 ? sel(j, k) : (tetangga >= 0 ? tetangga : terbesar);
+    }
+    for (int k = 0; k < sisi; ++k) sel(j, k) = baris[static_cast<std::size_t>(k)];
+  }
+
+  const auto awal = static_cast<std::uint32_t>(ke.posisi.size());
+  for (int j = 0; j < cincin; ++j) {
+    const float y = lo.y + tinggi * static_cast<float>(j) / static_cast<float>(cincin - 1);
+    for (int k = 0; k < sisi; ++k) {
+      const float sudut = DUA_PI * static_cast<float>(k) / static_cast<float>(sisi);
+      ke.posisi.push_back({cx + sel(j, k) * std::cos(sudut), y, cz + sel(j, k) * std::sin(sudut)});
+    }
+  }
+  const auto puncak = static_cast<std::uint32_t>(ke.posisi.size());
+  ke.posisi.push_back({cx, hi.y, cz});
+  const std::size_t n_titik = ke.posisi.size() - awal;
+  ke.normal.resize(ke.posisi.size(), Vek3{});
+  ke.uv.resize(ke.posisi.size(), uv);
+  // Wound to face away from the axis (or up, for the top), whatever the directions' order.
+  auto segitiga_luar = [&](std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+    const Vek3 pa = ke.posisi[a], pb = ke.posisi[b], pc = ke.posisi[c];
+    Vek3 n = silang(pb - pa, pc - pa);
+    const Vek3 tengah_segitiga = (pa + pb + pc) / 3;
+    Vek3 luar = tengah_segitiga - Vek3{cx, tengah_segitiga.y, cz};
+    if (c == puncak) luar = {0, 1, 0};
+    if (titik(n, luar) < 0) {
+      std::swap(b, c);
+      n = -n;
+    }
+    if (panjang(n) <= 0) return;
+    ke.indeks.insert(ke.indeks.end(), {a, b, c});
+    for (std::uint32_t i : {a, b, c}) ke.normal[i] += n;
+  };
+  auto id = [&](int j, int k) { return awal + static_cast<std::uint32_t>(j * sisi + k % sisi); };
+  for (int j = 0; j + 1 < cincin; ++j)
+    for (int k = 0; k < sisi; ++k) {
+      segitiga_luar(id(j, k), id(j + 1, k + 1), id(j, k + 1));
+      segitiga_luar(id(j, k), id(j + 1, k), id(j + 1, k + 1));
+    }
+  for (int k = 0; k < sisi; ++k) segitiga_luar(id(cincin - 1, k), id(cincin - 1, k + 1), puncak);
+  for (std::size_t i = 0; i < n_titik; ++i) ke.normal[awal + i] = satuan(ke.normal[awal + i]);
+  if (panjang(ke.normal[puncak]) <= 0) ke.normal[puncak] = {0, 1, 0};
+}
+
+}  // namespace
+
+Mesh bentuk_bubut(const Mesh& mesh, UkuranBubut utama, UkuranBubut lain) {
+  Mesh ke;
+  // Triangles by swatch: the UV of their first corner.
+  std::map<std::pair<float, float>, std::vector<std::uint32_t>> swatch;
+  for (std::size_t t = 0; t + 2 < mesh.indeks.size(); t += 3) {
+    const std::uint32_t a = mesh.indeks[t];
+    const Vek2 uv = a < mesh.uv.size() ? mesh.uv[a] : Vek2{};
+    auto& daftar = swatch[{uv.x, uv.y}];
+    daftar.insert(daftar.end(), {mesh.indeks[t], mesh.indeks[t + 1], mesh.indeks[t + 2]});
+  }
+  std::size_t terbanyak = 0;
+  for (const auto& [uv, daftar] : swatch) terbanyak = std::max(terbanyak, daftar.size());
+  bool utama_dipakai = false;
+  for (const auto& [uv, daftar] : swatch) {
+    const bool ini_utama = !utama_dipakai && daftar.size() == terbanyak;
+    utama_dipakai |= ini_utama;
+    const UkuranBubut u = ini_utama ? utama : lain;
+    if (daftar.size() / 3 <= static_cast<std::size_t>(jumlah_segitiga_bubut(u))) {
+      // Cheaper as it is: its own triangles.
+      for (std::uint32_t i : daftar) {
+        ke.indeks.push_back(static_cast<std::uint32_t>(ke.posisi.size()));
+        ke.posisi.push_back(mesh.posisi[i]);
+        ke.normal.push_back(i < mesh.normal.size() ? mesh.normal[i] : Vek3{0, 1, 0});
+        ke.uv.push_back(i < mesh.uv.size() ? mesh.uv[i] : Vek2{});
+      }
+      continue;
+    }
+    bubut_satu(mesh, daftar, u, {uv.first, uv.second}, ke);
+  }
+  if (!mesh.tangen.empty()) ke.tangen.assign(ke.posisi.size(), Vek4{1, 0, 0, 1});
+  if (!mesh.warna.empty()) ke.warna.assign(ke.posisi.size(), Vek4{1, 1, 1, 1});
+  hitung_batas(ke);
+  return ke;
+}
+
+}  // namespace mesin::geometri
