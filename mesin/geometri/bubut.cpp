@@ -17,30 +17,30 @@ constexpr float DUA_PI = 2 * std::numbers::pi_v<float>;
 // Points sampled on each triangle (barycentric steps per edge): a low-poly face spans several
 // directions and rings, and its corners alone would leave some of them empty.
 constexpr int LANGKAH_SAMPEL = 3;
+// A swatch whose reach swings more than this between directions is drawn with twice of them.
+constexpr float RUNCING_JARI = 1.6f;
 
 int jumlah_segitiga_bubut(UkuranBubut u) { return u.sisi * (u.cincin - 1) * 2 + u.sisi; }
 
-// Appends one swatch's lathed shape to `ke`.
-void bubut_satu(const Mesh& m, const std::vector<std::uint32_t>& segitiga, UkuranBubut u, Vek2 uv, Mesh& ke) {
-  const int sisi = std::max(u.sisi, 3), cincin = std::max(u.cincin, 2);
-  Vek3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
-  for (std::uint32_t i : segitiga) {
-    const Vek3 p = m.posisi[i];
-    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
-    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
-  }
-  const float cx = (lo.x + hi.x) / 2, cz = (lo.z + hi.z) / 2, tinggi = std::max(hi.y - lo.y, 1e-4f);
-  // The farthest reach per ring and direction.
+struct Kotak {
+  Vek3 lo, hi;
+};
+
+// The farthest reach of a swatch's surface per ring and direction round the vertical line through
+// the middle of its bounds: ring j, direction k at index j * sisi + k.
+std::vector<float> jangkauan(const Mesh& m, const std::vector<std::uint32_t>& segitiga, int sisi, int cincin,
+                             const Kotak& b) {
+  const float cx = (b.lo.x + b.hi.x) / 2, cz = (b.lo.z + b.hi.z) / 2, tinggi = std::max(b.hi.y - b.lo.y, 1e-4f);
   std::vector<float> r(static_cast<std::size_t>(sisi * cincin), -1.0f);
   auto sel = [&](int j, int k) -> float& { return r[static_cast<std::size_t>(j * sisi + (k % sisi + sisi) % sisi)]; };
   for (std::size_t t = 0; t + 2 < segitiga.size(); t += 3) {
-    const Vek3 a = m.posisi[segitiga[t]], b = m.posisi[segitiga[t + 1]], c = m.posisi[segitiga[t + 2]];
+    const Vek3 a = m.posisi[segitiga[t]], bb = m.posisi[segitiga[t + 1]], c = m.posisi[segitiga[t + 2]];
     for (int i = 0; i <= LANGKAH_SAMPEL; ++i)
       for (int j = 0; i + j <= LANGKAH_SAMPEL; ++j) {
         const float wa = static_cast<float>(i) / LANGKAH_SAMPEL, wb = static_cast<float>(j) / LANGKAH_SAMPEL;
-        const Vek3 p = a * wa + b * wb + c * (1 - wa - wb);
+        const Vek3 p = a * wa + bb * wb + c * (1 - wa - wb);
         const float dx = p.x - cx, dz = p.z - cz;
-        const int ring = static_cast<int>(std::lround((p.y - lo.y) / tinggi * static_cast<float>(cincin - 1)));
+        const int ring = static_cast<int>(std::lround((p.y - b.lo.y) / tinggi * static_cast<float>(cincin - 1)));
         float sudut = std::atan2(dz, dx);
         if (sudut < 0) sudut += DUA_PI;
         const int arah = static_cast<int>(std::lround(sudut / DUA_PI * static_cast<float>(sisi)));
@@ -59,6 +59,42 @@ void bubut_satu(const Mesh& m, const std::vector<std::uint32_t>& segitiga, Ukura
     }
     for (int k = 0; k < sisi; ++k) sel(j, k) = baris[static_cast<std::size_t>(k)];
   }
+  return r;
+}
+
+// How far a ring's reach swings between directions, at the ring where it swings most: about 1
+// for a round crown, well over for a palm's fronds.
+float runcing(const std::vector<float>& r, int sisi, int cincin) {
+  float paling = 1;
+  for (int j = 0; j < cincin; ++j) {
+    float besar = 0, jumlah = 0;
+    for (int k = 0; k < sisi; ++k) {
+      besar = std::max(besar, r[static_cast<std::size_t>(j * sisi + k)]);
+      jumlah += r[static_cast<std::size_t>(j * sisi + k)];
+    }
+    if (jumlah > 0) paling = std::max(paling, besar * static_cast<float>(sisi) / jumlah);
+  }
+  return paling;
+}
+
+// Appends one swatch's lathed shape to `ke`. A swatch that reaches out in spokes (fronds) gets
+// twice the directions, so the spokes stay apart.
+void bubut_satu(const Mesh& m, const std::vector<std::uint32_t>& segitiga, UkuranBubut u, Vek2 uv, Mesh& ke) {
+  int sisi = std::max(u.sisi, 3);
+  const int cincin = std::max(u.cincin, 2);
+  Vek3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
+  for (std::uint32_t i : segitiga) {
+    const Vek3 p = m.posisi[i];
+    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+  }
+  const float cx = (lo.x + hi.x) / 2, cz = (lo.z + hi.z) / 2, tinggi = std::max(hi.y - lo.y, 1e-4f);
+  std::vector<float> r = jangkauan(m, segitiga, 2 * sisi, cincin, {lo, hi});
+  if (runcing(r, 2 * sisi, cincin) > RUNCING_JARI)
+    sisi *= 2;
+  else
+    r = jangkauan(m, segitiga, sisi, cincin, {lo, hi});
+  auto sel = [&](int j, int k) { return r[static_cast<std::size_t>(j * sisi + (k % sisi + sisi) % sisi)]; };
 
   const auto awal = static_cast<std::uint32_t>(ke.posisi.size());
   for (int j = 0; j < cincin; ++j) {
@@ -75,18 +111,20 @@ void bubut_satu(const Mesh& m, const std::vector<std::uint32_t>& segitiga, Ukura
   ke.uv.resize(ke.posisi.size(), uv);
   // Wound to face away from the axis (or up, for the top), whatever the directions' order.
   auto segitiga_luar = [&](std::uint32_t a, std::uint32_t b, std::uint32_t c) {
+    const bool atas = c == puncak;
     const Vek3 pa = ke.posisi[a], pb = ke.posisi[b], pc = ke.posisi[c];
     Vek3 n = silang(pb - pa, pc - pa);
     const Vek3 tengah_segitiga = (pa + pb + pc) / 3;
-    Vek3 luar = tengah_segitiga - Vek3{cx, tengah_segitiga.y, cz};
-    if (c == puncak) luar = {0, 1, 0};
+    const Vek3 luar = atas ? Vek3{0, 1, 0} : tengah_segitiga - Vek3{cx, tengah_segitiga.y, cz};
     if (titik(n, luar) < 0) {
       std::swap(b, c);
       n = -n;
     }
     if (panjang(n) <= 0) return;
     ke.indeks.insert(ke.indeks.end(), {a, b, c});
-    for (std::uint32_t i : {a, b, c}) ke.normal[i] += n;
+    // The top's slope would turn the rim's normals up and light the sides as brightly as the top.
+    for (std::uint32_t i : {a, b, c})
+      if (!atas || i == puncak) ke.normal[i] += n;
   };
   auto id = [&](int j, int k) { return awal + static_cast<std::uint32_t>(j * sisi + k % sisi); };
   for (int j = 0; j + 1 < cincin; ++j)

@@ -13,8 +13,6 @@
 
 #include <array>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -88,11 +86,14 @@ constexpr float SEL = 30.0f;
 constexpr int SEKTOR_POHON = 6;
 constexpr float R_SEKTOR = 75.0f;  // about the middle of the ring
 
-// The nature kit's far form: past this distance from the eye a copy draws its model's lathed
+// The nature kit's far form: past a distance from the eye a copy draws its model's lathed
 // swatches instead (mesin/geometri/bubut.hpp; mesin/grafis/ikut_mata.hpp), judged per copy. The
 // kit's models are low-poly already, so simplifying them within a few pixels keeps most of their
-// faces; the lathed form keeps each swatch's colour, height and outline for a tenth of them.
-constexpr float JARAK_DEKAT_ALAM = 30.0f;
+// faces; the lathed form keeps each swatch's colour, height and outline for a tenth of them. The
+// distance goes with a copy's size, so every copy turns at one size on screen (a tree at about
+// 30 m, some 250 pixels tall), but never nearer than JARAK_DEKAT_MIN.
+constexpr float JARAK_DEKAT_PER_JARI = 6.0f;
+constexpr float JARAK_DEKAT_MIN = 8.0f;
 
 // Props drawn as merged meshes under `induk`: one mesh per material, visibility range and 30 m cell
 // (for a limited range) or, for the nature kit (`alam`), sector round the tower (for none). The
@@ -213,7 +214,7 @@ class Rumpun {
     std::vector<mesin::IndeksIkutMata::Salinan> salinan;
     const Ogre::Affine3 ke_dunia = _induk.transform_dunia();
     for (const Potong& p : k.potong)
-      salinan.push_back({ke_dunia * p.pusat, p.jari, JARAK_DEKAT_ALAM, p.awal, p.bagian->indeks_dekat,
+      salinan.push_back({ke_dunia * p.pusat, p.jari, std::max(JARAK_DEKAT_MIN, JARAK_DEKAT_PER_JARI * p.jari), p.awal, p.bagian->indeks_dekat,
                          p.bagian->indeks_jauh});
     mesin::IndeksIkutMata ikut;
     if (ikut.pasang(bentuk, std::move(salinan))) _ikut->push_back(std::move(ikut));
