@@ -2,6 +2,7 @@
 #include <OgreCamera.h>
 #include <OgreEntity.h>
 #include <OgreMesh.h>
+#include <OgreSubMesh.h>
 
 #include <cmath>
 #include <cstdint>
@@ -166,25 +167,35 @@ TEST_P(SektorPohon, DiLuarPandanganTidakDigambar) {
 INSTANTIATE_TEST_SUITE_P(Hijau, SektorPohon, ::testing::ValuesIn(KASUS_SEKTOR),
                          [](const auto& info) { return std::string(info.param.nama); });
 
-// The flowers round the plaza are drawn from their coarser copies from afar, and whole near by.
-TEST(Hijau, BungaDariJauhDariJenjangKasar) {
-  mesin::Simpul* pohon = uji::kota().dunia->cari("pohon");
+// The nature kit's copies draw their far form away from the eye and their whole model near it:
+// a sector of trees draws a fraction of its triangles from high above, more with the camera by
+// one of its trees, and still fewer than all of them.
+TEST(Hijau, PohonJauhBentukKasarDekatUtuh) {
+  Dunia& dunia = *uji::kota().dunia;
+  mesin::Simpul* pohon = dunia.cari("pohon");
   ASSERT_NE(pohon, nullptr);
-  mesin::Jala* bunga = nullptr;
+  ASSERT_FALSE(dunia._letak_pohon.empty());
+  const Vector3 tree = dunia._letak_pohon.front();
+  mesin::Jala* sektor = nullptr;
   for (const auto& a : pohon->anak())
-    if (auto* j = dynamic_cast<mesin::Jala*>(a.get()); j && j->entitas() && j->bentuk()->mesh->getNumLodLevels() > 2)
-      bunga = j;
-  ASSERT_NE(bunga, nullptr);
-  Ogre::Entity* e = bunga->entitas();
-  const Ogre::AxisAlignedBox kotak = e->getWorldBoundingBox(true);
+    if (auto* j = dynamic_cast<mesin::Jala*>(a.get()); j && !j->punya_jarak() && j->entitas() &&
+                                                       j->batas_dunia().intersects(tree + Vector3(0, 2, 0)))
+      sektor = j;
+  ASSERT_NE(sektor, nullptr);
+  const std::size_t penuh = sektor->bentuk()->segitiga;
+  auto digambar = [&] { return sektor->bentuk()->mesh->getSubMesh(0)->indexData->indexCount / 3; };
   auto& kamera = uji::jendela().ruang().kamera();
-  const std::pair<float, int> kasus[] = {{0, 0}, {25, 1}, {45, 2}};
-  for (auto [jauh, level] : kasus) {
-    kamera.atur_posisi(kotak.getCenter() + Vector3(0.5f, kotak.getHalfSize().y + jauh, 0));
-    kamera.lihat_ke(kotak.getCenter());
-    uji::bingkai();
-    EXPECT_EQ(e->getCurrentLodIndex(), level) << jauh;
-  }
+  kamera.atur_posisi({0, 400, 1});
+  kamera.lihat_ke({0, 0, 0});
+  uji::bingkai();
+  const std::size_t jauh = digambar();
+  kamera.atur_posisi(tree + Vector3(4, 2, 0));
+  kamera.lihat_ke(tree + Vector3(0, 2, 0));
+  uji::bingkai();
+  const std::size_t dekat = digambar();
+  EXPECT_LT(jauh * 4, penuh);
+  EXPECT_GT(dekat, jauh);
+  EXPECT_LT(dekat, penuh);
 }
 
 }  // namespace
