@@ -51,7 +51,8 @@ void tiap_sampel(const Mesh& m, const std::vector<std::uint32_t>& segitiga, int 
 // is lathed along its own line, not round the middle of all its bounds. A ring its band misses
 // takes its neighbours' mean.
 std::vector<Vek2> tengah_cincin(const Mesh& m, const std::vector<std::uint32_t>& segitiga, int cincin, const Kotak& b) {
-  std::vector<Vek2> lo(static_cast<std::size_t>(cincin), {1e30f, 1e30f}), hi(static_cast<std::size_t>(cincin), {-1e30f, -1e30f});
+  std::vector<Vek2> lo(static_cast<std::size_t>(cincin), {1e30f, 1e30f}),
+      hi(static_cast<std::size_t>(cincin), {-1e30f, -1e30f});
   tiap_sampel(m, segitiga, cincin, b, [&](int j, Vek3 p) {
     auto& l = lo[static_cast<std::size_t>(j)];
     auto& h = hi[static_cast<std::size_t>(j)];
@@ -81,12 +82,13 @@ std::vector<float> jangkauan(const Mesh& m, const std::vector<std::uint32_t>& se
   std::vector<float> r(static_cast<std::size_t>(sisi * cincin), -1.0f);
   auto sel = [&](int j, int k) -> float& { return r[static_cast<std::size_t>(j * sisi + (k % sisi + sisi) % sisi)]; };
   tiap_sampel(m, segitiga, cincin, b, [&](int ring, Vek3 p) {
-        const float dx = p.x - tengah[static_cast<std::size_t>(ring)].x, dz = p.z - tengah[static_cast<std::size_t>(ring)].y;
-        float sudut = std::atan2(dz, dx);
-        if (sudut < 0) sudut += DUA_PI;
-        const int arah = static_cast<int>(std::lround(sudut / DUA_PI * static_cast<float>(sisi)));
-        float& s = sel(ring, arah);
-        s = std::max(s, std::hypot(dx, dz));
+    const float dx = p.x - tengah[static_cast<std::size_t>(ring)].x,
+                dz = p.z - tengah[static_cast<std::size_t>(ring)].y;
+    float sudut = std::atan2(dz, dx);
+    if (sudut < 0) sudut += DUA_PI;
+    const int arah = static_cast<int>(std::lround(sudut / DUA_PI * static_cast<float>(sisi)));
+    float& s = sel(ring, arah);
+    s = std::max(s, std::hypot(dx, dz));
   });
   return r;
 }
@@ -154,10 +156,8 @@ void bubut_satu(const Mesh& m, const std::vector<std::uint32_t>& segitiga, Ukura
   const std::vector<Vek2> tengah = tengah_cincin(m, segitiga, cincin, {lo, hi});
   std::vector<float> r = jangkauan(m, segitiga, 2 * sisi, cincin, {lo, hi}, tengah);
   const bool berjari = runcing(r, 2 * sisi, cincin) > RUNCING_JARI;
-  if (berjari)
-    sisi *= 2;
-  else
-    r = jangkauan(m, segitiga, sisi, cincin, {lo, hi}, tengah);
+  if (berjari) sisi *= 2;
+  else r = jangkauan(m, segitiga, sisi, cincin, {lo, hi}, tengah);
   isi_kosong(r, sisi, cincin, berjari);
   auto sel = [&](int j, int k) { return r[static_cast<std::size_t>(j * sisi + (k % sisi + sisi) % sisi)]; };
 
@@ -183,7 +183,9 @@ void bubut_satu(const Mesh& m, const std::vector<std::uint32_t>& segitiga, Ukura
     const Vek3 tengah_segitiga = (pa + pb + pc) / 3;
     // Away from the middles of the rings it spans.
     Vek2 sumbu{};
-    for (std::uint32_t i : {a, b, c}) sumbu = sumbu + tengah[std::min<std::size_t>((i - awal) / static_cast<std::uint32_t>(sisi), tengah.size() - 1)] * (1.0f / 3);
+    for (std::uint32_t i : {a, b, c})
+      sumbu = sumbu + tengah[std::min<std::size_t>((i - awal) / static_cast<std::uint32_t>(sisi), tengah.size() - 1)] *
+                          (1.0f / 3);
     const Vek3 luar = atas ? Vek3{0, 1, 0} : tengah_segitiga - Vek3{sumbu.x, tengah_segitiga.y, sumbu.y};
     if (titik(n, luar) < 0) {
       std::swap(b, c);

@@ -19,9 +19,9 @@ namespace mesin {
 class IndeksIkutMata {
  public:
   struct Salinan {
-    Ogre::Vector3 pusat;  // in world space
-    float jari = 0;       // bounding radius about `pusat`
-    float jarak = 0;      // from the eye to its surface, beyond which it draws `jauh`
+    Ogre::Vector3 pusat;      // in world space
+    float jari = 0;           // bounding radius about `pusat`
+    float jarak = 0;          // from the eye to its surface, beyond which it draws `jauh`
     std::uint32_t dasar = 0;  // its first vertex in the batch
     // Its model's triangles, near and far, into the model's own vertices: shared by every copy.
     std::shared_ptr<const std::vector<std::uint32_t>> dekat, jauh;

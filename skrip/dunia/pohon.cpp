@@ -90,9 +90,9 @@ constexpr float R_SEKTOR = 75.0f;  // about the middle of the ring
 // swatches instead (mesin/geometri/bubut.hpp; mesin/grafis/ikut_mata.hpp), judged per copy. The
 // kit's models are low-poly already, so simplifying them within a few pixels keeps most of their
 // faces; the lathed form keeps each swatch's colour, height and outline for a tenth of them. The
-// distance goes with a copy's size, so every copy turns at one size on screen (a tree at about
-// 30 m, some 250 pixels tall), but never nearer than JARAK_DEKAT_MIN.
-constexpr float JARAK_DEKAT_PER_JARI = 6.0f;
+// distance goes with a copy's size, so every copy turns at one size on screen (about 150 pixels
+// across its bounds; a tree at 30 to 50 m), but never nearer than JARAK_DEKAT_MIN.
+constexpr float JARAK_DEKAT_PER_JARI = 8.0f;
 constexpr float JARAK_DEKAT_MIN = 8.0f;
 
 // Props drawn as merged meshes under `induk`: one mesh per material, visibility range and 30 m cell
@@ -113,9 +113,10 @@ class Rumpun {
     const int cx = sel ? static_cast<int>(std::floor(pos.x / SEL)) : 0;
     const int cz = sel ? static_cast<int>(std::floor(pos.z / SEL)) : 0;
     // Sectors are numbered past every cell's x.
-    const int sektor = _alam && jarak <= 0 && !_satu_sel ? static_cast<int>(std::floor((sudut_cincin(pos) + PI) / (2 * PI) *
-                                                                         SEKTOR_POHON)) % SEKTOR_POHON
-                                           : -1;
+    const bool bersektor = _alam && jarak <= 0 && !_satu_sel;
+    const int sektor =
+        bersektor ? static_cast<int>(std::floor((sudut_cincin(pos) + PI) / (2 * PI) * SEKTOR_POHON)) % SEKTOR_POHON
+                  : -1;
     for (auto& bagian : b->bagian) {
       Kelompok& k = _kelompok[{bagian.bahan->getName(), jarak, sektor < 0 ? cx : 1000000 + sektor, cz}];
       k.bahan = bagian.bahan;
@@ -214,8 +215,8 @@ class Rumpun {
     std::vector<mesin::IndeksIkutMata::Salinan> salinan;
     const Ogre::Affine3 ke_dunia = _induk.transform_dunia();
     for (const Potong& p : k.potong)
-      salinan.push_back({ke_dunia * p.pusat, p.jari, std::max(JARAK_DEKAT_MIN, JARAK_DEKAT_PER_JARI * p.jari), p.awal, p.bagian->indeks_dekat,
-                         p.bagian->indeks_jauh});
+      salinan.push_back({ke_dunia * p.pusat, p.jari, std::max(JARAK_DEKAT_MIN, JARAK_DEKAT_PER_JARI * p.jari),
+                         p.awal, p.bagian->indeks_dekat, p.bagian->indeks_jauh});
     mesin::IndeksIkutMata ikut;
     if (ikut.pasang(bentuk, std::move(salinan))) _ikut->push_back(std::move(ikut));
   }

@@ -36,7 +36,8 @@ Mesh daun_palem() {
   for (int i = 0; i < 6; ++i) {
     const float sudut = 2 * std::numbers::pi_v<float> * static_cast<float>(i) / 6;
     const Rotasi r = rotasi_sumbu({0, 1, 0}, sudut) * rotasi_sumbu({0, 0, 1}, -0.35f);
-    gabung(m, satu_warna(bidang({1.6f, 0.12f}, 16, 4)), Ubah{.posisi = terapkan(Ubah{.rotasi = r}, {0.8f, 0, 0}), .rotasi = r});
+    gabung(m, satu_warna(bidang({1.6f, 0.12f}, 16, 4)),
+           Ubah{.posisi = terapkan(Ubah{.rotasi = r}, {0.8f, 0, 0}), .rotasi = r});
   }
   hitung_batas(m);
   return m;
@@ -80,7 +81,8 @@ TEST_P(Bubut, FewerTrianglesSameSizeSwatchesAndOutwardFaces) {
   // unit length.
   const float cx = (asli.batas.min.x + asli.batas.max.x) / 2, cz = (asli.batas.min.z + asli.batas.max.z) / 2;
   for (std::size_t t = 0; t + 2 < jauh.indeks.size(); t += 3) {
-    const Vek3 a = jauh.posisi[jauh.indeks[t]], b = jauh.posisi[jauh.indeks[t + 1]], c = jauh.posisi[jauh.indeks[t + 2]];
+    const Vek3 a = jauh.posisi[jauh.indeks[t]], b = jauh.posisi[jauh.indeks[t + 1]],
+               c = jauh.posisi[jauh.indeks[t + 2]];
     const Vek3 n = satuan(silang(b - a, c - a));
     const Vek3 tengah = (a + b + c) / 3;
     const Vek3 luar = satuan(tengah - Vek3{cx, tengah.y, cz});
@@ -91,8 +93,7 @@ TEST_P(Bubut, FewerTrianglesSameSizeSwatchesAndOutwardFaces) {
 
 INSTANTIATE_TEST_SUITE_P(Bentuk, Bubut,
                          ::testing::Values(Kasus{"bola", bola_halus}, Kasus{"kerucut", kerucut},
-                                           Kasus{"batang", batang}, Kasus{"pohon", pohon},
-                                           Kasus{"palem", daun_palem}),
+                                           Kasus{"batang", batang}, Kasus{"pohon", pohon}, Kasus{"palem", daun_palem}),
                          [](const auto& info) { return std::string(info.param.nama); });
 
 // Fronds keep the gaps between them: the far form reaches the fronds' tips in their directions
