@@ -55,6 +55,17 @@ class Gabungan {
   // out of the drawn graph as the pieces merged here are. `ya` false: a piece merged already
   // goes into a second set of batches (drawn in other views than the first).
   static void _tandai_digabung(Simpul& s, bool ya = true) { s._atur_digabung(ya); }
+
+  // What each merged piece became, for the world benchmark's breakdown of a view's triangles:
+  // collected while `catatan` is set (never in the game).
+  struct CatatanPotong {
+    std::string batch;  // the batch's node name
+    std::string jenis;  // the shape's kind (its cache key's first word) or the piece's node name
+    float ukuran = 0;   // its world bounds' diagonal, metres
+    Ogre::Vector3 pusat = Ogre::Vector3::ZERO;  // its origin in the merged root's frame
+    std::size_t segitiga[5] = {};  // near and at each far level, as merged
+  };
+  static inline std::vector<CatatanPotong>* catatan = nullptr;
 };
 
 // One palette material for pieces in the materials `bahan` (of one palette family, as the static
