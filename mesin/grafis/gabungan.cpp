@@ -188,20 +188,22 @@ constexpr float SIMPANGAN_DEKAT = 0.002f;
 
 // Seen from afar a batch is drawn from coarser copies: past each level's distance its round
 // shapes keep their outline within the level's deviation of the true circle. A pixel of a
-// 1280x720 view with a 60 degree field spans 1.6 mm per metre of distance (2.4 cm at 15 m), so the
-// outline moves by less than half a pixel. The sun's casters take the shapes of JENJANG_KASTER
+// 1280x720 view with a 60 degree field spans 1.6 mm per metre of distance (1.2 cm at 7.5 m), so the
+// outline moves by less than a pixel. (Half a pixel, the levels at twice these distances, left most
+// city cells drawn full: the camera is within a level's distance of the box of every cell it stands
+// in or next to, which reach 45 m and more.) The sun's casters take the shapes of JENJANG_KASTER
 // (1 cm): a focused shadow map over a near view has texels fine enough to show the 3 cm copy's
 // facets, on the ground and on the piece's own shaded side.
 struct JenjangJauh {
   float jarak, simpangan;  // metres
 };
-// Past 45 m the same rule goes on, the deviation growing with the distance: a view over the city
+// The same rule goes on past 45 m, the deviation growing with the distance: a view over the city
 // from afar sees most cells 50 to 200 m away.
-constexpr JenjangJauh JENJANG_JAUH[] = {{15.0f, 0.01f}, {45.0f, 0.03f}, {90.0f, 0.06f}};
+constexpr JenjangJauh JENJANG_JAUH[] = {{7.5f, 0.01f}, {22.5f, 0.03f}, {45.0f, 0.06f}, {90.0f, 0.12f}};
 constexpr std::size_t JENJANG_KASTER = 0;
 constexpr std::size_t N_JAUH = std::size(JENJANG_JAUH);
-// The solids that hide faces keep the disc of the 45 m level's polygon: a coarser level's polygon
-// may show a hidden face through its sides, by less than half a pixel where it is drawn.
+// The solids that hide faces keep the disc of the 3 cm level's polygon: a coarser level's polygon
+// may show a hidden face through its sides, by less than a pixel where it is drawn.
 constexpr std::size_t N_JAUH_PADAT = 2;
 constexpr int SISI_MIN_JAUH = 6;
 // A level is an index list into the batch's own vertices, to which only the pieces it draws coarser

@@ -47,8 +47,8 @@ class Gabungan {
   // of more than one area and makes the meshes itself; null: meshes of their own under `akar`,
   // in cells of `sel`.
   // `jenjang_awal` > 0: a set only drawn from afar (past the distance of far level `jenjang_awal`, 1 for
-  // 15 m, 2 for 45 m): the round shapes take that level's copies as their own, with only the
-  // coarser levels beyond.
+  // the 1 cm copies drawn past 7.5 m, 2 for the 3 cm ones past 22.5 m): the round shapes take that
+  // level's copies as their own, with only the coarser levels beyond.
   static HasilGabung gabung(Simpul& akar, float sel = SEL_GABUNGAN_KOTA, BayanganStatis* bayangan = nullptr,
                             std::size_t jenjang_awal = 0);
   // Marks a piece as drawn by a batch made elsewhere (the catalogue props' batches): it is left

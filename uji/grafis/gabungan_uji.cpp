@@ -647,10 +647,10 @@ struct Jenjang {
 };
 const Jenjang KASUS_JENJANG[] = {
     {"di_dalam", {0, 1, 2}, 0},
-    {"dekat", {0, 3, 12}, 0},
-    {"jauh", {0, 8, 30}, 1},
-    {"sangat_jauh", {0, 20, 70}, 2},
-    {"di_kejauhan", {0, 40, 130}, 3},
+    {"dekat", {0, 2, 5}, 0},
+    {"agak_jauh", {0, 3, 12}, 1},
+    {"jauh", {0, 8, 30}, 2},
+    {"sangat_jauh", {0, 20, 70}, 3},
 };
 
 TEST(Gabungan, BulatDariJauhDenganSegitigaLebihSedikit) {
@@ -710,8 +710,8 @@ struct SetJauh {
   Vector3 kamera;  // at least that level's distance from the pieces' box
 };
 const SetJauh KASUS_SET_JAUH[] = {
-    {"dari_15_m", 1, {0, 8, 30}},
-    {"dari_45_m", 2, {0, 20, 70}},
+    {"dari_7_5_m", 1, {0, 3, 12}},
+    {"dari_22_5_m", 2, {0, 8, 30}},
 };
 
 class SetJauhUji : public ::testing::TestWithParam<SetJauh> {};
