@@ -12,7 +12,8 @@
 // viewpoint (default 15); --daftar=1 lists the batches, --daftar=2 every draw of each viewpoint by
 // the node path it comes from (--daftar=3: and its material, --daftar=5: and the main pass's
 // triangles by the same paths, --daftar=6: by path and material), --daftar=4 the entities in view
-// with the most triangles;
+// with the most triangles, --daftar=7 what the city's batches in view are made of (shape kind, size,
+// distance, far level drawn; --rinci=NAME: the pieces of one batch);
 // --pemeran=0 leaves out the cast staged on the forecourt as photo mode stages it;
 // --bayangan=1 lists the casters in the shadow camera's view (shadow-only meshes before the test of
 // their reach); --pemanasan=1 draws every viewpoint once before measuring any.
@@ -34,6 +35,7 @@
 #include <OgreViewport.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -339,6 +341,70 @@ void cetak_daftar(const char* judul, const std::map<std::string, int>& peta) {
   for (const auto& [v, k] : urut) std::printf("  %5d  %s\n", v, k.c_str());
 }
 
+// --daftar=7: the main pass's triangles of the city's own batches (/dunia/gabungan) by the kind
+// of shape, its size and the far level its batch draws.
+// --rinci=NAME: and the pieces of batch NAME by kind (the large ones one by one).
+void rincian_kota(const mesin::Simpul& dunia, const std::vector<mesin::Gabungan::CatatanPotong>& catatan,
+                  const Ogre::Camera& k, const std::string& rinci) {
+  std::unordered_map<std::string, const mesin::Jala*> batch;
+  for (const auto& a : dunia.anak())
+    if (a->nama() == "gabungan")
+      for (const auto& b : a->anak())
+        if (auto* j = dynamic_cast<const mesin::Jala*>(b.get())) batch[j->nama()] = j;
+  std::map<std::string, long> jumlah;
+  long semua = 0;
+  for (const auto& c : catatan) {
+    auto it = batch.find(c.batch);
+    if (it == batch.end()) continue;
+    Ogre::Entity* e = it->second->entitas();
+    if (!e || !e->isInScene() || !k.isVisible(e->getWorldBoundingBox(true))) continue;
+    const auto lod = e->getCurrentLodIndex();
+    int l = 0;
+    if (lod > 0) {
+      const float d = e->getMesh()->getLodLevel(lod).userValue;
+      l = d < 20 ? 1 : d < 60 ? 2 : d < 120 ? 3 : 4;
+    }
+    const long n = static_cast<long>(c.segitiga[std::min(l, 4)]);
+    const char* ukuran = c.ukuran < 0.5f ? "<0.5" : c.ukuran < 1.5f ? "<1.5" : c.ukuran < 4 ? "<4" : c.ukuran < 12 ? "<12" : ">=12";
+    const float jarak = k.getDerivedPosition().distance(c.pusat);
+    const char* jauh = jarak < 10 ? "d<10" : jarak < 25 ? "d<25" : jarak < 50 ? "d<50" : "d>=50";
+    jumlah[c.jenis + " " + ukuran + " L" + std::to_string(l) + " " + jauh] += n;
+    jumlah[std::string("ALL L") + std::to_string(l) + " " + jauh] += n;
+    semua += n;
+  }
+  std::map<std::string, std::array<long, 3>> per_batch;
+  for (const auto& c : catatan)
+    for (int l = 0; l < 3; ++l) per_batch[c.batch][l] += static_cast<long>(c.segitiga[l]);
+  for (auto& [nama, j] : batch) {
+    Ogre::Entity* e = j->entitas();
+    if (!e || !e->isInScene() || !k.isVisible(e->getWorldBoundingBox(true))) continue;
+    const auto& pb = per_batch[nama];
+    const auto bb = e->getWorldBoundingBox(true);
+    std::printf("   batch %-14s %7zu tris  L1 %6ld L2 %6ld  levels %d now %d  box %.0fx%.0f dist %.0f  %s\n", nama.c_str(),
+                j->bentuk()->segitiga, pb[1], pb[2], e->getMesh()->getNumLodLevels(), e->getCurrentLodIndex(),
+                bb.getSize().x, bb.getSize().z, bb.distance(k.getDerivedPosition()), j->bahan()->getName().c_str());
+  }
+  if (!rinci.empty()) {
+    const std::string& b = rinci;
+    std::map<std::string, std::pair<int, long>> isi;
+    for (const auto& c : catatan)
+      if (c.batch == b) {
+        char u[64];
+        std::snprintf(u, sizeof u, " %.1f m at %.0f %.0f %.0f", c.ukuran, c.pusat.x, c.pusat.y, c.pusat.z);
+        auto& e = isi[c.jenis + (c.ukuran > 10 ? std::string(u) : std::string(c.ukuran < 1.5f ? " small" : " mid"))];
+        ++e.first;
+        e.second += static_cast<long>(c.segitiga[0]);
+      }
+    for (auto& [n, e] : isi) std::printf("   in %s: %-50s x%d %ld tris\n", b.c_str(), n.c_str(), e.first, e.second);
+  }
+  std::vector<std::pair<long, std::string>> urut;
+  for (auto& [n, v] : jumlah) urut.push_back({v, n});
+  std::sort(urut.rbegin(), urut.rend());
+  std::printf("   city batches in view: %ld tris\n", semua);
+  for (std::size_t i = 0; i < urut.size() && i < 40; ++i)
+    std::printf("   city %8ld  %s\n", urut[i].first, urut[i].second.c_str());
+}
+
 // --daftar=4: the entities in view with the most triangles (what this viewpoint's count is made of).
 void rincian(Ogre::SceneManager& sm, const Ogre::Camera& k) {
   std::vector<std::pair<std::size_t, std::string>> v;
@@ -523,7 +589,11 @@ int main(int argc, char** argv) {
   using Jam = std::chrono::steady_clock;
   const auto t0 = Jam::now();
   auto* dunia = jendela().ruang().akar().tambah<Dunia>(fisika);
+  // --daftar=7: what the city's batches in view are made of (by shape kind, size and level drawn).
+  std::vector<mesin::Gabungan::CatatanPotong> catatan;
+  if (opsi(argc, argv, "--daftar") == "7") mesin::Gabungan::catatan = &catatan;
   dunia->bangun();
+  mesin::Gabungan::catatan = nullptr;
   const double t_bangun = std::chrono::duration<double>(Jam::now() - t0).count();
   // --pemeran=0 leaves the cast out.
   if (opsi(argc, argv, "--pemeran") != "0") panggungkan(jendela().ruang().akar());
@@ -700,6 +770,7 @@ int main(int argc, char** argv) {
     std::printf("@v %s %zu %zu %d %d %.2f %.2f\n", v.nama.c_str(), draw, segitiga, n_batch, n_label, ms, median(kerja));
     if (!folder.empty()) jendela().tangkap_png(folder + "/" + v.nama + ".png");
     if (opsi(argc, argv, "--daftar") == "4") rincian(*jendela().ruang().sm(), k);
+    if (opsi(argc, argv, "--daftar") == "7") rincian_kota(*dunia, catatan, k, opsi(argc, argv, "--rinci"));
   }
   {
     // The synthetic city in the same window and light, the world hidden.

@@ -60,6 +60,49 @@ std::string kunci_keluarga(const SpesBahan& s) {
   return k.kunci();
 }
 
+// Appends `dari`'s vertices to `ke` without its triangles (a far level's copy of a piece, drawn by
+// an index list of its own).
+void tambah_titik(geometri::Mesh& ke, const geometri::Mesh& dari) {
+  if (!ke.warna.empty() || !dari.warna.empty()) {
+    ke.warna.resize(ke.posisi.size(), geometri::Vek4{1, 1, 1, 1});
+    if (dari.warna.empty()) ke.warna.resize(ke.posisi.size() + dari.posisi.size(), geometri::Vek4{1, 1, 1, 1});
+    else ke.warna.insert(ke.warna.end(), dari.warna.begin(), dari.warna.end());
+  }
+  ke.tangen.clear();
+  ke.posisi.insert(ke.posisi.end(), dari.posisi.begin(), dari.posisi.end());
+  ke.normal.insert(ke.normal.end(), dari.normal.begin(), dari.normal.end());
+  ke.uv.insert(ke.uv.end(), dari.uv.begin(), dari.uv.end());
+}
+
+// Drops the vertices no triangle of `d` nor of a level in `jenjang` uses (the copies made for a
+// level that saved too little to be kept), renumbering all of them.
+void buang_titik_lepas(geometri::Mesh& d, std::vector<std::pair<float, std::vector<std::uint32_t>>>& jenjang) {
+  constexpr std::uint32_t LEPAS = std::numeric_limits<std::uint32_t>::max();
+  std::vector<std::uint32_t> baru(d.posisi.size(), LEPAS);
+  for (std::uint32_t i : d.indeks) baru[i] = 0;
+  for (const auto& [jarak, indeks] : jenjang)
+    for (std::uint32_t i : indeks) baru[i] = 0;
+  std::uint32_t n = 0;
+  for (std::size_t i = 0; i < baru.size(); ++i) {
+    if (baru[i] == LEPAS) continue;
+    baru[i] = n;
+    d.posisi[n] = d.posisi[i];
+    d.normal[n] = d.normal[i];
+    d.uv[n] = d.uv[i];
+    if (!d.warna.empty()) d.warna[n] = d.warna[i];
+    ++n;
+  }
+  if (n == d.posisi.size()) return;
+  d.posisi.resize(n);
+  d.normal.resize(n);
+  d.uv.resize(n);
+  if (!d.warna.empty()) d.warna.resize(n);
+  d.tangen.clear();
+  for (auto& i : d.indeks) i = baru[i];
+  for (auto& [jarak, indeks] : jenjang)
+    for (auto& i : indeks) i = baru[i];
+}
+
 // A piece's values on its vertices: its palette texel and its glow.
 void tandai_titik(geometri::Mesh& d, float u, float nyala) {
   d.uv.assign(d.posisi.size(), {u, nyala});
@@ -145,21 +188,28 @@ constexpr float SIMPANGAN_DEKAT = 0.002f;
 
 // Seen from afar a batch is drawn from coarser copies: past each level's distance its round
 // shapes keep their outline within the level's deviation of the true circle. A pixel of a
-// 1280x720 view with a 60 degree field spans 1.6 mm per metre of distance (2.4 cm at 15 m), so the
-// outline moves by less than half a pixel. The sun's casters take the shapes of JENJANG_KASTER
+// 1280x720 view with a 60 degree field spans 1.6 mm per metre of distance (1.2 cm at 7.5 m), so the
+// outline moves by less than a pixel. (Half a pixel, the levels at twice these distances, left most
+// city cells drawn full: the camera is within a level's distance of the box of every cell it stands
+// in or next to, which reach 45 m and more.) The sun's casters take the shapes of JENJANG_KASTER
 // (1 cm): a focused shadow map over a near view has texels fine enough to show the 3 cm copy's
 // facets, on the ground and on the piece's own shaded side.
 struct JenjangJauh {
   float jarak, simpangan;  // metres
 };
-constexpr JenjangJauh JENJANG_JAUH[] = {{15.0f, 0.01f}, {45.0f, 0.03f}};
+// The same rule goes on past 45 m, the deviation growing with the distance: a view over the city
+// from afar sees most cells 50 to 200 m away.
+constexpr JenjangJauh JENJANG_JAUH[] = {{7.5f, 0.01f}, {22.5f, 0.03f}, {45.0f, 0.06f}, {90.0f, 0.12f}};
 constexpr std::size_t JENJANG_KASTER = 0;
 constexpr std::size_t N_JAUH = std::size(JENJANG_JAUH);
+// The solids that hide faces keep the disc of the 3 cm level's polygon: a coarser level's polygon
+// may show a hidden face through its sides, by less than a pixel where it is drawn.
+constexpr std::size_t N_JAUH_PADAT = 2;
 constexpr int SISI_MIN_JAUH = 6;
-// A level is made only where it saves this share of the triangles of the level before it, or this
-// many: every level is another vertex buffer, and below this the memory buys too few triangles.
-constexpr float HEMAT_JAUH_MIN = 0.4f;
-constexpr std::size_t HEMAT_JAUH_SEGITIGA = 15000;
+// A level is an index list into the batch's own vertices, to which only the pieces it draws coarser
+// add vertices of their own: it is made where it draws this share fewer triangles than the level
+// before it.
+constexpr float HEMAT_JAUH_MIN = 0.1f;
 
 // Sides that keep a circle's polygon within `simpangan` of it (the sagitta r (1 - cos(pi/n))).
 int sisi_simpangan(float r, int sisi, float simpangan, int paling_sedikit) {
@@ -257,7 +307,8 @@ void kumpulkan_padat(geometri::Tersembunyi& t, const geometri::Mesh& bentuk, con
     int n = sisi;
     if (dihemat) {
       n = std::min(n, sisi_cukup(r, sisi));
-      for (const auto& l : JENJANG_JAUH) n = std::min(n, sisi_simpangan(r, sisi, l.simpangan, SISI_MIN_JAUH));
+      for (std::size_t l = 0; l < N_JAUH_PADAT; ++l)
+        n = std::min(n, sisi_simpangan(r, sisi, JENJANG_JAUH[l].simpangan, SISI_MIN_JAUH));
     }
     const float dalam = std::cos(Ogre::Math::PI / static_cast<float>(std::max(n, 3)));
     t.tambah_silinder(i, afin(m), rb * dalam, ra * dalam, tinggi);
@@ -427,7 +478,10 @@ HasilGabung Gabungan::gabung(Simpul& akar, float sel, BayanganStatis* bayangan, 
   struct Isi {
     Ogre::MaterialPtr bahan;
     geometri::Mesh data;
-    std::array<geometri::Mesh, N_JAUH> jauh;  // palette batches: the far levels
+    // Palette batches: the far levels as index lists into `data`, which holds the vertices of
+    // the pieces' coarser copies too.
+    std::array<std::vector<std::uint32_t>, N_JAUH> indeks_palet;
+    bool palet = false;
     // Batches with nature-kit pieces: far levels as index lists into `data` (sederhana.hpp).
     std::array<std::vector<std::uint32_t>, geometri::N_JENJANG_SEDERHANA> indeks_jauh;
     bool sederhana = false;
@@ -469,6 +523,7 @@ HasilGabung Gabungan::gabung(Simpul& akar, float sel, BayanganStatis* bayangan, 
   std::map<std::pair<const Bentuk*, float>, IndeksJauh> sederhana_sekali;
   BayanganStatis sendiri(sel, BayanganStatis::arah_matahari(akar.ruang()));
   BayanganStatis& kaster = bayangan ? *bayangan : sendiri;
+  std::vector<std::pair<std::pair<int, int>, CatatanPotong>> catat_sel;
   for (std::size_t i = 0; i < potong.size(); ++i) {
     auto& [j, m] = potong[i];
     const Ogre::Vector3 pusat = m * Ogre::Vector3::ZERO;
@@ -507,38 +562,63 @@ HasilGabung Gabungan::gabung(Simpul& akar, float sel, BayanganStatis* bayangan, 
       for (std::size_t l = 0; l < N_JAUH; ++l) {
         if (dihemat) jauh[l] = (*dihemat)[l + 1];
         salinan[l] = jauh[l].kosong();
-        if (salinan[l]) jauh[l] = l > 0 ? jauh[l - 1] : d;
-        else ubah_data(jauh[l], m);
+        if (salinan[l]) continue;
+        ubah_data(jauh[l], m);
         jauh[l].tangen.clear();
       }
     const auto* pass = j->bahan()->getTechnique(0)->getPass(0);
     const bool dua_sisi = pass && pass->getCullingMode() == Ogre::CULL_NONE;
-    if (bayangan_potong[i]) kaster.tambah(palet ? jauh[JENJANG_KASTER] : d, dua_sisi);
+    if (bayangan_potong[i]) kaster.tambah(palet && !salinan[JENJANG_KASTER] ? jauh[JENJANG_KASTER] : d, dua_sisi);
     // What is drawn over everything shows wherever it lies.
     if (!(sb && sb->tanpa_kedalaman)) {
       sembunyi.buang(d, static_cast<int>(i), dua_sisi);
       if (palet)
-        for (std::size_t l = 0; l < N_JAUH; ++l) {
-          if (salinan[l]) jauh[l] = l > 0 ? jauh[l - 1] : d;
-          else sembunyi.buang(jauh[l], static_cast<int>(i), dua_sisi);
-        }
+        for (std::size_t l = jenjang_awal; l < N_JAUH; ++l)
+          if (!salinan[l]) sembunyi.buang(jauh[l], static_cast<int>(i), dua_sisi);
     }
     const Ogre::MaterialPtr& mat = mat_potong[i];
     if (palet) {
       const float u = (u_potong[i] + 0.5f) / static_cast<float>(keluarga[kunci_potong[i]].lebar);
       tandai_titik(d, u, sb->nyala);
-      for (auto& l : jauh) tandai_titik(l, u, sb->nyala);
+      for (std::size_t l = jenjang_awal; l < N_JAUH; ++l)
+        if (!salinan[l]) tandai_titik(jauh[l], u, sb->nyala);
     } else if (asal[j->bahan().get()].rona) {
       d.warna.assign(d.posisi.size(), {sb->albedo.r, sb->albedo.g, sb->albedo.b, 1});
     }
     // A whole-city batch gets a cell of its own kind, apart from the one-cell batching (sel 0).
-    auto& slot = sel_bahan[kali > 0 ? kunci : std::pair{std::numeric_limits<int>::min(), 0}][slot_potong[i]];
-    if (palet)
-      for (std::size_t l = 0; l < N_JAUH; ++l) tambahkan(slot.jauh[l], std::move(jauh[l]));
-    else
-      indeks_sederhana(slot, *j->bentuk(), d, skala, m.linear().Determinant() < 0, sederhana_sekali);
+    const std::pair<int, int> kunci_sel = kali > 0 ? kunci : std::pair{std::numeric_limits<int>::min(), 0};
+    auto& slot = sel_bahan[kunci_sel][slot_potong[i]];
+    if (catatan) {
+      CatatanPotong c;
+      c.batch = slot_potong[i];
+      const std::string& kb = j->bentuk()->kunci;
+      c.jenis = kb.empty() ? "(" + j->nama() + ")" : kb.substr(0, kb.find(' '));
+      c.ukuran = diagonal[i];
+      c.pusat = pusat;
+      c.segitiga[0] = d.jumlah_segitiga();
+      for (std::size_t l = 0; l < N_JAUH; ++l)
+        c.segitiga[1 + l] = palet && !salinan[l] ? jauh[l].jumlah_segitiga() : c.segitiga[l];
+      catat_sel.emplace_back(kunci_sel, std::move(c));
+    }
+    if (!palet) indeks_sederhana(slot, *j->bentuk(), d, skala, m.linear().Determinant() < 0, sederhana_sekali);
     slot.bahan = mat;
+    const std::size_t mula = slot.data.indeks.size();
     tambahkan(slot.data, std::move(d));
+    if (palet) {
+      slot.palet = true;
+      // Each level draws the piece from the level before it where it is no coarser.
+      std::vector<std::uint32_t> sebelum(slot.data.indeks.begin() + static_cast<std::ptrdiff_t>(mula),
+                                         slot.data.indeks.end());
+      for (std::size_t l = jenjang_awal; l < N_JAUH; ++l) {
+        if (!salinan[l]) {
+          const auto awal = static_cast<std::uint32_t>(slot.data.posisi.size());
+          tambah_titik(slot.data, jauh[l]);
+          sebelum.clear();
+          for (std::uint32_t t : jauh[l].indeks) sebelum.push_back(awal + t);
+        }
+        slot.indeks_palet[l].insert(slot.indeks_palet[l].end(), sebelum.begin(), sebelum.end());
+      }
+    }
     j->_atur_digabung(true);
     ++h.potongan;
   }
@@ -559,30 +639,35 @@ HasilGabung Gabungan::gabung(Simpul& akar, float sel, BayanganStatis* bayangan, 
       geometri::hitung_batas(data);
       // The far levels worth their memory, each relative to the batch's middle and measured to
       // the same box.
-      std::vector<std::pair<float, geometri::Mesh>> jenjang;
-      std::size_t sebelum = data.jumlah_segitiga();
-      for (std::size_t l = jenjang_awal; l < N_JAUH; ++l) {
-        auto& jauh = isi.jauh[l];
-        if (jauh.kosong() ||
-            (static_cast<float>(jauh.jumlah_segitiga()) > (1 - HEMAT_JAUH_MIN) * static_cast<float>(sebelum) &&
-             jauh.jumlah_segitiga() + HEMAT_JAUH_SEGITIGA > sebelum))
-          continue;
-        for (auto& p : jauh.posisi) p = {p.x - tengah.x, p.y - tengah.y, p.z - tengah.z};
-        jauh.batas = data.batas;
-        sebelum = jauh.jumlah_segitiga();
-        jenjang.emplace_back(JENJANG_JAUH[l].jarak, std::move(jauh));
+      std::vector<std::pair<float, std::vector<std::uint32_t>>> jenjang_indeks;
+      if (isi.palet) {
+        std::size_t sebelum = data.indeks.size();
+        for (std::size_t l = jenjang_awal; l < N_JAUH; ++l) {
+          auto& indeks = isi.indeks_palet[l];
+          if (indeks.empty() || static_cast<float>(indeks.size()) > (1 - HEMAT_JAUH_MIN) * static_cast<float>(sebelum))
+            continue;
+          sebelum = indeks.size();
+          jenjang_indeks.emplace_back(JENJANG_JAUH[l].jarak, std::move(indeks));
+        }
+        buang_titik_lepas(data, jenjang_indeks);
+      } else if (isi.sederhana) {
+        jenjang_indeks = jenjang_sederhana(isi);
       }
       // One entity per material and cell, culled on its own bounds by the camera and by the
       // shadow camera (which covers only the shadow reach).
-      auto jenjang_indeks = jenjang.empty() && isi.sederhana ? jenjang_sederhana(isi) : decltype(jenjang_sederhana(isi)){};
-      auto b = jenjang.empty() ? bentuk::hanya_gambar(std::move(data))
-                               : bentuk::hanya_gambar_berjenjang(std::move(data), std::move(jenjang));
+      auto b = bentuk::hanya_gambar(std::move(data));
       bentuk::pasang_jenjang_indeks(b, std::move(jenjang_indeks));
       auto* j = wadah->tambah<Jala>(b, mat);
       j->atur_posisi({tengah.x, tengah.y, tengah.z});
       j->atur_dinamis(true);  // a batch is never batched again
       j->atur_bayangan(false);
       j->atur_nama("gabungan/" + std::to_string(nomor++));
+      if (catatan)
+        for (auto& [k, c] : catat_sel)
+          if (k == kunci && c.batch == nama) {
+            c.batch = j->nama();
+            catatan->push_back(c);
+          }
       ++h.kelompok;
     }
   }

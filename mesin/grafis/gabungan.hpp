@@ -47,14 +47,25 @@ class Gabungan {
   // of more than one area and makes the meshes itself; null: meshes of their own under `akar`,
   // in cells of `sel`.
   // `jenjang_awal` > 0: a set only drawn from afar (past the distance of far level `jenjang_awal`, 1 for
-  // 15 m, 2 for 45 m): the round shapes take that level's copies as their own, with only the
-  // coarser levels beyond.
+  // the 1 cm copies drawn past 7.5 m, 2 for the 3 cm ones past 22.5 m): the round shapes take that
+  // level's copies as their own, with only the coarser levels beyond.
   static HasilGabung gabung(Simpul& akar, float sel = SEL_GABUNGAN_KOTA, BayanganStatis* bayangan = nullptr,
                             std::size_t jenjang_awal = 0);
   // Marks a piece as drawn by a batch made elsewhere (the catalogue props' batches): it is left
   // out of the drawn graph as the pieces merged here are. `ya` false: a piece merged already
   // goes into a second set of batches (drawn in other views than the first).
   static void _tandai_digabung(Simpul& s, bool ya = true) { s._atur_digabung(ya); }
+
+  // What each merged piece became, for the world benchmark's breakdown of a view's triangles:
+  // collected while `catatan` is set (never in the game).
+  struct CatatanPotong {
+    std::string batch;  // the batch's node name
+    std::string jenis;  // the shape's kind (its cache key's first word) or the piece's node name
+    float ukuran = 0;   // its world bounds' diagonal, metres
+    Ogre::Vector3 pusat = Ogre::Vector3::ZERO;  // its origin in the merged root's frame
+    std::size_t segitiga[5] = {};  // near and at each far level, as merged
+  };
+  static inline std::vector<CatatanPotong>* catatan = nullptr;
 };
 
 // One palette material for pieces in the materials `bahan` (of one palette family, as the static

@@ -647,9 +647,10 @@ struct Jenjang {
 };
 const Jenjang KASUS_JENJANG[] = {
     {"di_dalam", {0, 1, 2}, 0},
-    {"dekat", {0, 3, 12}, 0},
-    {"jauh", {0, 8, 30}, 1},
-    {"sangat_jauh", {0, 20, 70}, 2},
+    {"dekat", {0, 2, 5}, 0},
+    {"agak_jauh", {0, 3, 12}, 1},
+    {"jauh", {0, 8, 30}, 2},
+    {"sangat_jauh", {0, 20, 70}, 3},
 };
 
 TEST(Gabungan, BulatDariJauhDenganSegitigaLebihSedikit) {
@@ -668,7 +669,9 @@ TEST(Gabungan, BulatDariJauhDenganSegitigaLebihSedikit) {
   for (const auto& a : kota->cari("gabungan")->anak())
     if (auto* g = dynamic_cast<Jala*>(a.get())) e = g->entitas();
   ASSERT_NE(e, nullptr);
-  ASSERT_EQ(e->getNumManualLodLevels(), 2u);
+  // The levels are index lists into the batch's own vertices.
+  ASSERT_EQ(e->getMesh()->getNumLodLevels(), 4u);
+  EXPECT_EQ(e->getNumManualLodLevels(), 0u);
   std::size_t sebelum = 0;
   for (const Jenjang& k : KASUS_JENJANG) {
     r.kamera().atur_posisi(k.kamera);
@@ -707,8 +710,8 @@ struct SetJauh {
   Vector3 kamera;  // at least that level's distance from the pieces' box
 };
 const SetJauh KASUS_SET_JAUH[] = {
-    {"dari_15_m", 1, {0, 8, 30}},
-    {"dari_45_m", 2, {0, 20, 70}},
+    {"dari_7_5_m", 1, {0, 3, 12}},
+    {"dari_22_5_m", 2, {0, 8, 30}},
 };
 
 class SetJauhUji : public ::testing::TestWithParam<SetJauh> {};
@@ -743,7 +746,7 @@ TEST_P(SetJauhUji, SepertiBatchDekatDariJauh) {
   ASSERT_NE(ed, nullptr);
   ASSERT_NE(ej, nullptr);
   // Only the levels coarser than its own remain.
-  EXPECT_EQ(ej->getNumManualLodLevels(), ed->getNumManualLodLevels() - k.jenjang_awal);
+  EXPECT_EQ(ej->getMesh()->getNumLodLevels(), ed->getMesh()->getNumLodLevels() - k.jenjang_awal);
   r.kamera().atur_posisi(k.kamera);
   r.kamera().lihat_ke({0, 0.5f, -0.75f});
   std::vector<std::uint8_t> gambar_dekat, gambar_jauh;
