@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
     if (!ec) srv.hentikan();
   });
   // Threads as set, or (the default) as many as the load asks for, up to the cores given.
-  if (p.thread > 0) server::jalankan(io, thread);
-  else server::jalankan_menyesuaikan(io, thread);
+  if (p.thread > 0) server::jalankan(io, thread, p.jeda_baca_ms);
+  else server::jalankan_menyesuaikan(io, thread, p.jeda_baca_ms);
   return 0;
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace server {
 
@@ -31,23 +32,28 @@ class JendelaGeser {
   bool boleh() { return boleh_pada(_jam()); }
   bool boleh_pada(JamPembatas::time_point kini) {
     lupakan(kini);
-    if (_riwayat.size() >= _batas) return false;
-    _riwayat.push_back(kini);
+    if (_n >= _batas) return false;
+    if (_cincin.size() < _batas) _cincin.resize(_batas);  // once, at the first event
+    _cincin[(_awal + _n) % _batas] = kini;
+    ++_n;
     return true;
   }
   // True when nothing of the window is left (the entry can be dropped).
   bool kosong_pada(JamPembatas::time_point kini) const {
-    return _riwayat.empty() || kini - _riwayat.back() >= _jendela;
+    return _n == 0 || kini - _cincin[(_awal + _n - 1) % _batas] >= _jendela;
   }
 
  private:
   void lupakan(JamPembatas::time_point kini) {
-    while (!_riwayat.empty() && kini - _riwayat.front() >= _jendela) _riwayat.pop_front();
+    while (_n > 0 && kini - _cincin[_awal] >= _jendela) _awal = (_awal + 1) % _batas, --_n;
   }
   std::size_t _batas;
   JamPembatas::duration _jendela;
   SumberWaktu _jam;
-  std::deque<JamPembatas::time_point> _riwayat;
+  // The events of the window, oldest at `_awal`: a ring of `_batas` (the most a window holds),
+  // so counting a message allocates nothing (it runs for every socket message).
+  std::vector<JamPembatas::time_point> _cincin;
+  std::size_t _awal = 0, _n = 0;
 };
 
 // One window per key (an address, a user id). Idle keys are swept now and then, so the memory

@@ -80,6 +80,9 @@ bool terapkan(Pengaturan& p, const std::string& nama, const std::string& nilai, 
     if (!angka(nilai, p.buffer_kirim) || p.buffer_kirim < 0) return galat = "buffer-kirim tidak sah: " + nilai, false;
   } else if (nama == "thread") {
     if (!angka(nilai, p.thread) || p.thread < 0 || p.thread > 64) return galat = "thread harus 0-64", false;
+  } else if (nama == "jeda-baca") {
+    if (!angka(nilai, p.jeda_baca_ms) || p.jeda_baca_ms < 0 || p.jeda_baca_ms > 20)
+      return galat = "jeda-baca harus 0-20 (ms)", false;
   } else if (nama == "batasi-loopback") p.batas.batasi_loopback = nilai != "0" && nilai != "false";
   else if (nama == "tanpa-tls") p.izinkan_tanpa_tls = nilai != "0" && nilai != "false";
   else if (nama == "kempis") p.kempis = nilai != "0" && nilai != "false";
@@ -163,6 +166,8 @@ std::string bantuan() {
          "  --buffer-kirim=B    socket send buffer in bytes; default the kernel's\n"
          "  --thread=N          threads serving sockets; default 0 = one, more while busy, up to one per core\n"
          "                      this process may use (max 8)\n"
+         "  --jeda-baca=MS      socket threads take what arrived in passes MS apart (0-20, default 2);\n"
+         "                      0 = each as it comes\n"
          "  --kempis=0          no compressed lists (default: to clients that offer permessage-deflate)\n"
          "  --tanpa-tls         allow plain HTTP on a non-loopback address (behind a TLS proxy)\n"
          "  --senyap            log refusals and errors only\n"

@@ -39,6 +39,7 @@ struct Pengaturan {
   std::size_t dekat_maks = 50;                  // in a crowd, the full rate for a neighbourhood of at most this many
   std::size_t tengah_maks = 50;                 // and the rest of it at a middle rate, about this many a period
   int thread = 0;                               // threads serving sockets; 0 = one per core the process may use
+  int jeda_baca_ms = 2;                         // socket threads take what arrived in passes this far apart; 0 = at once
   bool kempis = true;                           // compressed lists to clients that offer permessage-deflate
   bool senyap = false;
   BatasLaju batas;

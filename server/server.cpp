@@ -867,10 +867,27 @@ asio::awaitable<void> Server::Inti::terima() {
 
 namespace {
 
-void jalankan_satu(asio::io_context& io) {
+// Paced: a pass over what is ready (the reactor polled without blocking), then a sleep to the
+// next beat; a pass that overruns its beat starts the next at once. The loop ends when `io`
+// runs out of work, as `run` does.
+void jalankan_berirama(asio::io_context& io, int jeda_ms) {
+  using Jam = std::chrono::steady_clock;
+  const auto jeda = std::chrono::milliseconds(jeda_ms);
+  auto ketuk = Jam::now();
+  while (!io.stopped()) {
+    io.poll();
+    ketuk += jeda;
+    const auto kini = Jam::now();
+    if (ketuk > kini) std::this_thread::sleep_until(ketuk);
+    else ketuk = kini;
+  }
+}
+
+void jalankan_satu(asio::io_context& io, int jeda_ms) {
   for (;;) {
     try {
-      io.run();
+      if (jeda_ms > 0) jalankan_berirama(io, jeda_ms);
+      else io.run();
       break;
     } catch (const std::exception& e) {
       catat_tolak("galat pustaka di luar sambungan", e.what());
@@ -896,14 +913,14 @@ constexpr int SIBUK_BERTURUT = 3;
 
 }  // namespace
 
-void jalankan(asio::io_context& io, int thread) {
+void jalankan(asio::io_context& io, int thread, int jeda_ms) {
   std::vector<std::thread> lain;
-  for (int i = 1; i < thread; ++i) lain.emplace_back([&io] { jalankan_satu(io); });
-  jalankan_satu(io);
+  for (int i = 1; i < thread; ++i) lain.emplace_back([&io, jeda_ms] { jalankan_satu(io, jeda_ms); });
+  jalankan_satu(io, jeda_ms);
   for (auto& t : lain) t.join();
 }
 
-void jalankan_menyesuaikan(asio::io_context& io, int maks) {
+void jalankan_menyesuaikan(asio::io_context& io, int maks, int jeda_ms) {
   std::mutex kunci;
   std::vector<pid_t> tid;
   std::vector<std::thread> lain;
@@ -939,12 +956,12 @@ void jalankan_menyesuaikan(asio::io_context& io, int maks) {
       catat("thread soket ditambah: " + std::to_string(n + 1));
       lain.emplace_back([&] {
         catat_tid();
-        jalankan_satu(io);
+        jalankan_satu(io, jeda_ms);
       });
     }
   });
   catat_tid();
-  jalankan_satu(io);
+  jalankan_satu(io, jeda_ms);
   {
     std::lock_guard g(kunci);
     selesai = true;

@@ -13,11 +13,14 @@ namespace server {
 // Runs `io` until it has no work left. What a library throws from inside a handler (beyond the
 // connection's own code, which contains its errors) is logged and the loop goes on, so no
 // single connection can end the process. With `thread` > 1, that many threads run it.
-void jalankan(boost::asio::io_context& io, int thread = 1);
+// `jeda_ms` > 0: each thread runs what is ready, then sleeps out the rest of that many
+// milliseconds, so what arrives in between (movements on a thousand sockets) is taken in one
+// pass of the reactor instead of one wake-up each.
+void jalankan(boost::asio::io_context& io, int thread = 1, int jeda_ms = 0);
 // The same with one thread to begin with and another, up to `maks`, each time those running
 // have been busy for a few seconds in a row: one socket thread costs less per player (no
 // handoffs between threads, no shared counts moving between cores) for as long as it keeps up.
-void jalankan_menyesuaikan(boost::asio::io_context& io, int maks);
+void jalankan_menyesuaikan(boost::asio::io_context& io, int maks, int jeda_ms = 0);
 // The threads to run: the setting, or (0) the cores this process may use, at most 8.
 int jumlah_thread(const Pengaturan& p);
 

@@ -62,7 +62,7 @@ class ServerUji {
     _srv = std::make_unique<server::Server>(_io, _p);
     if (!_srv->mulai()) return false;
     _p.port = _srv->port();
-    _t = std::thread([this] { server::jalankan(_io, server::jumlah_thread(_p)); });
+    _t = std::thread([this] { server::jalankan(_io, server::jumlah_thread(_p), _p.jeda_baca_ms); });
     return true;
   }
   void hentikan() {
@@ -271,6 +271,8 @@ class WsUji {
     while (std::chrono::steady_clock::now() < batas && !_tutup) _io.run_one_for(std::chrono::milliseconds(5));
   }
   bool tertutup() const { return _tutup; }
+  // The connection itself, for writing frames by hand while this end only reads.
+  int soket() { return beast::get_lowest_layer(_ws).socket().native_handle(); }
   // Handles what has arrived, without waiting.
   void poll() { _io.poll(); }
   std::deque<PesanUji>& masuk() { return _masuk; }
