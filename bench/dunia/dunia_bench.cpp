@@ -286,7 +286,10 @@ class DaftarDraw : public Ogre::RenderObjectListener {
       for (const auto* l : *lampu) n += l->getType() == Ogre::Light::LT_POINT;
       k += "  points " + std::to_string(std::min(n, 8));
     }
-    if (_dengan_bahan && pass && pass->getParent()) k += "  " + pass->getParent()->getParent()->getName();
+    if (_dengan_bahan && pass && pass->getParent()) {
+      k += "  " + pass->getParent()->getParent()->getName();
+      if (pass->isTransparent()) k += " (blended)";
+    }
     ++peta[k];
     if (&peta == &utama) segitiga_utama[k] += segitiga(r);
   }
@@ -759,6 +762,8 @@ int main(int argc, char** argv) {
     if (!folder.empty()) jendela().tangkap_png(folder + "/" + v.nama + ".png");
     if (opsi(argc, argv, "--daftar") == "4") rincian(*jendela().ruang().sm(), k);
   }
+  // What the views added (shaders made for what they showed, buffers).
+  std::printf("resident memory after the viewpoints: %.0f MB\n", rss_mb());
   {
     // The synthetic city in the same window and light, the world hidden.
     dunia->atur_terlihat(false);

@@ -110,6 +110,21 @@ Ogre::Technique* teknik(Ogre::Material* m, const String& skema, unsigned short i
   return cari(m, indeks);
 }
 
+// Point lamps rounded up to a few steps: a variant with more slots than lamps lights the piece the
+// same (the spare slots hold no light), and every variant is a compiled shader of its own.
+constexpr int TANGGA_TITIK[] = {0, 2, 4};
+Ogre::Vector3i bulatkan(Ogre::Vector3i n) {
+  const int maks = OGRE_MAX_SIMULTANEOUS_LIGHTS - n[1] - n[2];
+  int k = maks;
+  for (int t : TANGGA_TITIK)
+    if (n[0] <= t) {
+      k = t;
+      break;
+    }
+  n[0] = std::max(n[0], std::min(k, maks));
+  return n;
+}
+
 class Pemilih : public Ogre::MaterialManager::Listener {
  public:
   Ogre::Technique* handleSchemeNotFound(unsigned short, const String& skema, Ogre::Material* m, unsigned short,
@@ -128,7 +143,7 @@ class Pemilih : public Ogre::MaterialManager::Listener {
       if (k++ == OGRE_MAX_SIMULTANEOUS_LIGHTS) break;
       if (l->getType() <= Ogre::Light::LT_SPOTLIGHT) ++n[l->getType()];
     }
-    const Varian& v = varian_untuk(dasar, jumlah_lampu_shader(n));
+    const Varian& v = varian_untuk(dasar, bulatkan(jumlah_lampu_shader(n)));
     Ogre::Technique* t = teknik(m, v.nama, v.indeks, &dasar);
     return t ? t : umum;
   }
