@@ -18,6 +18,11 @@
 // --bayangan=1 lists the casters in the shadow camera's view (shadow-only meshes before the test of
 // their reach); --pemanasan=1 draws every viewpoint once before measuring any.
 #include <OgreCamera.h>
+#include <OgreCompositorChain.h>
+#include <OgreCompositorInstance.h>
+#include <OgreCompositorManager.h>
+#include <OgreLight.h>
+#include <OgreRenderQueue.h>
 #include <OgreEntity.h>
 #include <OgreManualObject.h>
 #include <OgreMesh.h>
@@ -256,7 +261,7 @@ std::vector<const mesin::Simpul*> kelompok(const Dunia& d) {
 // folded), the shadow pass apart, to find which groups of pieces cost the most draws.
 class DaftarDraw : public Ogre::RenderObjectListener {
  public:
-  DaftarDraw(Ogre::SceneManager* sm, bool bahan) : _sm(sm), _dengan_bahan(bahan) { _sm->addRenderObjectListener(this); }
+  DaftarDraw(Ogre::SceneManager* sm, bool bahan, bool lampu = false) : _sm(sm), _dengan_bahan(bahan), _dengan_lampu(lampu) { _sm->addRenderObjectListener(this); }
   ~DaftarDraw() override { _sm->removeRenderObjectListener(this); }
   // Starts counting one frame, knowing the nodes under `akar` as they are now.
   void mulai(const mesin::Simpul& akar) {
@@ -274,11 +279,19 @@ class DaftarDraw : public Ogre::RenderObjectListener {
   }
   void henti() { _aktif = false; }
   void notifyRenderSingleObject(Ogre::Renderable* r, const Ogre::Pass* pass, const Ogre::AutoParamDataSource*,
-                                const Ogre::LightList*, bool) override {
+                                const Ogre::LightList* lampu, bool) override {
     if (!_aktif) return;
     auto& peta = _sm->_getCurrentRenderStage() == Ogre::SceneManager::IRS_RENDER_TO_TEXTURE ? bayangan : utama;
     std::string k = sumber(r);
-    if (_dengan_bahan && pass && pass->getParent()) k += "  " + pass->getParent()->getParent()->getName();
+    if (_dengan_lampu && lampu) {
+      int n = 0;
+      for (const auto* l : *lampu) n += l->getType() == Ogre::Light::LT_POINT;
+      k += "  points " + std::to_string(std::min(n, 8));
+    }
+    if (_dengan_bahan && pass && pass->getParent()) {
+      k += "  " + pass->getParent()->getParent()->getName();
+      if (pass->isTransparent()) k += " (blended)";
+    }
     ++peta[k];
     if (&peta == &utama) segitiga_utama[k] += segitiga(r);
   }
@@ -325,7 +338,7 @@ class DaftarDraw : public Ogre::RenderObjectListener {
   Ogre::SceneManager* _sm;
   std::unordered_map<const Ogre::Node*, const mesin::Simpul*> _simpul;
   std::unordered_map<const Ogre::Renderable*, Ogre::MovableObject*> _bagian;
-  bool _dengan_bahan;
+  bool _dengan_bahan, _dengan_lampu;
   bool _aktif = false;
 };
 
@@ -468,6 +481,53 @@ bool cocok(const std::string& saring, const std::string& nama) {
   return false;
 }
 
+
+// --coba=a,b,...: pieces of the frame left out or changed, to find what the fragment work of a
+// viewpoint is made of (a debug switch: the pictures change). pasca0: no post-processing;
+// bayangan0: no shadows; lampu0: no point lights; bening0: no blended pieces; gunting0: no
+// alpha-tested pieces; urut: solids drawn nearest first.
+void coba(const std::string& daftar) {
+  if (daftar.empty()) return;
+  auto ada = [&](const char* t) { return cocok(daftar, t); };
+  auto& ruang = jendela().ruang();
+  auto* sm = ruang.sm();
+  if (ada("pasca0") && ruang.viewport())
+    for (auto* ci : Ogre::CompositorManager::getSingleton().getCompositorChain(ruang.viewport())->getCompositorInstances())
+      ci->setEnabled(false);
+  if (ada("bayangan0")) {
+    sm->setShadowTechnique(Ogre::SHADOWTYPE_NONE);
+    ruang.viewport()->setMaterialScheme(mesin::SKEMA_TANPA_BAYANGAN);
+  }
+  if (ada("lampu0"))
+    for (const auto& [nama, o] : sm->getMovableObjects("Light"))
+      if (static_cast<Ogre::Light*>(o)->getType() == Ogre::Light::LT_POINT) o->setVisible(false);
+  const bool bening = ada("bening0"), gunting = ada("gunting0");
+  if (bening || gunting) {
+    auto buang = [&](const Ogre::MaterialPtr& m) {
+      if (!m || !m->getTechnique(0) || !m->getTechnique(0)->getPass(0)) return false;
+      const Ogre::Pass* p = m->getTechnique(0)->getPass(0);
+      return (bening && p->isTransparent()) || (gunting && p->getAlphaRejectFunction() != Ogre::CMPF_ALWAYS_PASS);
+    };
+    int n = 0;
+    for (const auto& [nama, o] : sm->getMovableObjects("Entity")) {
+      auto* e = static_cast<Ogre::Entity*>(o);
+      for (std::size_t i = 0; i < e->getNumSubEntities(); ++i)
+        if (buang(e->getSubEntity(i)->getMaterial())) e->getSubEntity(i)->setVisible(false), ++n;
+    }
+    for (const auto& [nama, o] : sm->getMovableObjects("ManualObject")) {
+      auto* m = static_cast<Ogre::ManualObject*>(o);
+      bool semua = m->getNumSections() > 0;
+      for (std::size_t i = 0; i < m->getNumSections(); ++i) semua = semua && buang(m->getSection(i)->getMaterial());
+      if (semua) m->setVisible(false), ++n;
+    }
+    std::printf("coba: %d pieces left out\n", n);
+  }
+  if (ada("urut")) {
+    auto* g = sm->getRenderQueue()->getQueueGroup(Ogre::RENDER_QUEUE_MAIN);
+    g->resetOrganisationModes();
+    g->addOrganisationMode(Ogre::QueuedRenderableCollection::OM_SORT_ASCENDING);
+  }
+}
 }  // namespace
 
 // One run per setting, each in a process of its own (the render system and the rasteriser's
@@ -678,6 +738,7 @@ int main(int argc, char** argv) {
                     sb ? sb->kunci().c_str() : j->bahan()->getName().c_str());
       }
   auto& kamera = jendela().ruang().kamera();
+  coba(opsi(argc, argv, "--coba"));
   // --pemanasan=1: every viewpoint drawn once before any is measured, so that shaders and buffers
   // a view needs first are made then and the first viewpoints are not charged for the warm-up. Off
   // by default: the frames it adds move the traffic and drones on, so the counts of a viewpoint
@@ -714,15 +775,15 @@ int main(int argc, char** argv) {
       draw = jendela().jumlah_draw();
       segitiga = jendela().jumlah_segitiga();
     }
-    if (const std::string d = opsi(argc, argv, "--daftar"); d == "2" || d == "3" || d == "5" || d == "6") {
-      DaftarDraw daftar(jendela().ruang().sm(), d == "3" || d == "6");
+    if (const std::string d = opsi(argc, argv, "--daftar"); d == "2" || d == "3" || d == "5" || d == "6" || d == "7") {
+      DaftarDraw daftar(jendela().ruang().sm(), d == "3" || d == "6", d == "7");
       daftar.mulai(jendela().ruang().akar());
       bingkai();
       daftar.henti();
       std::printf("draws at %s\n", v.nama.c_str());
       cetak_daftar("main pass", daftar.utama);
       cetak_daftar("shadow pass", daftar.bayangan);
-      if (d == "5" || d == "6") cetak_daftar("main pass triangles", daftar.segitiga_utama);
+      if (d == "5" || d == "6" || d == "7") cetak_daftar("main pass triangles", daftar.segitiga_utama);
     }
     const Ogre::Camera& k = *kamera.ogre_kamera();
     int n_batch = 0, n_label = 0;
@@ -772,6 +833,8 @@ int main(int argc, char** argv) {
     if (opsi(argc, argv, "--daftar") == "4") rincian(*jendela().ruang().sm(), k);
     if (opsi(argc, argv, "--daftar") == "7") rincian_kota(*dunia, catatan, k, opsi(argc, argv, "--rinci"));
   }
+  // What the views added (shaders made for what they showed, buffers).
+  std::printf("resident memory after the viewpoints: %.0f MB\n", rss_mb());
   {
     // The synthetic city in the same window and light, the world hidden.
     dunia->atur_terlihat(false);

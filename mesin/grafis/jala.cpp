@@ -8,6 +8,7 @@
 #include <map>
 
 #include "mesin/grafis/bahan.hpp"
+#include "mesin/grafis/jumlah_lampu.hpp"
 #include "mesin/grafis/ruang.hpp"
 #include "mesin/grafis/shader.hpp"
 
@@ -303,6 +304,7 @@ void Jala::_buat_entitas() {
   _entitas = nullptr;
   if (!_bentuk_tampil || !_bentuk_tampil->mesh) return;
   _entitas = ruang().sm()->createEntity(_bentuk_tampil->mesh);
+  saring_lampu_kotak(_entitas);
   _atur_entitas();
   pasang(_entitas);
   const SpesBahan* s = Bahan::spes(_bahan);
@@ -363,6 +365,7 @@ void Jala::segarkan_uv() {
   _bentuk_tampil = b;
   if (_entitas) lepas_objek(_entitas);
   _entitas = ruang().sm()->createEntity(_bentuk_tampil->mesh);
+  saring_lampu_kotak(_entitas);
   _entitas->setMaterial(_bahan);
   _entitas->setCastShadows(_bayangan);
   pasang(_entitas);

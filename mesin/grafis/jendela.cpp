@@ -21,6 +21,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "mesin/grafis/jumlah_lampu.hpp"
 #include "mesin/grafis/palet_titik.hpp"
 #include "mesin/grafis/ruang.hpp"
 #include "mesin/grafis/shader.hpp"
@@ -143,6 +144,7 @@ Jendela::~Jendela() {
   if (_root) {
     shader::lepas_semua();
     if (_rtss && _rtss->resolver) Ogre::MaterialManager::getSingleton().removeListener(_rtss->resolver.get());
+    lepas_pemilih_lampu();
     Ogre::RTShader::ShaderGenerator::destroy();
     _lepas_palet_titik();
     if (_rtss) _rtss->resolver.reset();
@@ -268,6 +270,7 @@ void Jendela::_siapkan_rtss() {
     rs->setLightCountAutoUpdate(false);
   }
   _daftarkan_palet_titik();
+  pasang_pemilih_lampu();
 }
 
 void Jendela::_siapkan_imgui() {

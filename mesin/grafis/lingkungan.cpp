@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "mesin/grafis/jendela.hpp"
+#include "mesin/grafis/jumlah_lampu.hpp"
 #include "mesin/grafis/ruang.hpp"
 #include "mesin/grafis/shader.hpp"
 #include "mesin/inti/sistem.hpp"
@@ -523,6 +524,7 @@ void Lingkungan::atur_matahari(const Matahari& m) {
     }
     pssm->setSplitPoints({0.05f, m.jarak_bayangan});
     sg.invalidateScheme(RTShader::ShaderGenerator::DEFAULT_SCHEME_NAME);
+    segarkan_varian_lampu(RTShader::ShaderGenerator::DEFAULT_SCHEME_NAME);
   }
 }
 
@@ -546,7 +548,8 @@ void Lingkungan::atur_glow(bool nyala, float ambang, float kekuatan) {
 
 void Lingkungan::_segarkan_skema() {
   if (_vp)
-    _vp->setMaterialScheme(_bayangan ? Ogre::RTShader::ShaderGenerator::DEFAULT_SCHEME_NAME : SKEMA_TANPA_BAYANGAN);
+    _vp->setMaterialScheme(skema_pilih(_bayangan ? Ogre::RTShader::ShaderGenerator::DEFAULT_SCHEME_NAME
+                                                 : Ogre::String(SKEMA_TANPA_BAYANGAN)));
 }
 
 void Lingkungan::_pasang_viewport(Ogre::Viewport* vp) {

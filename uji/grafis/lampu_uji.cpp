@@ -1,11 +1,13 @@
 // The generated shaders take no more lights than OGRE's pass limit: with more lamps in reach a
 // surface is lit by the sun and the nearest lamps, exactly as the generator's own count (one slot
 // per light in view) lights it with only those lamps there.
+#include <OgreEntity.h>
 #include <OgreHardwarePixelBuffer.h>
 #include <OgreRenderTexture.h>
 #include <OgreTextureManager.h>
 #include <RTShaderSystem/OgreRTShaderSystem.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -136,5 +138,57 @@ TEST(JumlahLampuShader, BatasPerJenis) {
   };
   for (const auto& k : KASUS) EXPECT_EQ(jumlah_lampu_shader(k.dalam_pandangan), k.shader);
 }
+
+// A lamp whose reach meets the sphere round a piece's node but not the piece's box is left out of
+// the lights the piece is handed (it lights none of its pixels); a lamp that reaches the box stays.
+struct BarisKotak {
+  const char* nama;
+  Ogre::Vector3 letak;  // the lamp, over a 40 m x 40 m ground at the origin
+  float jangkau;
+  bool diserahkan;      // among the ground's lights
+};
+
+const BarisKotak BARIS_KOTAK[] = {
+    {"over_the_middle_within_reach", {0, 5, 0}, 14, true},
+    {"high_above_out_of_reach", {0, 20, 0}, 14, false},
+    {"beside_the_edge_within_reach", {26, 3, 0}, 14, true},
+    {"below_the_ground_out_of_reach", {0, -16, 0}, 14, false},
+};
+
+class SaringKotak : public ::testing::TestWithParam<BarisKotak> {};
+
+TEST_P(SaringKotak, HanyaLampuYangMencapaiKotak) {
+  const BarisKotak& b = GetParam();
+  auto& j = uji::jendela();
+  ASSERT_TRUE(j.siap());
+  auto t = Ogre::TextureManager::getSingleton().createManual(std::string("uji/saring_kotak/") + b.nama,
+                                                             Ogre::RGN_DEFAULT, Ogre::TEX_TYPE_2D, 32, 32, 0,
+                                                             Ogre::PF_BYTE_RGBA, Ogre::TU_RENDERTARGET);
+  {
+    Ruang r(j, std::string("uji_saring_kotak_") + b.nama);
+    SpesBahan s;
+    s.albedo = warna("#ffffff");
+    auto* tanah = r.akar().tambah<Jala>(bentuk::bidang(40, 40), Bahan::ambil(s));
+    auto* l = r.akar().tambah<Lampu>(Ogre::ColourValue::White, 1.0f, b.jangkau);
+    l->atur_posisi(b.letak);
+    r.kamera().atur_posisi({0, 30, 0.01f});
+    r.kamera().lihat_ke({0, 0, 0});
+    r.pasang_ke(t->getBuffer()->getRenderTarget());
+    uji::bingkai(2);
+    t->getBuffer()->getRenderTarget()->update();
+    // OGRE's own test (the sphere round the node) hands every one of these lamps.
+    Ogre::LightList bola;
+    tanah->entitas()->getParentSceneNode()->findLights(bola, tanah->entitas()->getBoundingRadiusScaled());
+    EXPECT_EQ(bola.size(), 1u) << b.nama;
+    const auto& diserahkan = tanah->entitas()->queryLights();
+    const bool ada = std::find(diserahkan.begin(), diserahkan.end(), l->cahaya()) != diserahkan.end();
+    EXPECT_EQ(ada, b.diserahkan) << b.nama;
+  }
+  Ogre::TextureManager::getSingleton().remove(t);
+  uji::bingkai();
+}
+
+INSTANTIATE_TEST_SUITE_P(Baris, SaringKotak, ::testing::ValuesIn(BARIS_KOTAK),
+                         [](const auto& i) { return std::string(i.param.nama); });
 
 }  // namespace
