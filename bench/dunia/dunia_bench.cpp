@@ -13,7 +13,7 @@
 // the node path it comes from (--daftar=3: and its material, --daftar=5: and the main pass's
 // triangles by the same paths, --daftar=6: by path and material), --daftar=4 the entities in view
 // with the most triangles, --daftar=7 what the city's batches in view are made of (shape kind, size,
-// distance, far level drawn; --rinci=NAME: the pieces of one batch);
+// distance, far level drawn; --rinci=NAME: the pieces of one batch), --daftar=8 every draw with its point lights;
 // --pemeran=0 leaves out the cast staged on the forecourt as photo mode stages it;
 // --bayangan=1 lists the casters in the shadow camera's view (shadow-only meshes before the test of
 // their reach); --pemanasan=1 draws every viewpoint once before measuring any.
@@ -775,15 +775,15 @@ int main(int argc, char** argv) {
       draw = jendela().jumlah_draw();
       segitiga = jendela().jumlah_segitiga();
     }
-    if (const std::string d = opsi(argc, argv, "--daftar"); d == "2" || d == "3" || d == "5" || d == "6" || d == "7") {
-      DaftarDraw daftar(jendela().ruang().sm(), d == "3" || d == "6", d == "7");
+    if (const std::string d = opsi(argc, argv, "--daftar"); d == "2" || d == "3" || d == "5" || d == "6" || d == "8") {
+      DaftarDraw daftar(jendela().ruang().sm(), d == "3" || d == "6", d == "8");
       daftar.mulai(jendela().ruang().akar());
       bingkai();
       daftar.henti();
       std::printf("draws at %s\n", v.nama.c_str());
       cetak_daftar("main pass", daftar.utama);
       cetak_daftar("shadow pass", daftar.bayangan);
-      if (d == "5" || d == "6" || d == "7") cetak_daftar("main pass triangles", daftar.segitiga_utama);
+      if (d == "5" || d == "6" || d == "8") cetak_daftar("main pass triangles", daftar.segitiga_utama);
     }
     const Ogre::Camera& k = *kamera.ogre_kamera();
     int n_batch = 0, n_label = 0;
