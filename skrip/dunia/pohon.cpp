@@ -21,6 +21,7 @@
 
 #include "mesin/aset/data_model.hpp"
 #include "mesin/geometri/sederhana.hpp"
+#include "mesin/grafis/gabungan.hpp"
 #include "mesin/aset/model.hpp"
 #include "mesin/grafis/jala.hpp"
 #include "mesin/inti/acak.hpp"
@@ -109,8 +110,13 @@ class Rumpun {
                                                                          SEKTOR_POHON)) % SEKTOR_POHON
                                            : -1;
     for (auto& bagian : b->bagian) {
-      Kelompok& k = _kelompok[{bagian.bahan->getName(), jarak, sektor < 0 ? cx : 1000000 + sektor, cz}];
+      // Materials of one texture that differ only in their glow (a kit's lamps and windows) share
+      // a mesh: the glow rides on the vertices (mesin::kunci_rona).
+      const std::string rona = mesin::kunci_rona(bagian.bahan);
+      Kelompok& k =
+          _kelompok[{rona.empty() ? bagian.bahan->getName() : rona, jarak, sektor < 0 ? cx : 1000000 + sektor, cz}];
       k.bahan = bagian.bahan;
+      k.anggota[bagian.bahan] += bagian.mesh.indeks.size();
       k.jarak = jarak;
       if (jarak > 0) k.pusat = V((static_cast<float>(cx) + 0.5f) * SEL, 0, (static_cast<float>(cz) + 0.5f) * SEL);
       // A sector's mesh sits in its middle: the nearest-first sort measures from there.
@@ -140,6 +146,15 @@ class Rumpun {
     int n = 0;
     for (auto& [kunci, k] : _kelompok) {
       if (k.mesh.indeks.empty()) continue;
+      if (k.anggota.size() > 1) {
+        // The family's material with the roughness of the member drawing the most.
+        const auto wakil = std::max_element(k.anggota.begin(), k.anggota.end(),
+                                            [](const auto& a, const auto& b) { return a.second < b.second; });
+        k.bahan = mesin::bahan_rona(wakil->first);
+        k.mesh.warna.resize(k.mesh.posisi.size(), {1, 1, 1, 1});
+      } else {
+        k.mesh.warna.clear();  // one material keeps its own
+      }
       mesin::geometri::hitung_batas(k.mesh);
       auto jenjang_k = _alam ? jenjang(k) : std::vector<std::pair<float, std::vector<std::uint32_t>>>{};
       auto bentuk = mesin::bentuk::dari(std::move(k.mesh));
@@ -187,6 +202,7 @@ class Rumpun {
     V pusat = V::ZERO;
     mesin::geometri::Mesh mesh;  // relative to `pusat`
     std::vector<Potong> potong;  // the nature kit's pieces, for the far levels
+    std::map<Ogre::MaterialPtr, std::size_t> anggota;  // materials drawn here, with their indices
   };
 
   // A cell's far levels, short of its range: at each level's distance the pieces coarser. (Kinds
@@ -248,6 +264,8 @@ class Rumpun {
   void salin(Kelompok& k, Bagian& b, const Ogre::Affine3& t, float skala, float jarak) {
     if (_alam) k.potong.push_back({static_cast<std::uint32_t>(k.mesh.posisi.size()), &b, skala, jarak});
     mesin::geometri::Mesh d = b.mesh;
+    if (const Ogre::ColourValue w = mesin::warna_rona(b.bahan); w != Ogre::ColourValue::White)
+      d.warna.assign(d.posisi.size(), {w.r, w.g, w.b, w.a});
     mesin::ubah_data(d, Ogre::Affine3(-k.pusat, Ogre::Quaternion::IDENTITY) * t);
     mesin::geometri::tambahkan(k.mesh, std::move(d));
   }
