@@ -275,6 +275,9 @@ void Dunia::_gabung_dalam_lantai() {
   for (std::size_t n = 0; n < TERTUTUP; ++n) {
     mesin::Simpul* g = _dalam_lantai[n];
     if (!g) continue;
+    // The storey's catalogue props (goods, furniture) in batches of their own, shown with the
+    // storey: the city's prop batching leaves the storeys alone, and one by one they cost a draw each.
+    Isi::gabung_prop(*g);
     auto gabung_ke = [&](mesin::Simpul* ke, std::size_t jenjang = 0) {
       const std::size_t sebelum = g->anak().size();
       mesin::Gabungan::gabung(*g, 0, nullptr, jenjang);
