@@ -160,6 +160,7 @@ class Dunia : public mesin::Simpul {
   Ogre::Vector3 kantor_rapat = Ogre::Vector3::ZERO;
   std::map<std::string, mesin::Label*> _papan_teks;
   std::vector<mesin::Simpul*> _daun_pintu;
+  void _satukan_daun(mesin::Simpul& gerak);
   mesin::Jala* _sensor_pintu = nullptr;
 
   // ---- World frame (skrip/dunia/dunia.cpp) -----------------------------------------------------

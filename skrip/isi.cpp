@@ -339,6 +339,7 @@ struct KunciProp {
 
 struct IsiProp {
   Ogre::MaterialPtr bahan;
+  std::map<Ogre::MaterialPtr, std::size_t> anggota;  // materials of one glow family, with their indices
   geometri::Mesh data;
   geometri::Mesh kaster;  // the casting pieces, for the shadow-only meshes
 };
@@ -397,8 +398,16 @@ bool bayangan_tersebar(const Ogre::MaterialPtr& mat, float jarak, mesin::Bayanga
   return !(sb && sb->transparan) && bayangan->tambah_sebar({}, false, jarak);  // empty: only asks
 }
 
+// Materials of one texture that differ only in their glow (lamps, screens) share batches: the glow
+// rides on the vertices (mesin::kunci_rona). A family's batches go by its first member's key.
+const Ogre::Material* kunci_bahan(const Ogre::MaterialPtr& mat, std::map<std::string, const Ogre::Material*>& wakil) {
+  const std::string rona = mesin::kunci_rona(mat);
+  return rona.empty() ? mat.get() : wakil.try_emplace(rona, mat.get()).first->second;
+}
+
 void pecah_prop(mesin::Simpul& n, const Ogre::Affine3& m, const mesin::Model& model, bool bayangan,
-                mesin::BayanganStatis* tersebar, std::map<KunciProp, IsiProp>& keluar, std::size_t& potongan) {
+                mesin::BayanganStatis* tersebar, std::map<KunciProp, IsiProp>& keluar, std::size_t& potongan,
+                std::map<std::string, const Ogre::Material*>& wakil) {
   const Ogre::Vector3 p = m * Ogre::Vector3::ZERO;
   potongan += pecah_bagian(
       n, m, model, [&](const Ogre::MaterialPtr& mat, geometri::Mesh d, mesin::Simpul& asal, const Ogre::Entity& e) {
@@ -407,9 +416,12 @@ void pecah_prop(mesin::Simpul& n, const Ogre::Affine3& m, const mesin::Model& mo
                   z = static_cast<int>(std::floor(p.z / sel));
         const bool cast = bayangan && e.getCastShadows();
         const bool sebar = cast && bayangan_tersebar(mat, asal.jarak_akhir(), tersebar);
-        const KunciProp kunci{x, y, z, mat.get(), asal.jarak_akhir(), asal.jarak_margin(), cast && !sebar};
+        const KunciProp kunci{x, y, z, kunci_bahan(mat, wakil), asal.jarak_akhir(), asal.jarak_margin(), cast && !sebar};
         auto& isi = keluar[kunci];
         isi.bahan = mat;
+        isi.anggota[mat] += d.indeks.size();
+        if (const Ogre::ColourValue w = mesin::warna_rona(mat); w != Ogre::ColourValue::White)
+          d.warna.assign(d.posisi.size(), {w.r, w.g, w.b, w.a});
         if (sebar) tambahkan(isi.kaster, geometri::Mesh(d));
         tambahkan(isi.data, std::move(d));
       });
@@ -463,10 +475,11 @@ Isi::HasilGabungProp Isi::gabung_prop(mesin::Simpul& akar, mesin::BayanganStatis
   if (temuan.empty()) return h;
 
   std::map<KunciProp, IsiProp> kelompok;
+  std::map<std::string, const Ogre::Material*> wakil;
   for (const Temuan& t : temuan) {
     const bool bayangan = ukuran(*t.prop).getSize().length() >= PROP_TANPA_BAYANGAN;
     // Each prop node is a child of its parent: its own transform is already in t.m.
-    pecah_prop(*t.prop, t.m, *t.model, bayangan, bayangan_ke, kelompok, h.potongan);
+    pecah_prop(*t.prop, t.m, *t.model, bayangan, bayangan_ke, kelompok, h.potongan, wakil);
     ++h.prop;
   }
 
@@ -474,6 +487,15 @@ Isi::HasilGabungProp Isi::gabung_prop(mesin::Simpul& akar, mesin::BayanganStatis
   static int nomor = 0;
   for (auto& [kunci, isi] : kelompok) {
     auto& data = isi.data;
+    if (isi.anggota.size() > 1) {
+      // The family's material with the roughness of the member drawing the most.
+      const auto w = std::max_element(isi.anggota.begin(), isi.anggota.end(),
+                                      [](const auto& a, const auto& b) { return a.second < b.second; });
+      isi.bahan = mesin::bahan_rona(w->first);
+      data.warna.resize(data.posisi.size(), {1, 1, 1, 1});
+    } else if (!mesin::kunci_rona(isi.bahan).empty()) {
+      data.warna.clear();  // one material keeps its own
+    }
     const mesin::SpesBahan* sb = mesin::Bahan::spes(isi.bahan);
     const bool cast = kunci.bayangan && !(sb && sb->transparan);
     if (!isi.kaster.kosong()) {

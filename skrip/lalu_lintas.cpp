@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "mesin/grafis/bayangan.hpp"
+#include "mesin/grafis/gabungan.hpp"
 
 namespace skrip {
 
@@ -61,6 +62,18 @@ void LaluLintas::tambah_bagian(std::vector<Bagian> bagian) {
   if (_mobil.empty()) return;
   _bagian.resize(_mobil.size());
   auto& b = _bagian[_mobil.size() - 1];
+  // Materials of one texture that differ only in their glow (lights) share a mesh, the glow on the
+  // vertices (mesin::kunci_rona); the family draws with a material of its unlit members' roughness.
+  for (bool bernyala : {false, true})
+    for (auto& x : bagian) {
+      const Ogre::ColourValue w = mesin::warna_rona(x.bahan);
+      const std::string rona = mesin::kunci_rona(x.bahan);
+      if (rona.empty() || (w.a < 1) != bernyala) continue;
+      auto [it, baru] = _rona.try_emplace(rona);
+      if (baru) it->second = mesin::bahan_rona(x.bahan);
+      x.bahan = it->second;
+      x.data.warna.assign(x.data.posisi.size(), {w.r, w.g, w.b, w.a});
+    }
   for (auto& x : bagian) {
     x.data.tangen.clear();
     b.push_back(std::move(x));

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "mesin/geometri/geometri.hpp"
@@ -78,6 +79,7 @@ class LaluLintas : public mesin::Simpul {
   std::vector<std::vector<Bagian>> _bagian;  // per car
   std::map<std::pair<int, const Ogre::Material*>, mesin::Jala*> _gambar;
   std::vector<std::pair<Ogre::Affine3, std::uint64_t>> _terakhir;  // per car: transform, pieces shown
+  std::map<std::string, Ogre::MaterialPtr> _rona;  // glow family -> the material its pieces draw with
 };
 
 }  // namespace skrip

@@ -133,6 +133,13 @@ Ogre::MaterialPtr bahan_rona(const SpesBahan& s) {
   return m;
 }
 
+// A tinted family with its glow on the vertices too: its members' glow and roughness are no part
+// of it (the glowing pieces take their family's highlight, which their glow outshines).
+const SpesBahan* spes_rona(const Ogre::MaterialPtr& bahan) {
+  const SpesBahan* s = bahan ? Bahan::spes(bahan) : nullptr;
+  return satu_rona(s) && s->nyala <= 1 ? s : nullptr;
+}
+
 std::uint32_t rgba8(const Ogre::ColourValue& c) {
   auto b = [](float v) { return static_cast<std::uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
   return b(c.r) | b(c.g) << 8 | b(c.b) << 16 | 0xffu << 24;
@@ -890,5 +897,30 @@ void InstansPalet::atur_bayangan(bool ya) {
 }
 
 void InstansPalet::_proses(double) { segarkan(); }
+
+
+std::string kunci_rona(const Ogre::MaterialPtr& bahan) {
+  const SpesBahan* s = spes_rona(bahan);
+  if (!s) return {};
+  SpesBahan k = *s;
+  k.albedo = Ogre::ColourValue::White;
+  k.nyala = 0;
+  k.kekasaran = 0;
+  return k.kunci();
+}
+
+Ogre::MaterialPtr bahan_rona(const Ogre::MaterialPtr& wakil) {
+  const SpesBahan* s = spes_rona(wakil);
+  if (!s) return {};
+  SpesBahan k = *s;
+  k.nyala = 0;
+  return bahan_rona(k);
+}
+
+Ogre::ColourValue warna_rona(const Ogre::MaterialPtr& bahan) {
+  const SpesBahan* s = spes_rona(bahan);
+  if (!s) return Ogre::ColourValue::White;
+  return Ogre::ColourValue(s->albedo.r, s->albedo.g, s->albedo.b, 1 - s->nyala);
+}
 
 }  // namespace mesin

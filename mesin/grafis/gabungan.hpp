@@ -73,6 +73,15 @@ class Gabungan {
 // Null, `uv` empty, when the materials are not all of one family.
 Ogre::MaterialPtr bahan_palet(const std::vector<Ogre::MaterialPtr>& bahan, std::vector<Ogre::Vector2>& uv);
 
+// Opaque textured materials that differ only in their tint, glow (0 to 1) and roughness can draw as
+// one: the tinted batches' white material without glow, each piece's tint and glow in its vertex
+// colour. `kunci_rona` is the family a material joins (empty: none), `bahan_rona` the family's
+// material with the roughness of `wakil` (one of its members), `warna_rona` the vertex colour of a
+// piece in `bahan`: its tint and, as alpha, 1 - glow.
+std::string kunci_rona(const Ogre::MaterialPtr& bahan);
+Ogre::MaterialPtr bahan_rona(const Ogre::MaterialPtr& wakil);
+Ogre::ColourValue warna_rona(const Ogre::MaterialPtr& bahan);
+
 // Many copies of one shape in one draw, each with a transform and a colour (which multiplies the
 // material's albedo). `bentuk` may be null when every copy names its own shape.
 class Instans : public Simpul {

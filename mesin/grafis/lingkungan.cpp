@@ -105,16 +105,26 @@ void main() {
 }
 )";
 
+// The glow's blur: a nine-tap Gaussian in five bilinear taps each way, both ways in one pass (the
+// weights multiply, so the 5x5 taps give what a horizontal pass and then a vertical one gave, but
+// in one draw and without the target between them).
 const char* FS_KABUR = R"(
 uniform sampler2D sumber;
 uniform vec4 texel;
 uniform vec4 arah;
 in vec2 uv;
+vec3 baris(vec2 p, vec2 dx) {
+  vec3 c = texture(sumber, p).rgb * 0.227027;
+  c += (texture(sumber, p + dx * 1.384615).rgb + texture(sumber, p - dx * 1.384615).rgb) * 0.316216;
+  c += (texture(sumber, p + dx * 3.230769).rgb + texture(sumber, p - dx * 3.230769).rgb) * 0.070270;
+  return c;
+}
 void main() {
-  vec2 d = arah.xy * texel.xy;
-  vec3 c = texture(sumber, uv).rgb * 0.227027;
-  c += (texture(sumber, uv + d * 1.384615).rgb + texture(sumber, uv - d * 1.384615).rgb) * 0.316216;
-  c += (texture(sumber, uv + d * 3.230769).rgb + texture(sumber, uv - d * 3.230769).rgb) * 0.070270;
+  vec2 dx = vec2(arah.x * texel.x, 0.0);
+  vec2 dy = vec2(0.0, arah.y * texel.y);
+  vec3 c = baris(uv, dx) * 0.227027;
+  c += (baris(uv + dy * 1.384615, dx) + baris(uv - dy * 1.384615, dx)) * 0.316216;
+  c += (baris(uv + dy * 3.230769, dx) + baris(uv - dy * 3.230769, dx)) * 0.070270;
   warna_keluar = vec4(c, 1.0);
 }
 )";
@@ -178,7 +188,7 @@ compositor Telvira/Pasca
             input none
             pass render_quad
             {
-                material Telvira/Pasca/KaburH
+                material Telvira/Pasca/Kabur
                 input 0 terang
             }
         }
@@ -187,25 +197,7 @@ compositor Telvira/Pasca
             input none
             pass render_quad
             {
-                material Telvira/Pasca/KaburV
-                input 0 kabur
-            }
-        }
-        target kabur
-        {
-            input none
-            pass render_quad
-            {
-                material Telvira/Pasca/KaburH2
-                input 0 terang
-            }
-        }
-        target terang
-        {
-            input none
-            pass render_quad
-            {
-                material Telvira/Pasca/KaburV2
+                material Telvira/Pasca/Kabur2
                 input 0 kabur
             }
         }
@@ -301,10 +293,8 @@ void siapkan_program() {
     prm->setNamedConstant("ambang", 1.0f);
   });
   shader::program("telvira/fs_kabur", GPT_FRAGMENT_PROGRAM, FS_KABUR);
-  for (auto [nama, arah] : {std::pair{"Telvira/Pasca/KaburH", Vector4(1, 0, 0, 0)},
-                            {"Telvira/Pasca/KaburV", Vector4(0, 1, 0, 0)},
-                            {"Telvira/Pasca/KaburH2", Vector4(2.5f, 0, 0, 0)},
-                            {"Telvira/Pasca/KaburV2", Vector4(0, 2.5f, 0, 0)}})
+  for (auto [nama, arah] : {std::pair{"Telvira/Pasca/Kabur", Vector4(1, 1, 0, 0)},
+                            {"Telvira/Pasca/Kabur2", Vector4(2.5f, 2.5f, 0, 0)}})
     shader::bahan(nama, "telvira/vs_quad", "telvira/fs_kabur", [&](Pass* p) {
       quad_pass(p);
       unit(p, "sumber");

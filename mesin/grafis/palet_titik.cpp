@@ -43,7 +43,9 @@ const String NyalaTitik::TYPE = "Telvira_NyalaTitik";
 
 // Multiplies the lit colour by the vertex colour at the same place: what a tinted material's
 // colour does to its ambient, light and emission terms, in shade too (the highlight is left alone,
-// as the tint leaves it alone for materials that are not metallic).
+// as the tint leaves it alone for materials that are not metallic). The glow rides on the colour's
+// alpha as 1 - glow (so a piece of alpha 1 glows not at all), added before the tint as the
+// material's own emission would be.
 class RonaTitik : public SubRenderState {
  public:
   static const String TYPE;
@@ -62,7 +64,12 @@ class RonaTitik : public SubRenderState {
     ParameterPtr rona = fs->resolveInputParameter(keluar);
     ParameterPtr warna = fs->resolveOutputParameter(Parameter::SPC_COLOR_DIFFUSE);
     if (!rona || !warna) return false;
-    fs->getStage(FFP_PS_TEXTURING - 1).mul(In(warna).xyz(), In(rona).xyz(), Out(warna).xyz());
+    ParameterPtr nyala = fs->resolveLocalParameter(GCT_FLOAT1, "nyala_rona");
+    if (!nyala) return false;
+    const auto tahap = fs->getStage(FFP_PS_TEXTURING - 1);
+    tahap.sub(In(1.0f), In(rona).w(), Out(nyala));
+    tahap.add(In(warna).xyz(), In(nyala), Out(warna).xyz());
+    tahap.mul(In(warna).xyz(), In(rona).xyz(), Out(warna).xyz());
     return true;
   }
 };

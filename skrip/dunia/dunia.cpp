@@ -247,7 +247,7 @@ void Dunia::_rata_kiri_sekarang() {
 
 // Groups batched on their own (dynamic only to keep the city's batching off them): their labels
 // merge inside them, so the batches move and hide with the group.
-constexpr std::array<std::string_view, 3> GRUP_LABEL_SENDIRI{"hall", "panji hall", "hologram"};
+constexpr std::array<std::string_view, 4> GRUP_LABEL_SENDIRI{"hall", "panji hall", "hologram", "truk_boks"};
 
 // Once the labels stand where they stay: the static ones merge into a few draws, their ranges and
 // sides then kept by the vertex program (single-sided ones are shown for it to judge).

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
+#include <memory>
+#include <string>
 
 #include "mesin/grafis/bahan.hpp"
 #include "mesin/grafis/gabungan.hpp"
@@ -272,6 +275,9 @@ void Dunia::_gabung_dalam_lantai() {
   for (std::size_t n = 0; n < TERTUTUP; ++n) {
     mesin::Simpul* g = _dalam_lantai[n];
     if (!g) continue;
+    // The storey's catalogue props (goods, furniture) in batches of their own, shown with the
+    // storey: the city's prop batching leaves the storeys alone, and one by one they cost a draw each.
+    Isi::gabung_prop(*g);
     auto gabung_ke = [&](mesin::Simpul* ke, std::size_t jenjang = 0) {
       const std::size_t sebelum = g->anak().size();
       mesin::Gabungan::gabung(*g, 0, nullptr, jenjang);
@@ -456,13 +462,57 @@ void Dunia::_pintu_otomatis() {
     _kaca({1.78f, 3.3f, 0.06f}, {0, 2.0f, 0}, false, daun);
     _kotak({0.05f, 3.3f, 0.08f}, {-0.87f * s, 2.0f, 0}, "#c3c9d6", false, 0, daun);
     _kotak({0.04f, 0.6f, 0.08f}, {-0.7f * s, 1.3f, 0.05f}, "#c3c9d6", false, 0, daun);
-    mesin::Gabungan::gabung(*daun, 0);  // a leaf slides as one: its frame is one draw
     _daun_pintu.push_back(daun);
   }
+  _satukan_daun(*gerak);
 
   _fisika->tambah_pemicu({4.0f, 2.4f, 7.0f}, {{0, 1.2f, Z_PINTU}}, [this](mesin::IdBadan badan, bool masuk) {
     _pintu_geser(badan, _daun_pintu, _sensor_pintu, masuk);
   });
+}
+
+// Both leaves' pieces drawn together, one draw per palette family (frames, glass), each piece
+// re-posed as its leaf slides; a piece of no palette family keeps its own draw.
+void Dunia::_satukan_daun(mesin::Simpul& gerak) {
+  struct Salinan {
+    mesin::InstansPalet* palet;
+    int nomor;
+    mesin::Simpul* daun;
+    Ogre::Affine3 m;  // in the leaf's frame
+  };
+  auto salinan = std::make_shared<std::vector<Salinan>>();
+  std::map<std::pair<std::string, bool>, mesin::InstansPalet*> palet;
+  for (mesin::Simpul* daun : _daun_pintu)
+    for (auto& a : daun->anak()) {
+      auto* j = dynamic_cast<mesin::Jala*>(a.get());
+      if (!j || !j->bentuk() || !j->bahan()) continue;
+      const std::string k = mesin::InstansPalet::keluarga(j->bahan());
+      if (k.empty()) continue;
+      auto*& p = palet[{k, j->bayangan()}];
+      if (!p) {
+        p = gerak.tambah<mesin::InstansPalet>();
+        p->atur_bayangan(j->bayangan());
+      }
+      const int nomor = p->tambah(j->bentuk(), j->bahan());
+      if (nomor < 0) continue;
+      salinan->push_back({p, nomor, daun, j->transform_lokal()});
+      j->atur_terlihat(false);
+    }
+  auto letak = std::make_shared<std::vector<Ogre::Vector3>>();
+  auto ikut = [salinan, letak, daun = _daun_pintu](double) {
+    std::vector<Ogre::Vector3> kini;
+    for (const mesin::Simpul* d : daun) kini.push_back(d->posisi());
+    if (kini == *letak) return;
+    *letak = std::move(kini);
+    for (const Salinan& s : *salinan) {
+      Ogre::Vector3 p, k;
+      Ogre::Quaternion q;
+      (s.daun->transform_lokal() * s.m).decomposition(p, k, q);
+      s.palet->atur(s.nomor, p, q, k);
+    }
+  };
+  ikut(0);
+  _tiap_bingkai(ikut);
 }
 
 // Leaves slide from wherever they are; a later slide overrides an earlier one still running.

@@ -23,6 +23,7 @@
 
 #include "mesin/aset/data_model.hpp"
 #include "mesin/geometri/bubut.hpp"
+#include "mesin/grafis/gabungan.hpp"
 #include "mesin/aset/model.hpp"
 #include "mesin/grafis/ikut_mata.hpp"
 #include "mesin/grafis/jala.hpp"
@@ -118,8 +119,13 @@ class Rumpun {
         bersektor ? static_cast<int>(std::floor((sudut_cincin(pos) + PI) / (2 * PI) * SEKTOR_POHON)) % SEKTOR_POHON
                   : -1;
     for (auto& bagian : b->bagian) {
-      Kelompok& k = _kelompok[{bagian.bahan->getName(), jarak, sektor < 0 ? cx : 1000000 + sektor, cz}];
+      // Materials of one texture that differ only in their glow (a kit's lamps and windows) share
+      // a mesh: the glow rides on the vertices (mesin::kunci_rona).
+      const std::string rona = mesin::kunci_rona(bagian.bahan);
+      Kelompok& k =
+          _kelompok[{rona.empty() ? bagian.bahan->getName() : rona, jarak, sektor < 0 ? cx : 1000000 + sektor, cz}];
       k.bahan = bagian.bahan;
+      k.anggota[bagian.bahan] += bagian.mesh.indeks.size();
       k.jarak = jarak;
       if (sel) k.pusat = V((static_cast<float>(cx) + 0.5f) * SEL, 0, (static_cast<float>(cz) + 0.5f) * SEL);
       // A sector's mesh sits in its middle: the nearest-first sort measures from there.
@@ -149,6 +155,15 @@ class Rumpun {
     int n = 0;
     for (auto& [kunci, k] : _kelompok) {
       if (k.mesh.indeks.empty()) continue;
+      if (k.anggota.size() > 1) {
+        // The family's material with the roughness of the member drawing the most.
+        const auto wakil = std::max_element(k.anggota.begin(), k.anggota.end(),
+                                            [](const auto& a, const auto& b) { return a.second < b.second; });
+        k.bahan = mesin::bahan_rona(wakil->first);
+        k.mesh.warna.resize(k.mesh.posisi.size(), {1, 1, 1, 1});
+      } else {
+        k.mesh.warna.clear();  // one material keeps its own
+      }
       mesin::geometri::hitung_batas(k.mesh);
       auto bentuk = mesin::bentuk::dari(std::move(k.mesh));
       auto* j = _induk.tambah<mesin::Jala>(bentuk, k.bahan);
@@ -208,6 +223,7 @@ class Rumpun {
     V pusat = V::ZERO;
     mesin::geometri::Mesh mesh;  // relative to `pusat`
     std::vector<Potong> potong;  // the nature kit's pieces, for the far levels
+    std::map<Ogre::MaterialPtr, std::size_t> anggota;  // materials drawn here, with their indices
   };
 
   // The cell's copies judged by their distance from the eye, each drawing its far form beyond.
@@ -279,6 +295,8 @@ class Rumpun {
       if (!d.tangen.empty()) d.tangen.resize(d.posisi.size(), {1, 0, 0, 1});
       if (!d.warna.empty()) d.warna.resize(d.posisi.size(), {1, 1, 1, 1});
     }
+    if (const Ogre::ColourValue w = mesin::warna_rona(b.bahan); w != Ogre::ColourValue::White)
+      d.warna.assign(d.posisi.size(), {w.r, w.g, w.b, w.a});
     mesin::ubah_data(d, Ogre::Affine3(-k.pusat, Ogre::Quaternion::IDENTITY) * t);
     mesin::geometri::tambahkan(k.mesh, std::move(d));
   }

@@ -1,6 +1,8 @@
 // The mall tower, its lift and escalators, and the atrium's wayfinding, in the whole built city:
 // piece counts per storey, the zone order, the real character body walking the escalators and
 // riding the lift, and the doors that open for the local player's body alone.
+#include <OgreMovableObject.h>
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -11,6 +13,7 @@
 
 #include "dunia_uji.hpp"
 #include "mesin/fisika/badan_karakter.hpp"
+#include "mesin/grafis/gabungan.hpp"
 
 using mesin::BadanKarakter;
 using Ogre::Vector3;
@@ -636,6 +639,34 @@ TEST(Menara, PintuGeserDipanggilLangsung) {
   d._pintu_geser(p.badan.id(), d._daun_pintu, d._sensor_pintu, false);
   p.diam(50);
   EXPECT_NEAR(x_daun(1), 0.9f, 1e-3f);
+}
+
+// The leaves are drawn together, frames in one draw and glass in another: what is drawn follows
+// the leaves, open and shut.
+float x_terjauh_daun_digambar() {
+  auto& d = *uji::kota().dunia;
+  float x = 0;
+  int n = 0;
+  for (auto& a : d._daun_pintu.at(0)->induk()->anak())
+    if (dynamic_cast<mesin::InstansPalet*>(a.get()))
+      for (auto* o : a->objek()) {
+        x = std::max(x, o->getWorldBoundingBox(true).getMaximum().x);
+        ++n;
+      }
+  EXPECT_EQ(n, 2);  // frames, glass
+  return x;
+}
+
+TEST(Menara, DaunPintuDigambarBersamaMengikutiGeser) {
+  auto& d = *uji::kota().dunia;
+  Pejalan p({0, 0.3f, 30});
+  for (bool buka : {true, false}) {
+    d._pintu_geser(p.badan.id(), d._daun_pintu, d._sensor_pintu, buka);
+    p.diam(50);
+    const float x = x_terjauh_daun_digambar();
+    if (buka) EXPECT_GT(x, 3.4f);
+    else EXPECT_LT(x, 1.9f);
+  }
 }
 
 }  // namespace

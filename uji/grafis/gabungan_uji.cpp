@@ -931,6 +931,65 @@ TEST(Gabungan, RonaPerTitikSepertiSendiri) {
   Tekstur::hapus("uji/kotak_rona");
 }
 
+// Textured pieces of one texture that differ in tint and glow, drawn as one mesh with the family's
+// material, their tint and glow on the vertices (as the kit batches of trees, props and cars draw
+// them), look as they did drawn each with its own material.
+TEST(Gabungan, NyalaRonaPerTitikSepertiSendiri) {
+  auto& j = uji::jendela();
+  auto& r = j.ruang();
+  std::vector<std::uint8_t> px(16 * 16 * 4);
+  for (int i = 0; i < 16 * 16; ++i)
+    for (int c = 0; c < 4; ++c) px[i * 4 + c] = static_cast<std::uint8_t>(c == 3 ? 255 : 60 + 50 * c + (i % 7) * 10);
+  ASSERT_TRUE(Tekstur::dari_rgba("uji/kotak_nyala_rona", 16, 16, px));
+  auto* kota = r.akar().tambah<Simpul>("kota");
+  struct Potong {
+    const char* warna;
+    float nyala;
+  };
+  constexpr Potong POTONG[] = {{"#ffffff", 0}, {"#ffffff", 1}, {"#d82429", 0.5f}, {"#2a8cd8", 0}, {"#e8c020", 0.25f}};
+  std::vector<Ogre::MaterialPtr> bahan;
+  geometri::Mesh semua;
+  for (std::size_t n = 0; n < std::size(POTONG); ++n) {
+    SpesBahan s;
+    s.albedo = warna(POTONG[n].warna);
+    s.tekstur = "uji/kotak_nyala_rona";
+    s.kekasaran = 0.7f;
+    s.nyala = POTONG[n].nyala;
+    bahan.push_back(Bahan::ambil(s));
+    EXPECT_EQ(kunci_rona(bahan.back()), kunci_rona(bahan.front()));
+    auto* k = kota->tambah<Jala>(bentuk::kotak({0.9f, 0.9f, 0.9f}), bahan.back());
+    k->atur_posisi({-2.6f + 1.3f * static_cast<float>(n), 0.45f, -1.0f});
+    k->atur_yaw(0.4f * static_cast<float>(n));
+    geometri::Mesh d = k->bentuk()->data;
+    const Ogre::ColourValue w = warna_rona(bahan.back());
+    d.warna.assign(d.posisi.size(), {w.r, w.g, w.b, w.a});
+    ubah_data(d, k->transform_lokal());
+    geometri::tambahkan(semua, std::move(d));
+  }
+  r.kamera().atur_posisi({0, 2.5f, 4});
+  r.kamera().lihat_ke({0, 0, -1});
+  uji::bingkai(2);
+  std::vector<std::uint8_t> sendiri, gabung;
+  int w = 0, h = 0;
+  ASSERT_TRUE(j.tangkap_rgb(sendiri, w, h));
+  for (auto& a : kota->anak()) a->atur_terlihat(false);
+  kota->tambah<Jala>(bentuk::dari(std::move(semua)), bahan_rona(bahan.front()));
+  uji::bingkai(2);
+  ASSERT_TRUE(j.tangkap_rgb(gabung, w, h));
+  double beda = 0;
+  std::size_t jauh = 0;
+  for (std::size_t i = 0; i < sendiri.size(); ++i) {
+    const int d = std::abs(static_cast<int>(sendiri[i]) - static_cast<int>(gabung[i]));
+    beda += d;
+    jauh += d > 8;
+  }
+  EXPECT_LT(beda / static_cast<double>(sendiri.size()), 0.5);
+  EXPECT_LE(jauh, sendiri.size() / 1000);
+  kota->hapus();
+  uji::bingkai();
+  Tekstur::hapus("uji/kotak_nyala_rona");
+}
+
 TEST(Instans, SatuGambarDenganWarnaTiapInstans) {
   auto& r = uji::jendela().ruang();
   SpesBahan s;
