@@ -278,10 +278,10 @@ class DaftarDraw : public Ogre::RenderObjectListener {
     std::string k = sumber(r);
     if (_dengan_bahan && pass && pass->getParent()) k += "  " + pass->getParent()->getParent()->getName();
     ++peta[k];
-    if (&peta == &utama) segitiga_utama[k] += segitiga(r);
+    (&peta == &utama ? segitiga_utama : segitiga_bayangan)[k] += segitiga(r);
   }
   std::map<std::string, int> utama, bayangan;
-  std::map<std::string, int> segitiga_utama;  // --daftar=5: the main pass's triangles by source
+  std::map<std::string, int> segitiga_utama, segitiga_bayangan;  // --daftar=5: the triangles by source
 
  private:
   void petakan(const mesin::Simpul& s) {
@@ -653,6 +653,7 @@ int main(int argc, char** argv) {
       cetak_daftar("main pass", daftar.utama);
       cetak_daftar("shadow pass", daftar.bayangan);
       if (d == "5" || d == "6") cetak_daftar("main pass triangles", daftar.segitiga_utama);
+      if (d == "5" || d == "6") cetak_daftar("shadow pass triangles", daftar.segitiga_bayangan);
     }
     const Ogre::Camera& k = *kamera.ogre_kamera();
     int n_batch = 0, n_label = 0;

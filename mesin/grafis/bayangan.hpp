@@ -90,6 +90,11 @@ class Kaster : public Simpul {
   std::size_t _kapasitas_titik = 0;      // of a moving caster's vertex buffer
 };
 
+// Makes a piece that casts on its own (an entity without a listener of its own) cast only where
+// its shadow can reach the view, judged as the shadow-only meshes' parts are, down to the lowest
+// floor of the world's shadow-only meshes. Every node's objects get it (`Simpul::pasang`).
+void saring_kaster(Ogre::MovableObject& o);
+
 class BayanganStatis {
  public:
   // `sel`: cell size along X and Z in metres (0: one mesh for all). `arah_matahari`: the direction
