@@ -335,7 +335,7 @@ BayanganStatis::Kunci BayanganStatis::_kunci_sel(float x, float y, float z) cons
           std::floor(y / TINGGI_SEL_BAYANGAN), 0.0f, 0.0f, 0.0f};
 }
 
-bool BayanganStatis::ambil(Jala& j, const Ogre::Affine3& ke_bingkai) {
+bool BayanganStatis::ambil(Jala& j, const Ogre::Affine3& ke_bingkai, const geometri::Mesh* kasar) {
   if (!j.bayangan() || !j.bentuk() || j.bentuk()->data.kosong() || !bahan_kaster(j.bahan())) return false;
   const auto* t = j.bahan()->getTechnique(0);
   const bool dua_sisi = t->getNumPasses() > 0 && t->getPass(0)->getCullingMode() == Ogre::CULL_NONE;
@@ -344,10 +344,10 @@ bool BayanganStatis::ambil(Jala& j, const Ogre::Affine3& ke_bingkai) {
     // Shown and hidden with the node: a caster of its own range at its place.
     const Ogre::Vector3 p = ke_akar * Ogre::Vector3::ZERO;
     const Kunci k{0, 0, p.x, p.y, p.z, j.jarak_akhir(), j.jarak_margin()};
-    _tambah(&k, j.bentuk()->data, &ke_bingkai, dua_sisi);
+    _tambah(&k, kasar ? *kasar : j.bentuk()->data, &ke_bingkai, dua_sisi);
   } else {
     // A batch may span the whole area: its faces go to the cells they lie in.
-    _tambah(nullptr, j.bentuk()->data, &ke_bingkai, dua_sisi);
+    _tambah(nullptr, kasar ? *kasar : j.bentuk()->data, &ke_bingkai, dua_sisi);
   }
   j.atur_bayangan(false);
   return true;

@@ -125,7 +125,8 @@ class BayanganStatis {
   // with a visibility range short of the reach keeps it: its caster gets the same range at the
   // same place. False,
   // and nothing changed, when the node casts nothing or its material is see-through.
-  bool ambil(Jala& j, const Ogre::Affine3& ke_akar);
+  // `kasar`: a coarser shape of the node for its shadow (same frame), in place of its own.
+  bool ambil(Jala& j, const Ogre::Affine3& ke_akar, const geometri::Mesh* kasar = nullptr);
 
   // Makes the meshes as children of a container `nama` under `akar`; gives their number. The cells
   // and the ranged nodes' casters are the parts of one mesh (a part too large for it is a mesh of

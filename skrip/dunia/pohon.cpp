@@ -88,6 +88,7 @@ constexpr float R_SEKTOR = 75.0f;  // about the middle of the ring
 // the one before it.
 constexpr auto& JENJANG_ALAM = mesin::geometri::JENJANG_SEDERHANA;
 constexpr std::size_t N_JENJANG = mesin::geometri::N_JENJANG_SEDERHANA;
+constexpr std::size_t JENJANG_KASTER = N_JENJANG - 1;  // the far level trees cast with
 constexpr float HEMAT_JENJANG_MIN = 0.1f;
 
 // Props drawn as merged meshes under `induk`: one mesh per material, visibility range and 30 m cell
@@ -142,6 +143,8 @@ class Rumpun {
       if (k.mesh.indeks.empty()) continue;
       mesin::geometri::hitung_batas(k.mesh);
       auto jenjang_k = _alam ? jenjang(k) : std::vector<std::pair<float, std::vector<std::uint32_t>>>{};
+      mesin::geometri::Mesh kaster;
+      if (_alam) kaster = bentuk_kaster(k);
       auto bentuk = mesin::bentuk::dari(std::move(k.mesh));
       if (_alam) mesin::bentuk::pasang_jenjang_indeks(bentuk, std::move(jenjang_k));
       auto* j = _induk.tambah<mesin::Jala>(bentuk, k.bahan);
@@ -149,6 +152,7 @@ class Rumpun {
       if (k.jarak > 0) j->atur_jarak(k.jarak, Isi::MARGIN_JARAK);
       // Their shadow joins the city's shadow-only meshes (made when the world is batched).
       _dunia._bayangan_statis.push_back(j);
+      if (!kaster.kosong()) _dunia._kaster_kasar[j] = std::move(kaster);
       ++n;
     }
     _kelompok.clear();
@@ -206,6 +210,19 @@ class Rumpun {
       keluar.emplace_back(d, std::move(indeks));
     }
     return keluar;
+  }
+
+  // The shape a cell casts with: its pieces at the coarsest far level. A shadow map's texel over
+  // the sun's reach is several centimetres and a crown's shadow is soft-edged, so the level drawn
+  // from 80 m (within 13 cm) casts what the whole pieces do; the shadow pass wants positions only.
+  static mesin::geometri::Mesh bentuk_kaster(const Kelompok& k) {
+    mesin::geometri::Mesh m;
+    for (const Potong& p : k.potong)
+      for (std::uint32_t i : p.bagian->indeks_jauh(JENJANG_KASTER, p.skala)) m.indeks.push_back(p.awal + i);
+    if (m.indeks.empty() || m.indeks.size() >= k.mesh.indeks.size()) return {};
+    m.posisi = k.mesh.posisi;
+    mesin::geometri::hitung_batas(m);
+    return m;
   }
 
   // A model's parts in its own frame, read once from its file; its materials are the loaded model's.
