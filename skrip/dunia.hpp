@@ -576,6 +576,8 @@ class Dunia : public mesin::Simpul {
   // Internal: batches made by an area that never move; `bangun` hands their shadow to the city's
   // shadow-only meshes, so a cell's trees and buildings cast in one draw.
   std::vector<mesin::Jala*> _bayangan_statis;
+  // Internal: coarser shapes some of them cast with instead of their own (trees: their farthest level).
+  std::map<const mesin::Jala*, mesin::geometri::Mesh> _kaster_kasar;
   // Internal: merges a group that never moves or hides (its range, if any, at least the shadow
   // reach) on its own, its shadow going to the city's shadow-only meshes while the world is built.
   void _gabung_grup(mesin::Simpul& grup);

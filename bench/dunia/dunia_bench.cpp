@@ -293,10 +293,10 @@ class DaftarDraw : public Ogre::RenderObjectListener {
       if (pass->isTransparent()) k += " (blended)";
     }
     ++peta[k];
-    if (&peta == &utama) segitiga_utama[k] += segitiga(r);
+    (&peta == &utama ? segitiga_utama : segitiga_bayangan)[k] += segitiga(r);
   }
   std::map<std::string, int> utama, bayangan;
-  std::map<std::string, int> segitiga_utama;  // --daftar=5: the main pass's triangles by source
+  std::map<std::string, int> segitiga_utama, segitiga_bayangan;  // --daftar=5: the triangles by source
 
  private:
   void petakan(const mesin::Simpul& s) {
@@ -784,6 +784,7 @@ int main(int argc, char** argv) {
       cetak_daftar("main pass", daftar.utama);
       cetak_daftar("shadow pass", daftar.bayangan);
       if (d == "5" || d == "6" || d == "8") cetak_daftar("main pass triangles", daftar.segitiga_utama);
+      if (d == "5" || d == "6") cetak_daftar("shadow pass triangles", daftar.segitiga_bayangan);
     }
     const Ogre::Camera& k = *kamera.ogre_kamera();
     int n_batch = 0, n_label = 0;

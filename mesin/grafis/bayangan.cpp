@@ -117,7 +117,33 @@ float lantai(const std::vector<Kaster::Petak>& petak) {
     if (!p.batas.isNull()) y = std::min(y, p.batas.getMinimum().y - LANTAI_BAWAH);
   return y;
 }
+
+// What every caster's shadow falls to at the lowest: the lowest static part's floor, in the
+// world (a world's casters stand on its ground), and the sun's direction; zero before any world
+// made its shadow-only meshes, and then every piece casts as OGRE finds it.
+float lantai_dunia = std::numeric_limits<float>::max();
+Ogre::Vector3 arah_dunia = Ogre::Vector3::ZERO;
+
+// A piece that casts on its own (a figure and what it wears, a door leaf, a drone) is drawn into
+// the shadow map only when its shadow can reach the view, as the shadow-only meshes are: OGRE's
+// shadow camera takes whatever lies in its box, which holds casters whose shadows fall far off.
+struct PenyaringKaster : Ogre::MovableObject::Listener {
+  bool objectRendering(const Ogre::MovableObject* o, const Ogre::Camera* cam) override {
+    Ogre::SceneManager* sm = cam->getSceneManager();
+    if (sm->_getCurrentRenderStage() != Ogre::SceneManager::IRS_RENDER_TO_TEXTURE) return true;
+    const float jangkau = sm->getShadowFarDistance();
+    const Ogre::Camera* k = Lingkungan::kamera_peta_bayangan();
+    if (jangkau <= 0 || !k || arah_dunia.isZeroLength()) return true;
+    const float lantai = std::min(lantai_dunia, o->getWorldBoundingBox(true).getMinimum().y - LANTAI_BAWAH);
+    return sapuan_terlihat(sapuan(o->getWorldBoundingBox(true), arah_dunia, jangkau, lantai), jangkau, *k);
+  }
+};
 }  // namespace
+
+void saring_kaster(Ogre::MovableObject& o) {
+  static PenyaringKaster penyaring;  // outlives every object it listens to
+  if (!o.getListener() && o.getMovableType() == "Entity") o.setListener(&penyaring);
+}
 
 // Only the shadow pass draws it, and there only what can shade the view.
 struct Kaster::Pendengar : Ogre::MovableObject::Listener {
@@ -309,7 +335,7 @@ BayanganStatis::Kunci BayanganStatis::_kunci_sel(float x, float y, float z) cons
           std::floor(y / TINGGI_SEL_BAYANGAN), 0.0f, 0.0f, 0.0f};
 }
 
-bool BayanganStatis::ambil(Jala& j, const Ogre::Affine3& ke_bingkai) {
+bool BayanganStatis::ambil(Jala& j, const Ogre::Affine3& ke_bingkai, const geometri::Mesh* kasar) {
   if (!j.bayangan() || !j.bentuk() || j.bentuk()->data.kosong() || !bahan_kaster(j.bahan())) return false;
   const auto* t = j.bahan()->getTechnique(0);
   const bool dua_sisi = t->getNumPasses() > 0 && t->getPass(0)->getCullingMode() == Ogre::CULL_NONE;
@@ -318,10 +344,10 @@ bool BayanganStatis::ambil(Jala& j, const Ogre::Affine3& ke_bingkai) {
     // Shown and hidden with the node: a caster of its own range at its place.
     const Ogre::Vector3 p = ke_akar * Ogre::Vector3::ZERO;
     const Kunci k{0, 0, p.x, p.y, p.z, j.jarak_akhir(), j.jarak_margin()};
-    _tambah(&k, j.bentuk()->data, &ke_bingkai, dua_sisi);
+    _tambah(&k, kasar ? *kasar : j.bentuk()->data, &ke_bingkai, dua_sisi);
   } else {
     // A batch may span the whole area: its faces go to the cells they lie in.
-    _tambah(nullptr, j.bentuk()->data, &ke_bingkai, dua_sisi);
+    _tambah(nullptr, kasar ? *kasar : j.bentuk()->data, &ke_bingkai, dua_sisi);
   }
   j.atur_bayangan(false);
   return true;
@@ -445,6 +471,11 @@ std::size_t BayanganStatis::pasang(Simpul& akar, const std::string& nama) {
     semua.merge(p.batas);
     petak.push_back(p);
     isi = {};
+  }
+  if (!petak.empty() && !_arah.isZeroLength()) {
+    arah_dunia = _arah;
+    const float y = (akar.transform_dunia() * Ogre::Vector3(0, lantai(petak), 0)).y;
+    lantai_dunia = std::min(lantai_dunia, y);
   }
   if (!petak.empty()) {
     const Ogre::Vector3 tengah = semua.getCenter();

@@ -90,6 +90,11 @@ class Kaster : public Simpul {
   std::size_t _kapasitas_titik = 0;      // of a moving caster's vertex buffer
 };
 
+// Makes a piece that casts on its own (an entity without a listener of its own) cast only where
+// its shadow can reach the view, judged as the shadow-only meshes' parts are, down to the lowest
+// floor of the world's shadow-only meshes. Every node's objects get it (`Simpul::pasang`).
+void saring_kaster(Ogre::MovableObject& o);
+
 class BayanganStatis {
  public:
   // `sel`: cell size along X and Z in metres (0: one mesh for all). `arah_matahari`: the direction
@@ -120,7 +125,8 @@ class BayanganStatis {
   // with a visibility range short of the reach keeps it: its caster gets the same range at the
   // same place. False,
   // and nothing changed, when the node casts nothing or its material is see-through.
-  bool ambil(Jala& j, const Ogre::Affine3& ke_akar);
+  // `kasar`: a coarser shape of the node for its shadow (same frame), in place of its own.
+  bool ambil(Jala& j, const Ogre::Affine3& ke_akar, const geometri::Mesh* kasar = nullptr);
 
   // Makes the meshes as children of a container `nama` under `akar`; gives their number. The cells
   // and the ranged nodes' casters are the parts of one mesh (a part too large for it is a mesh of

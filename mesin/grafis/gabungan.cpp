@@ -340,6 +340,20 @@ using IndeksJauh = std::array<std::vector<std::uint32_t>, geometri::N_JENJANG_SE
 // the batch's end: a nature-kit piece's simplified ones (made once per shape and scale), any
 // other's all. Nothing until a batch has its first nature-kit piece; then the pieces before it
 // take their whole lists.
+// A nature-kit shape's far levels at a scale (null for any other shape, or one whose copy `d`
+// lost vertices): scales in steps of a factor sqrt 2, each simplified for the largest of its
+// step, so a shape is simplified a few times, not once per copy, and no copy strays further.
+const IndeksJauh* jauh_sekali(const Bentuk& b, const geometri::Mesh& d, float skala,
+                              std::map<std::pair<const Bentuk*, float>, IndeksJauh>& sekali) {
+  if (!b.jauh_sederhana || b.data.kosong() || b.data.posisi.size() != d.posisi.size()) return nullptr;
+  const float langkah = std::ceil(2 * std::log2(std::max(skala, 1e-3f)));
+  auto [it, baru] = sekali.try_emplace({&b, langkah});
+  if (baru)
+    for (std::size_t l = 0; l < geometri::N_JENJANG_SEDERHANA; ++l)
+      it->second[l] = geometri::sederhanakan_dari_jauh(b.data, geometri::JENJANG_SEDERHANA[l], std::exp2(langkah / 2));
+  return &it->second;
+}
+
 template <class Isi>
 void indeks_sederhana(Isi& slot, const Bentuk& b, const geometri::Mesh& d, float skala, bool cermin,
                       std::map<std::pair<const Bentuk*, float>, IndeksJauh>& sekali) {
@@ -349,17 +363,7 @@ void indeks_sederhana(Isi& slot, const Bentuk& b, const geometri::Mesh& d, float
     for (auto& l : slot.indeks_jauh) l = slot.data.indeks;
   }
   if (!slot.sederhana) return;
-  const IndeksJauh* jauh = nullptr;
-  if (sederhana) {
-    // Scales in steps of a factor sqrt 2, each simplified for the largest of its step: a shape
-    // is simplified a few times, not once per copy, and no copy strays further.
-    const float langkah = std::ceil(2 * std::log2(std::max(skala, 1e-3f)));
-    auto [it, baru] = sekali.try_emplace({&b, langkah});
-    if (baru)
-      for (std::size_t l = 0; l < geometri::N_JENJANG_SEDERHANA; ++l)
-        it->second[l] = geometri::sederhanakan_dari_jauh(b.data, geometri::JENJANG_SEDERHANA[l], std::exp2(langkah / 2));
-    jauh = &it->second;
-  }
+  const IndeksJauh* jauh = sederhana ? jauh_sekali(b, d, skala, sekali) : nullptr;
   const auto awal = static_cast<std::uint32_t>(slot.data.posisi.size());
   for (std::size_t l = 0; l < geometri::N_JENJANG_SEDERHANA; ++l) {
     auto& ke = slot.indeks_jauh[l];
@@ -575,7 +579,22 @@ HasilGabung Gabungan::gabung(Simpul& akar, float sel, BayanganStatis* bayangan, 
       }
     const auto* pass = j->bahan()->getTechnique(0)->getPass(0);
     const bool dua_sisi = pass && pass->getCullingMode() == Ogre::CULL_NONE;
-    if (bayangan_potong[i]) kaster.tambah(palet && !salinan[JENJANG_KASTER] ? jauh[JENJANG_KASTER] : d, dua_sisi);
+    if (bayangan_potong[i]) {
+      // A nature-kit piece casts with its coarsest far level, as the trees do (within 13 cm: a
+      // shadow map's texel over the sun's reach is several centimetres).
+      const IndeksJauh* kasar = palet ? nullptr : jauh_sekali(*j->bentuk(), d, skala, sederhana_sekali);
+      if (kasar && kasar->back().size() < d.indeks.size()) {
+        geometri::Mesh k;
+        k.posisi = d.posisi;
+        k.indeks = kasar->back();
+        k.batas = d.batas;
+        if (m.linear().Determinant() < 0)  // `d` has its winding turned already; the shape's lists not
+          for (std::size_t t = 0; t + 2 < k.indeks.size(); t += 3) std::swap(k.indeks[t + 1], k.indeks[t + 2]);
+        kaster.tambah(k, dua_sisi);
+      } else {
+        kaster.tambah(palet && !salinan[JENJANG_KASTER] ? jauh[JENJANG_KASTER] : d, dua_sisi);
+      }
+    }
     // What is drawn over everything shows wherever it lies.
     if (!(sb && sb->tanpa_kedalaman)) {
       sembunyi.buang(d, static_cast<int>(i), dua_sisi);

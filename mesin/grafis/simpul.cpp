@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "mesin/grafis/bayangan.hpp"
 #include "mesin/grafis/ruang.hpp"
 
 namespace mesin {
@@ -205,6 +206,7 @@ void Simpul::pasang(Ogre::MovableObject* obj) {
   if (obj->isAttached()) obj->detachFromParent();
   _node->attachObject(obj);
   _objek.push_back(obj);
+  saring_kaster(*obj);
 }
 
 void Simpul::lepas_objek(Ogre::MovableObject* obj) {

@@ -136,10 +136,12 @@ void Dunia::bangun() {
   _hasil_gabung = mesin::Gabungan::gabung(*this, SEL_GABUNGAN, &bayangan);
   const Ogre::Affine3 ke_sini = transform_dunia().inverse();
   for (mesin::Jala* j : _bayangan_statis) {
-    bayangan.ambil(*j, ke_sini * j->transform_dunia());
+    const auto kasar = _kaster_kasar.find(j);
+    bayangan.ambil(*j, ke_sini * j->transform_dunia(), kasar != _kaster_kasar.end() ? &kasar->second : nullptr);
     mesin::bentuk::lepas_data(j->bentuk());  // drawn only from here on
   }
   _bayangan_statis.clear();
+  _kaster_kasar.clear();
   _hasil_gabung.bayangan = bayangan.pasang(*this);
   _bayangan_kota.reset();
   _hasil_gabung.potongan += prop.potongan;

@@ -22,9 +22,10 @@
 #include <vector>
 
 #include "mesin/aset/data_model.hpp"
-#include "mesin/geometri/bubut.hpp"
-#include "mesin/grafis/gabungan.hpp"
 #include "mesin/aset/model.hpp"
+#include "mesin/geometri/bubut.hpp"
+#include "mesin/geometri/sederhana.hpp"
+#include "mesin/grafis/gabungan.hpp"
 #include "mesin/grafis/ikut_mata.hpp"
 #include "mesin/grafis/jala.hpp"
 #include "mesin/grafis/ruang.hpp"
@@ -165,14 +166,20 @@ class Rumpun {
         k.mesh.warna.clear();  // one material keeps its own
       }
       mesin::geometri::hitung_batas(k.mesh);
+      mesin::geometri::Mesh kaster;
+      if (_alam && _bayangan) kaster = bentuk_kaster(k);
       auto bentuk = mesin::bentuk::dari(std::move(k.mesh));
       auto* j = _induk.tambah<mesin::Jala>(bentuk, k.bahan);
       j->atur_posisi(k.pusat);
       if (k.jarak > 0) j->atur_jarak(k.jarak, Isi::MARGIN_JARAK);
       if (_alam) ikuti_mata(k, bentuk);
       // Their shadow joins the city's shadow-only meshes (made when the world is batched).
-      if (_bayangan) _dunia._bayangan_statis.push_back(j);
-      else j->atur_bayangan(false);
+      if (_bayangan) {
+        _dunia._bayangan_statis.push_back(j);
+        if (!kaster.indeks.empty()) _dunia._kaster_kasar[j] = std::move(kaster);
+      } else {
+        j->atur_bayangan(false);
+      }
       ++n;
     }
     _kelompok.clear();
@@ -198,6 +205,21 @@ class Rumpun {
     mesin::geometri::Mesh mesh;  // in the model's frame
     mesin::geometri::Mesh jauh;  // its far form, drawn from vertices of its own after the model's
     Indeks indeks_dekat, indeks_jauh;  // into a copy's vertices (the model's, then the far form's)
+    // The model simplified for casting, by scale step, made on first use.
+    std::map<int, std::vector<std::uint32_t>> kaster;
+
+    // The triangles a copy scaled by `skala` casts with: the model as drawn from the simplifier's
+    // farthest level (within 13 cm). Scales go in steps of a factor sqrt 2, each simplified for the
+    // largest of its step, so no copy strays further.
+    const std::vector<std::uint32_t>& indeks_kaster(float skala) {
+      const int langkah = static_cast<int>(std::ceil(2 * std::log2(std::max(skala, 1e-3f))));
+      auto [it, baru] = kaster.try_emplace(langkah);
+      if (baru)
+        it->second = mesin::geometri::sederhanakan_dari_jauh(
+            mesh, mesin::geometri::JENJANG_SEDERHANA[mesin::geometri::N_JENJANG_SEDERHANA - 1],
+            std::exp2(static_cast<float>(langkah) / 2));
+      return it->second;
+    }
 
     void siapkan_jauh() {
       jauh = mesin::geometri::bentuk_bubut(mesh);
@@ -235,6 +257,19 @@ class Rumpun {
                          p.awal, p.bagian->indeks_dekat, p.bagian->indeks_jauh});
     mesin::IndeksIkutMata ikut;
     if (ikut.pasang(bentuk, std::move(salinan))) _ikut->push_back(std::move(ikut));
+  }
+
+  // The shape a cell casts with: its pieces simplified for the farthest level. A shadow map's texel
+  // over the sun's reach is several centimetres and a crown's shadow is soft-edged, so the copy drawn
+  // from 80 m casts what the whole pieces do; the shadow pass wants positions only.
+  static mesin::geometri::Mesh bentuk_kaster(const Kelompok& k) {
+    mesin::geometri::Mesh m;
+    for (const Potong& p : k.potong)
+      for (std::uint32_t i : p.bagian->indeks_kaster(p.skala)) m.indeks.push_back(p.awal + i);
+    if (m.indeks.empty() || m.indeks.size() >= k.mesh.indeks.size()) return {};
+    m.posisi = k.mesh.posisi;
+    mesin::geometri::hitung_batas(m);
+    return m;
   }
 
   // A model's parts in its own frame, read once from its file; its materials are the loaded model's.

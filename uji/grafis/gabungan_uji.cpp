@@ -498,6 +498,51 @@ TEST(Gabungan, MeshBayanganUntukKameraYangDipakai) {
   uji::bingkai();
 }
 
+// A piece casting on its own (a figure, a door leaf) is drawn into the shadow map only where its
+// shadow can fall within the view, as the shadow-only mesh's parts are.
+struct KasusSendiri {
+  const char* nama;
+  Vector3 di;
+  unsigned draw;  // of the shadow pass: the city's shadow-only mesh, and the piece where it casts
+};
+// The camera 10 m up looking level along -Z: the ground below it and the ground past the shadow
+// reach lie in OGRE's shadow camera box, yet no shadow of theirs is in view.
+const KasusSendiri KASUS_SENDIRI[] = {
+    {"di_depan", {0, 1, -20}, 2},
+    {"di_bawah_kamera", {0, 1, 0}, 1},
+    {"lewat_jangkau", {0, 1, -50}, 1},
+    {"lewat_jangkau_samping", {30, 1, -40}, 1},
+};
+class KasterSendiri : public ::testing::TestWithParam<KasusSendiri> {};
+TEST_P(KasterSendiri, DigambarBilaBayangannyaTerlihat) {
+  const KasusSendiri& k = GetParam();
+  auto& r = uji::jendela().ruang();
+  Matahari m;
+  m.pitch = Ogre::Degree(-38).valueRadians();
+  m.yaw = Ogre::Degree(-55).valueRadians();
+  m.jarak_bayangan = 45;
+  r.lingkungan().atur_matahari(m);
+  r.kamera().atur_posisi({0, 10, 10});
+  r.kamera().lihat_ke({0, 10, -30});
+  auto* kota = r.akar().tambah<Simpul>("kota");
+  kota->tambah<Jala>(bentuk::bidang(20, 20), bahan_ke(0));
+  kota->tambah<Jala>(bentuk::kotak({1, 3, 1}), bahan_ke(1))->atur_posisi({-3, 1.5f, 0});
+  Gabungan::gabung(*kota, 0);  // the city's shadow-only mesh
+  auto* sendiri = r.akar().tambah<Jala>(bentuk::kotak({1, 2, 1}), bahan_ke(2));
+  sendiri->atur_dinamis(true);
+  sendiri->atur_posisi(k.di);
+  uji::bingkai(2);
+  auto* peta = r.sm()->getShadowTexture(0)->getBuffer()->getRenderTarget();
+  EXPECT_EQ(peta->getStatistics().batchCount, k.draw) << k.nama;
+  sendiri->hapus();
+  kota->hapus();
+  m.bayangan = false;
+  r.lingkungan().atur_matahari(m);
+  uji::bingkai();
+}
+INSTANTIATE_TEST_SUITE_P(Gabungan, KasterSendiri, ::testing::ValuesIn(KASUS_SENDIRI),
+                         [](const auto& i) { return std::string(i.param.nama); });
+
 // Batched pieces look as they did alone: colours in sun and in shade, and glow.
 TEST(Gabungan, GambarSamaDenganPotonganTerpisah) {
   auto& j = uji::jendela();
