@@ -129,16 +129,20 @@ Ogre::Vector3 arah_dunia = Ogre::Vector3::ZERO;
 // shadow camera takes whatever lies in its box, which holds casters whose shadows fall far off.
 struct PenyaringKaster : Ogre::MovableObject::Listener {
   bool objectRendering(const Ogre::MovableObject* o, const Ogre::Camera* cam) override {
-    Ogre::SceneManager* sm = cam->getSceneManager();
-    if (sm->_getCurrentRenderStage() != Ogre::SceneManager::IRS_RENDER_TO_TEXTURE) return true;
-    const float jangkau = sm->getShadowFarDistance();
-    const Ogre::Camera* k = Lingkungan::kamera_peta_bayangan();
-    if (jangkau <= 0 || !k || arah_dunia.isZeroLength()) return true;
-    const float lantai = std::min(lantai_dunia, o->getWorldBoundingBox(true).getMinimum().y - LANTAI_BAWAH);
-    return sapuan_terlihat(sapuan(o->getWorldBoundingBox(true), arah_dunia, jangkau, lantai), jangkau, *k);
+    return kaster_menaungi_pandangan(*o, *cam);
   }
 };
 }  // namespace
+
+bool kaster_menaungi_pandangan(const Ogre::MovableObject& o, const Ogre::Camera& cam) {
+  Ogre::SceneManager* sm = cam.getSceneManager();
+  if (sm->_getCurrentRenderStage() != Ogre::SceneManager::IRS_RENDER_TO_TEXTURE) return true;
+  const float jangkau = sm->getShadowFarDistance();
+  const Ogre::Camera* k = Lingkungan::kamera_peta_bayangan();
+  if (jangkau <= 0 || !k || arah_dunia.isZeroLength()) return true;
+  const float lantai = std::min(lantai_dunia, o.getWorldBoundingBox(true).getMinimum().y - LANTAI_BAWAH);
+  return sapuan_terlihat(sapuan(o.getWorldBoundingBox(true), arah_dunia, jangkau, lantai), jangkau, *k);
+}
 
 void saring_kaster(Ogre::MovableObject& o) {
   static PenyaringKaster penyaring;  // outlives every object it listens to

@@ -94,6 +94,9 @@ class Kaster : public Simpul {
 // its shadow can reach the view, judged as the shadow-only meshes' parts are, down to the lowest
 // floor of the world's shadow-only meshes. Every node's objects get it (`Simpul::pasang`).
 void saring_kaster(Ogre::MovableObject& o);
+// The test itself, for an object whose listener does more (the lights' one): false only in the
+// shadow pass, for a caster whose shadow cannot fall within the view.
+bool kaster_menaungi_pandangan(const Ogre::MovableObject& o, const Ogre::Camera& cam);
 
 class BayanganStatis {
  public:

@@ -8,6 +8,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "mesin/grafis/bayangan.hpp"
 #include "mesin/grafis/jendela.hpp"
 
 namespace mesin {
@@ -177,6 +178,10 @@ class SaringKotak : public Ogre::MovableObject::Listener {
       isi.daftar.push_back(l);
     }
     return &isi.daftar;
+  }
+  // It takes the place of the shadow pass's caster test (one listener per object).
+  bool objectRendering(const Ogre::MovableObject* o, const Ogre::Camera* cam) override {
+    return kaster_menaungi_pandangan(*o, *cam);
   }
   void objectDestroyed(Ogre::MovableObject* o) override { _isian.erase(o); }
 
