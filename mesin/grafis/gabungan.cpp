@@ -14,6 +14,7 @@
 #include <string>
 #include <tuple>
 
+#include "mesin/geometri/hadap.hpp"
 #include "mesin/geometri/sederhana.hpp"
 #include "mesin/geometri/tersembunyi.hpp"
 #include "mesin/grafis/bahan.hpp"
@@ -160,6 +161,8 @@ constexpr int SISI_MIN_JAUH = 6;
 // many: every level is another vertex buffer, and below this the memory buys too few triangles.
 constexpr float HEMAT_JAUH_MIN = 0.4f;
 constexpr std::size_t HEMAT_JAUH_SEGITIGA = 15000;
+// The eye regions' levels stand past any distance a camera reaches: only pilih_wilayah picks them.
+constexpr float JARAK_WILAYAH = 1e6f;
 
 // Sides that keep a circle's polygon within `simpangan` of it (the sagitta r (1 - cos(pi/n))).
 int sisi_simpangan(float r, int sisi, float simpangan, int paling_sedikit) {
@@ -330,7 +333,8 @@ std::vector<std::pair<float, std::vector<std::uint32_t>>> jenjang_sederhana(Isi&
 
 }  // namespace
 
-HasilGabung Gabungan::gabung(Simpul& akar, float sel, BayanganStatis* bayangan, std::size_t jenjang_awal) {
+HasilGabung Gabungan::gabung(Simpul& akar, float sel, BayanganStatis* bayangan, std::size_t jenjang_awal,
+                             const std::vector<geometri::Batas>* wilayah) {
   jenjang_awal = std::min(jenjang_awal, N_JAUH);
   HasilGabung h;
   std::vector<std::pair<Jala*, Ogre::Affine3>> potong;
@@ -575,6 +579,37 @@ HasilGabung Gabungan::gabung(Simpul& akar, float sel, BayanganStatis* bayangan, 
       // One entity per material and cell, culled on its own bounds by the camera and by the
       // shadow camera (which covers only the shadow reach).
       auto jenjang_indeks = jenjang.empty() && isi.sederhana ? jenjang_sederhana(isi) : decltype(jenjang_sederhana(isi)){};
+      // Per eye region the faces it can see, where the rasteriser culls the others' backs anyway.
+      // The far copies then join the near one's vertices, after them (the regions' lists keep
+      // 16-bit indices where the near ones alone allow), each drawn whole by a level past the
+      // regions', picked by the distance to the batch's box as their own levels would be.
+      const auto* pass_batch = mat->getTechnique(0)->getPass(0);
+      const bool berwilayah = wilayah && !wilayah->empty() && jenjang_indeks.empty() && pass_batch &&
+                              pass_batch->getCullingMode() == Ogre::CULL_CLOCKWISE;
+      Berwilayah bw;
+      if (berwilayah) {
+        geometri::satukan_titik(data);
+        bw.wilayah = wilayah->size();
+        for (std::size_t w = 0; w < wilayah->size(); ++w) {
+          const auto& kotak = (*wilayah)[w];
+          const geometri::Batas lokal{kotak.min - tengah, kotak.max - tengah};
+          jenjang_indeks.emplace_back(JARAK_WILAYAH + static_cast<float>(w), geometri::segitiga_menghadap(data, lokal));
+        }
+        for (auto& [jarak, jauh] : jenjang) {
+          geometri::satukan_titik(jauh);
+          const auto awal = static_cast<std::uint32_t>(data.posisi.size());
+          auto tambah = [](auto& ke, const auto& dari) { ke.insert(ke.end(), dari.begin(), dari.end()); };
+          tambah(data.posisi, jauh.posisi);
+          tambah(data.normal, jauh.normal);
+          tambah(data.uv, jauh.uv);
+          if (!data.warna.empty()) tambah(data.warna, jauh.warna);
+          std::vector<std::uint32_t> indeks = std::move(jauh.indeks);
+          for (auto& i : indeks) i += awal;
+          bw.jauh.push_back(jarak);
+          jenjang_indeks.emplace_back(JARAK_WILAYAH + static_cast<float>(jenjang_indeks.size()), std::move(indeks));
+        }
+        jenjang.clear();
+      }
       auto b = jenjang.empty() ? bentuk::hanya_gambar(std::move(data))
                                : bentuk::hanya_gambar_berjenjang(std::move(data), std::move(jenjang));
       bentuk::pasang_jenjang_indeks(b, std::move(jenjang_indeks));
@@ -583,11 +618,32 @@ HasilGabung Gabungan::gabung(Simpul& akar, float sel, BayanganStatis* bayangan, 
       j->atur_dinamis(true);  // a batch is never batched again
       j->atur_bayangan(false);
       j->atur_nama("gabungan/" + std::to_string(nomor++));
+      if (berwilayah) {
+        bw.jala = j;
+        h.berwilayah.push_back(std::move(bw));
+      }
       ++h.kelompok;
     }
   }
   if (!bayangan) h.bayangan = kaster.pasang(akar);
   return h;
+}
+
+void Gabungan::pilih_wilayah(Berwilayah& b, int i, const Ogre::Vector3& mata) {
+  Ogre::Entity* e = b.jala ? b.jala->entitas() : nullptr;
+  if (!e || !e->getMesh()) return;
+  std::size_t tingkat = i < 0 || static_cast<std::size_t>(i) >= b.wilayah ? 0 : static_cast<std::size_t>(i) + 1;
+  if (!b.jauh.empty()) {
+    const float jarak = e->getWorldBoundingBox(true).distance(mata);
+    for (std::size_t l = 0; l < b.jauh.size(); ++l)
+      if (jarak >= b.jauh[l]) tingkat = b.wilayah + 1 + l;
+  }
+  if (tingkat >= e->getMesh()->getNumLodLevels()) tingkat = 0;
+  if (tingkat == b.tingkat) return;
+  b.tingkat = tingkat;
+  // The nearest and the coarsest level allowed, both this one.
+  const auto t = static_cast<unsigned short>(tingkat);
+  e->setMeshLodBias(1, t, t);
 }
 
 // --- Shared by Instans and InstansPalet -----------------------------------------------------
