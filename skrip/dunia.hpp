@@ -288,10 +288,11 @@ class Dunia : public mesin::Simpul {
   // backs to the eye, so the picture is the same).
   static const std::vector<mesin::geometri::Batas>& wilayah_mata();
   static constexpr std::size_t SEKTOR_LUAR = 8;
-  static constexpr std::array<float, 3> TINGGI_WILAYAH_LUAR{0, 6, 80};
+  static constexpr std::array<float, 2> TINGGI_WILAYAH_LUAR{0, 6};
   static constexpr std::size_t WILAYAH_LUAR = SEKTOR_LUAR * (TINGGI_WILAYAH_LUAR.size() - 1);
   static constexpr float R_WILAYAH_LUAR = 75.0f;
   static constexpr float R_WILAYAH_ATAP = 30.0f, TINGGI_WILAYAH_ATAP = 60.0f;
+  static constexpr float TEPI_WILAYAH = 1.0f;  // metres every box reaches past its own tiling
   // The box of `wilayah_mata` an eye (the tower's frame) stands in, inside ones first; -1: none.
   static int wilayah_dari(const Ogre::Vector3& mata);
   std::vector<mesin::Berwilayah> _berwilayah;

@@ -2,50 +2,80 @@
 
 namespace mesin::geometri {
 
-std::vector<std::uint32_t> segitiga_menghadap(const Mesh& data, const Batas& wilayah, float toleransi) {
-  std::vector<std::uint32_t> keluar;
-  keluar.reserve(data.indeks.size());
-  const Batas& w = wilayah;
+std::vector<std::vector<std::uint32_t>> segitiga_menghadap(const Mesh& data, const std::vector<Batas>& wilayah,
+                                                           float toleransi) {
+  std::vector<std::vector<std::uint32_t>> keluar(wilayah.size());
+  for (auto& k : keluar) k.reserve(data.indeks.size());
   for (std::size_t t = 0; t + 2 < data.indeks.size(); t += 3) {
     const Vek3 a = data.posisi[data.indeks[t]], b = data.posisi[data.indeks[t + 1]], c = data.posisi[data.indeks[t + 2]];
     const Vek3 n = silang(b - a, c - a);
     const float l = panjang(n);
-    bool menghadap = l <= 0;
-    // Which side of the plane a point lies on is linear in it: the box faces the front when its
-    // corner furthest along the normal does.
-    if (!menghadap) {
-      const Vek3 sudut{n.x >= 0 ? w.max.x : w.min.x, n.y >= 0 ? w.max.y : w.min.y, n.z >= 0 ? w.max.z : w.min.z};
-      menghadap = titik(sudut - a, n) > -toleransi * l;
+    const float batas = -toleransi * l;
+    for (std::size_t w = 0; w < wilayah.size(); ++w) {
+      const Batas& k = wilayah[w];
+      // Which side of the plane a point lies on is linear in it: the box faces the front when
+      // its corner furthest along the normal does.
+      const Vek3 sudut{n.x >= 0 ? k.max.x : k.min.x, n.y >= 0 ? k.max.y : k.min.y, n.z >= 0 ? k.max.z : k.min.z};
+      if (l <= 0 || titik(sudut - a, n) > batas)
+        keluar[w].insert(keluar[w].end(), {data.indeks[t], data.indeks[t + 1], data.indeks[t + 2]});
     }
-    if (menghadap) keluar.insert(keluar.end(), {data.indeks[t], data.indeks[t + 1], data.indeks[t + 2]});
   }
+  for (auto& k : keluar) k.shrink_to_fit();
   return keluar;
+}
+
+std::vector<std::uint32_t> segitiga_menghadap(const Mesh& data, const Batas& wilayah, float toleransi) {
+  return std::move(segitiga_menghadap(data, std::vector<Batas>{wilayah}, toleransi)[0]);
 }
 
 }  // namespace mesin::geometri
 
+#include <array>
 #include <cstring>
-#include <string>
 #include <unordered_map>
 
 namespace mesin::geometri {
+
+namespace {
+
+// A vertex's attributes, as stored: equal when every bit is.
+struct Titik {
+  std::array<float, 16> f{};
+  bool operator==(const Titik& o) const { return std::memcmp(f.data(), o.f.data(), sizeof f) == 0; }
+};
+
+struct HashTitik {
+  std::size_t operator()(const Titik& t) const {
+    std::uint64_t h = 1469598103934665603ull;
+    for (float v : t.f) {
+      std::uint32_t u;
+      std::memcpy(&u, &v, sizeof u);
+      h = (h ^ u) * 1099511628211ull;
+    }
+    return static_cast<std::size_t>(h);
+  }
+};
+
+}  // namespace
 
 std::size_t satukan_titik(Mesh& data) {
   const std::size_t n = data.posisi.size();
   const bool ada_normal = data.normal.size() == n, ada_uv = data.uv.size() == n, ada_warna = data.warna.size() == n,
              ada_tangen = data.tangen.size() == n;
-  std::unordered_map<std::string, std::uint32_t> nomor;
+  std::unordered_map<Titik, std::uint32_t, HashTitik> nomor;
   nomor.reserve(n);
   std::vector<std::uint32_t> ke(n);
   std::vector<std::uint32_t> simpan;  // the old index of each vertex kept
-  std::string kunci;
   for (std::size_t i = 0; i < n; ++i) {
-    kunci.assign(reinterpret_cast<const char*>(&data.posisi[i]), sizeof(Vek3));
-    if (ada_normal) kunci.append(reinterpret_cast<const char*>(&data.normal[i]), sizeof(Vek3));
-    if (ada_uv) kunci.append(reinterpret_cast<const char*>(&data.uv[i]), sizeof(Vek2));
-    if (ada_warna) kunci.append(reinterpret_cast<const char*>(&data.warna[i]), sizeof(Vek4));
-    if (ada_tangen) kunci.append(reinterpret_cast<const char*>(&data.tangen[i]), sizeof(Vek4));
-    auto [it, baru] = nomor.try_emplace(kunci, static_cast<std::uint32_t>(simpan.size()));
+    Titik t;
+    const Vek3 p = data.posisi[i];
+    t.f[0] = p.x, t.f[1] = p.y, t.f[2] = p.z;
+    if (ada_normal) t.f[3] = data.normal[i].x, t.f[4] = data.normal[i].y, t.f[5] = data.normal[i].z;
+    if (ada_uv) t.f[6] = data.uv[i].x, t.f[7] = data.uv[i].y;
+    if (ada_warna) t.f[8] = data.warna[i].x, t.f[9] = data.warna[i].y, t.f[10] = data.warna[i].z, t.f[11] = data.warna[i].w;
+    if (ada_tangen)
+      t.f[12] = data.tangen[i].x, t.f[13] = data.tangen[i].y, t.f[14] = data.tangen[i].z, t.f[15] = data.tangen[i].w;
+    auto [it, baru] = nomor.try_emplace(t, static_cast<std::uint32_t>(simpan.size()));
     if (baru) simpan.push_back(static_cast<std::uint32_t>(i));
     ke[i] = it->second;
   }

@@ -12,6 +12,9 @@ namespace mesin::geometri {
 // The index list of `data`'s triangles whose front faces some point of `wilayah` (the box's
 // corners, `toleransi` metres to spare), in their order. Degenerate triangles are kept.
 std::vector<std::uint32_t> segitiga_menghadap(const Mesh& data, const Batas& wilayah, float toleransi = 0.01f);
+// The same for many boxes at once (each triangle's plane found once): one list per box.
+std::vector<std::vector<std::uint32_t>> segitiga_menghadap(const Mesh& data, const std::vector<Batas>& wilayah,
+                                                           float toleransi = 0.01f);
 
 }  // namespace mesin::geometri
 

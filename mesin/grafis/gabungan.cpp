@@ -590,11 +590,11 @@ HasilGabung Gabungan::gabung(Simpul& akar, float sel, BayanganStatis* bayangan, 
       if (berwilayah) {
         geometri::satukan_titik(data);
         bw.wilayah = wilayah->size();
-        for (std::size_t w = 0; w < wilayah->size(); ++w) {
-          const auto& kotak = (*wilayah)[w];
-          const geometri::Batas lokal{kotak.min - tengah, kotak.max - tengah};
-          jenjang_indeks.emplace_back(JARAK_WILAYAH + static_cast<float>(w), geometri::segitiga_menghadap(data, lokal));
-        }
+        std::vector<geometri::Batas> lokal;
+        for (const auto& kotak : *wilayah) lokal.push_back({kotak.min - tengah, kotak.max - tengah});
+        auto daftar = geometri::segitiga_menghadap(data, lokal);
+        for (std::size_t w = 0; w < daftar.size(); ++w)
+          jenjang_indeks.emplace_back(JARAK_WILAYAH + static_cast<float>(w), std::move(daftar[w]));
         for (auto& [jarak, jauh] : jenjang) {
           geometri::satukan_titik(jauh);
           const auto awal = static_cast<std::uint32_t>(data.posisi.size());

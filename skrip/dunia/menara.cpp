@@ -334,7 +334,8 @@ const std::vector<mesin::geometri::Batas>& Dunia::wilayah_mata() {
   static const std::vector<mesin::geometri::Batas> semua = [] {
     std::vector<mesin::geometri::Batas> w;
     auto kotak = [&](float x0, float x1, float y0, float y1, float z0, float z1) {
-      w.push_back({{x0, y0, z0}, {x1, y1, z1}});
+      constexpr float M = TEPI_WILAYAH;
+      w.push_back({{x0 - M, y0 - M, z0 - M}, {x1 + M, y1 + M, z1 + M}});
     };
     // Outside: ring sectors from the façade out to where the far copies take over (45 m from the
     // batches' boxes), each box bounding its sector, in bands of height (from the forecourt's
@@ -371,10 +372,13 @@ const std::vector<mesin::geometri::Batas>& Dunia::wilayah_mata() {
 
 int Dunia::wilayah_dari(const Ogre::Vector3& mata) {
   const auto& w = wilayah_mata();
+  // Within the box as drawn, short of its margin: the region picked at the frame's update still
+  // holds the eye when the camera moves on before the frame is drawn.
   auto di = [&](std::size_t i) {
+    constexpr float M = TEPI_WILAYAH;
     const auto& b = w[i];
-    return mata.x >= b.min.x && mata.x <= b.max.x && mata.y >= b.min.y && mata.y <= b.max.y && mata.z >= b.min.z &&
-           mata.z <= b.max.z;
+    return mata.x >= b.min.x + M && mata.x <= b.max.x - M && mata.y >= b.min.y + M && mata.y <= b.max.y - M &&
+           mata.z >= b.min.z + M && mata.z <= b.max.z - M;
   };
   // The inside boxes are the smaller: they first.
   for (std::size_t i = WILAYAH_LUAR; i < w.size(); ++i)
