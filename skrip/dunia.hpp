@@ -283,6 +283,20 @@ class Dunia : public mesin::Simpul {
   // The sector of a point relative to the tower's axis, by its ring angle.
   static int sektor_dalam(const Ogre::Vector3& p);
   std::array<mesin::Simpul*, TERTUTUP> _dalam_dekat{}, _dalam_jauh{};
+  // Boxes in the tower's frame where the eye may stand, those outside the tower first: each of
+  // the tower's batches (and the bands') keeps per box the faces that face some point of it, and
+  // draws from the box the eye is in those alone (Gabungan's eye regions; the rest turn their
+  // backs to the eye, so the picture is the same).
+  static const std::vector<mesin::geometri::Batas>& wilayah_mata();
+  static constexpr std::size_t SEKTOR_LUAR = 8;
+  static constexpr std::array<float, 2> TINGGI_WILAYAH_LUAR{0, 6};
+  static constexpr std::size_t WILAYAH_LUAR = SEKTOR_LUAR * (TINGGI_WILAYAH_LUAR.size() - 1);
+  static constexpr float R_WILAYAH_LUAR = 75.0f;
+  static constexpr float R_WILAYAH_ATAP = 30.0f, TINGGI_WILAYAH_ATAP = 60.0f;
+  static constexpr float TEPI_WILAYAH = 1.0f;  // metres every box reaches past its own tiling
+  // The box of `wilayah_mata` an eye (the tower's frame) stands in, inside ones first; -1: none.
+  static int wilayah_dari(const Ogre::Vector3& mata);
+  std::vector<mesin::Berwilayah> _berwilayah;
   void _ke_dalam_lantai(int n, std::size_t dari);  // the store groups from child `dari` on
   void _gabung_dalam_lantai();
   void _lantai_terlihat_sekarang();
@@ -580,7 +594,7 @@ class Dunia : public mesin::Simpul {
   std::map<const mesin::Jala*, mesin::geometri::Mesh> _kaster_kasar;
   // Internal: merges a group that never moves or hides (its range, if any, at least the shadow
   // reach) on its own, its shadow going to the city's shadow-only meshes while the world is built.
-  void _gabung_grup(mesin::Simpul& grup);
+  mesin::HasilGabung _gabung_grup(mesin::Simpul& grup, const std::vector<mesin::geometri::Batas>* wilayah = nullptr);
   std::unique_ptr<mesin::BayanganStatis> _bayangan_kota;  // during `bangun` only
 };
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <tuple>
 
+#include "mesin/geometri/hadap.hpp"
 #include "mesin/geometri/sederhana.hpp"
 #include "mesin/geometri/tersembunyi.hpp"
 #include "mesin/grafis/bahan.hpp"
@@ -217,6 +218,8 @@ constexpr int SISI_MIN_JAUH = 6;
 // add vertices of their own: it is made where it draws this share fewer triangles than the level
 // before it.
 constexpr float HEMAT_JAUH_MIN = 0.1f;
+// The eye regions' levels stand past any distance a camera reaches: only pilih_wilayah picks them.
+constexpr float JARAK_WILAYAH = 1e6f;
 
 // Sides that keep a circle's polygon within `simpangan` of it (the sagitta r (1 - cos(pi/n))).
 int sisi_simpangan(float r, int sisi, float simpangan, int paling_sedikit) {
@@ -392,7 +395,39 @@ std::vector<std::pair<float, std::vector<std::uint32_t>>> jenjang_sederhana(Isi&
 
 }  // namespace
 
-HasilGabung Gabungan::gabung(Simpul& akar, float sel, BayanganStatis* bayangan, std::size_t jenjang_awal) {
+namespace {
+
+// Puts the vertices the near list draws before the far levels' own, every list following: the
+// eye regions' lists (subsets of the near one) then take 16-bit indices where the near vertices
+// alone allow, though the far levels' vertices come after each piece's.
+void dekat_dulu(geometri::Mesh& data, std::vector<std::pair<float, std::vector<std::uint32_t>>>& jenjang) {
+  constexpr auto KOSONG = std::numeric_limits<std::uint32_t>::max();
+  std::vector<std::uint32_t> baru(data.posisi.size(), KOSONG);
+  std::uint32_t n = 0;
+  for (std::uint32_t i : data.indeks)
+    if (baru[i] == KOSONG) baru[i] = n++;
+  for (auto& b : baru)
+    if (b == KOSONG) b = n++;
+  const auto susun = [&](auto& v) {
+    if (v.size() != baru.size()) return;
+    std::remove_reference_t<decltype(v)> ke(v.size());
+    for (std::size_t i = 0; i < v.size(); ++i) ke[baru[i]] = v[i];
+    v = std::move(ke);
+  };
+  susun(data.posisi);
+  susun(data.normal);
+  susun(data.uv);
+  susun(data.tangen);
+  susun(data.warna);
+  for (auto& i : data.indeks) i = baru[i];
+  for (auto& [jarak, indeks] : jenjang)
+    for (auto& i : indeks) i = baru[i];
+}
+
+}  // namespace
+
+HasilGabung Gabungan::gabung(Simpul& akar, float sel, BayanganStatis* bayangan, std::size_t jenjang_awal,
+                             const std::vector<geometri::Batas>* wilayah) {
   jenjang_awal = std::min(jenjang_awal, N_JAUH);
   HasilGabung h;
   std::vector<std::pair<Jala*, Ogre::Affine3>> potong;
@@ -681,6 +716,44 @@ HasilGabung Gabungan::gabung(Simpul& akar, float sel, BayanganStatis* bayangan, 
       }
       // One entity per material and cell, culled on its own bounds by the camera and by the
       // shadow camera (which covers only the shadow reach).
+      // Per eye region the faces it can see, where the rasteriser culls the others' backs anyway.
+      // The far levels follow the regions' lists, each drawn whole by a level past the regions',
+      // picked by the distance to the batch's box as their own levels would be (pilih_wilayah).
+      const auto* pass_batch = mat->getTechnique(0)->getPass(0);
+      const bool berwilayah = wilayah && !wilayah->empty() && !isi.sederhana && pass_batch &&
+                              pass_batch->getCullingMode() == Ogre::CULL_CLOCKWISE;
+      Berwilayah bw;
+      if (berwilayah) {
+        // Equal vertices merged first (the pieces of a palette batch share them wherever their
+        // quads meet), every list following: fewer vertices keep the regions' lists 16-bit.
+        std::vector<std::size_t> panjang{data.indeks.size()};
+        for (auto& [jarak, indeks] : jenjang_indeks) {
+          panjang.push_back(indeks.size());
+          data.indeks.insert(data.indeks.end(), indeks.begin(), indeks.end());
+        }
+        geometri::satukan_titik(data);
+        std::size_t mula = panjang[0];
+        for (std::size_t l = 0; l < jenjang_indeks.size(); ++l) {
+          auto& indeks = jenjang_indeks[l].second;
+          indeks.assign(data.indeks.begin() + static_cast<std::ptrdiff_t>(mula),
+                        data.indeks.begin() + static_cast<std::ptrdiff_t>(mula + panjang[l + 1]));
+          mula += panjang[l + 1];
+        }
+        data.indeks.resize(panjang[0]);
+        dekat_dulu(data, jenjang_indeks);
+        bw.wilayah = wilayah->size();
+        std::vector<geometri::Batas> lokal;
+        for (const auto& kotak : *wilayah) lokal.push_back({kotak.min - tengah, kotak.max - tengah});
+        auto daftar = geometri::segitiga_menghadap(data, lokal);
+        std::vector<std::pair<float, std::vector<std::uint32_t>>> semua;
+        for (std::size_t w = 0; w < daftar.size(); ++w)
+          semua.emplace_back(JARAK_WILAYAH + static_cast<float>(w), std::move(daftar[w]));
+        for (auto& [jarak, indeks] : jenjang_indeks) {
+          bw.jauh.push_back(jarak);
+          semua.emplace_back(JARAK_WILAYAH + static_cast<float>(semua.size()), std::move(indeks));
+        }
+        jenjang_indeks = std::move(semua);
+      }
       auto b = bentuk::hanya_gambar(std::move(data));
       bentuk::pasang_jenjang_indeks(b, std::move(jenjang_indeks));
       auto* j = wadah->tambah<Jala>(b, mat);
@@ -694,11 +767,32 @@ HasilGabung Gabungan::gabung(Simpul& akar, float sel, BayanganStatis* bayangan, 
             c.batch = j->nama();
             catatan->push_back(c);
           }
+      if (berwilayah) {
+        bw.jala = j;
+        h.berwilayah.push_back(std::move(bw));
+      }
       ++h.kelompok;
     }
   }
   if (!bayangan) h.bayangan = kaster.pasang(akar);
   return h;
+}
+
+void Gabungan::pilih_wilayah(Berwilayah& b, int i, const Ogre::Vector3& mata) {
+  Ogre::Entity* e = b.jala ? b.jala->entitas() : nullptr;
+  if (!e || !e->getMesh()) return;
+  std::size_t tingkat = i < 0 || static_cast<std::size_t>(i) >= b.wilayah ? 0 : static_cast<std::size_t>(i) + 1;
+  if (!b.jauh.empty()) {
+    const float jarak = e->getWorldBoundingBox(true).distance(mata);
+    for (std::size_t l = 0; l < b.jauh.size(); ++l)
+      if (jarak >= b.jauh[l]) tingkat = b.wilayah + 1 + l;
+  }
+  if (tingkat >= e->getMesh()->getNumLodLevels()) tingkat = 0;
+  if (tingkat == b.tingkat) return;
+  b.tingkat = tingkat;
+  // The nearest and the coarsest level allowed, both this one.
+  const auto t = static_cast<unsigned short>(tingkat);
+  e->setMeshLodBias(1, t, t);
 }
 
 // --- Shared by Instans and InstansPalet -----------------------------------------------------

@@ -19,10 +19,19 @@
 
 namespace mesin {
 
+// A batch with a list per eye region (`wilayah` of Gabungan::gabung).
+struct Berwilayah {
+  Jala* jala = nullptr;
+  std::size_t wilayah = 0;  // index levels 1..wilayah: the regions'
+  std::vector<float> jauh;  // then one per far copy, drawn past this distance from the box
+  std::size_t tingkat = static_cast<std::size_t>(-1);  // the level drawn now
+};
+
 struct HasilGabung {
   std::size_t potongan = 0;  // pieces merged
   std::size_t kelompok = 0;  // draws they became (material family x cell)
   std::size_t bayangan = 0;  // shadow-only meshes drawing the casting pieces' shadow
+  std::vector<Berwilayah> berwilayah;
 };
 
 // Cell size for a city: the camera and the 45 m shadow reach cull whole cells. With the glow on
@@ -49,8 +58,15 @@ class Gabungan {
   // `jenjang_awal` > 0: a set only drawn from afar (past the distance of far level `jenjang_awal`, 1 for
   // the 1 cm copies drawn past 7.5 m, 2 for the 3 cm ones past 22.5 m): the round shapes take that
   // level's copies as their own, with only the coarser levels beyond.
+  // `wilayah`: boxes in `akar`'s frame where the eye may stand; every one-sided batch without
+  // simplified levels gets, per box, the list of its triangles that face some point of it, as its
+  // index levels 1.. (level 0 keeps them all), its far levels after them;
+  // pilih_wilayah picks the level.
   static HasilGabung gabung(Simpul& akar, float sel = SEL_GABUNGAN_KOTA, BayanganStatis* bayangan = nullptr,
-                            std::size_t jenjang_awal = 0);
+                            std::size_t jenjang_awal = 0, const std::vector<geometri::Batas>* wilayah = nullptr);
+  // Draws a batch of `berwilayah` from the list of region `i` (a box the eye is in; -1: none), or
+  // from a far copy once the eye (world frame) is past its distance from the batch's box.
+  static void pilih_wilayah(Berwilayah& batch, int i, const Ogre::Vector3& mata);
   // Marks a piece as drawn by a batch made elsewhere (the catalogue props' batches): it is left
   // out of the drawn graph as the pieces merged here are. `ya` false: a piece merged already
   // goes into a second set of batches (drawn in other views than the first).

@@ -1,5 +1,7 @@
 #include "mesin/grafis/jala.hpp"
 
+#include <algorithm>
+
 #include <Ogre.h>
 #include <OgreDistanceLodStrategy.h>
 
@@ -213,12 +215,13 @@ void pasang_jenjang_indeks(const BentukPtr& b, std::vector<std::pair<float, std:
   Ogre::Mesh& mesh = *b->mesh;
   Ogre::SubMesh* sub = mesh.getSubMesh(0);
   if (!sub->vertexData) return;
-  const bool besar = sub->vertexData->vertexCount > 65535;
   mesh._setLodInfo(static_cast<unsigned short>(jauh.size() + 1));
   auto& hbm = Ogre::HardwareBufferManager::getSingleton();
   for (std::size_t i = 0; i < jauh.size(); ++i) {
     auto& [jarak, indeks] = jauh[i];
     if (indeks.size() < 3) indeks.assign(3, 0);
+    // Per list: one that reaches only the first vertices keeps 16-bit indices.
+    const bool besar = *std::max_element(indeks.begin(), indeks.end()) > 65535;
     auto* data = OGRE_NEW Ogre::IndexData();
     data->indexBuffer =
         hbm.createIndexBuffer(besar ? Ogre::HardwareIndexBuffer::IT_32BIT : Ogre::HardwareIndexBuffer::IT_16BIT,

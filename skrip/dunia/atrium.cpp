@@ -325,7 +325,8 @@ void Dunia::_banner_masuk() {
     _ke_menara(_awal_pintu);
     menara::tanpa_bayangan(*_menara, 1.0f);
     _gabung_dalam_lantai();
-    _gabung_grup(*_menara);
+    const auto h = _gabung_grup(*_menara, &wilayah_mata());
+    _berwilayah.insert(_berwilayah.end(), h.berwilayah.begin(), h.berwilayah.end());
   }
   _daftar_label_satu_sisi();
 }

@@ -152,14 +152,12 @@ void Dunia::bangun() {
   mesin::Sistem::lepas_memori_bebas();
 }
 
-void Dunia::_gabung_grup(mesin::Simpul& grup) {
-  if (!_bayangan_kota) {
-    mesin::Gabungan::gabung(grup, 0);
-    return;
-  }
+mesin::HasilGabung Dunia::_gabung_grup(mesin::Simpul& grup, const std::vector<mesin::geometri::Batas>* wilayah) {
+  if (!_bayangan_kota) return mesin::Gabungan::gabung(grup, 0, nullptr, 0, wilayah);
   _bayangan_kota->atur_bingkai(transform_dunia().inverse() * grup.transform_dunia());
-  mesin::Gabungan::gabung(grup, 0, _bayangan_kota.get());
+  auto h = mesin::Gabungan::gabung(grup, 0, _bayangan_kota.get(), 0, wilayah);
   _bayangan_kota->atur_bingkai(Ogre::Affine3::IDENTITY);
+  return h;
 }
 
 void Dunia::_tiap_bingkai(std::function<void(double)> fn) { _gerak.push_back(std::move(fn)); }

@@ -266,7 +266,11 @@ void Dunia::_gabung_dalam_lantai() {
     if (lantai.empty()) continue;
     auto* pita = _dalam_pita[b] = _menara->tambah<mesin::Simpul>("dalam_pita");
     for (mesin::Simpul* g : lantai) g->pindah_ke(*pita);
-    mesin::Gabungan::gabung(*pita, 0, nullptr, JENJANG_PITA_DALAM);
+    // Drawn from outside alone: the outside boxes.
+    static const std::vector<mesin::geometri::Batas> luar(wilayah_mata().begin(),
+                                                          wilayah_mata().begin() + WILAYAH_LUAR);
+    const auto h = mesin::Gabungan::gabung(*pita, 0, nullptr, JENJANG_PITA_DALAM, &luar);
+    _berwilayah.insert(_berwilayah.end(), h.berwilayah.begin(), h.berwilayah.end());
     for (mesin::Simpul* g : lantai) g->pindah_ke(*_menara);
     pita->atur_dinamis(true);
   }
@@ -309,6 +313,8 @@ void Dunia::_lantai_terlihat_sekarang() {
                                                    : ruang().kamera().posisi_dunia();
   const bool luar = di_luar_menara(mata);
   const auto terlihat = lantai_terlihat(mata);
+  const int w = wilayah_dari(_menara ? _menara->transform_dunia().inverse() * mata : mata);
+  for (auto& b : _berwilayah) mesin::Gabungan::pilih_wilayah(b, w, mata);
   for (mesin::Simpul* p : _dalam_pita)
     if (p && p->terlihat() != luar) p->atur_terlihat(luar);
   // The sky lounges' furniture stands in slot 0 of its storeys, seen through the same sightlines
@@ -325,6 +331,64 @@ void Dunia::_lantai_terlihat_sekarang() {
     if (_dalam_dekat[n] && _dalam_dekat[n]->terlihat() != dekat) _dalam_dekat[n]->atur_terlihat(dekat);
     if (_dalam_jauh[n] && _dalam_jauh[n]->terlihat() == dekat) _dalam_jauh[n]->atur_terlihat(!dekat);
   }
+}
+
+const std::vector<mesin::geometri::Batas>& Dunia::wilayah_mata() {
+  static const std::vector<mesin::geometri::Batas> semua = [] {
+    std::vector<mesin::geometri::Batas> w;
+    auto kotak = [&](float x0, float x1, float y0, float y1, float z0, float z1) {
+      constexpr float M = TEPI_WILAYAH;
+      w.push_back({{x0 - M, y0 - M, z0 - M}, {x1 + M, y1 + M, z1 + M}});
+    };
+    // Outside: ring sectors from the façade out to where the far copies take over (45 m from the
+    // batches' boxes), each box bounding its sector, in bands of height (from the forecourt's
+    // eyes the tops of the storeys' pieces face away).
+    for (std::size_t k = 0; k < SEKTOR_LUAR; ++k) {
+      const float a0 = 2 * PI * static_cast<float>(k) / SEKTOR_LUAR, a1 = 2 * PI * static_cast<float>(k + 1) / SEKTOR_LUAR;
+      float x0 = 1e9f, x1 = -1e9f, z0 = 1e9f, z1 = -1e9f;
+      auto tambah_titik = [&](float r, float a) {
+        x0 = std::min(x0, r * std::cos(a));
+        x1 = std::max(x1, r * std::cos(a));
+        z0 = std::min(z0, r * std::sin(a));
+        z1 = std::max(z1, r * std::sin(a));
+      };
+      for (float r : {R_GEDUNG, R_WILAYAH_LUAR})
+        for (float a : {a0, a1}) tambah_titik(r, a);
+      for (int q = 0; q <= 4; ++q)
+        if (const float a = PI / 2 * static_cast<float>(q); a > a0 && a < a1) tambah_titik(R_WILAYAH_LUAR, a);
+      for (std::size_t t = 0; t + 1 < TINGGI_WILAYAH_LUAR.size(); ++t)
+        kotak(x0, x1, TINGGI_WILAYAH_LUAR[t], TINGGI_WILAYAH_LUAR[t + 1], z0, z1);
+    }
+    // Inside: each storey's halves, the entrance's and the other; over the roof, out to where the
+    // skylight still shows the storeys.
+    for (int n = 0; n < TERTUTUP; ++n) {
+      const float y0 = TINGGI_LANTAI * static_cast<float>(n);
+      kotak(-R_GEDUNG, R_GEDUNG, y0, y0 + TINGGI_LANTAI, 0, R_GEDUNG);
+      kotak(-R_GEDUNG, R_GEDUNG, y0, y0 + TINGGI_LANTAI, -R_GEDUNG, 0);
+    }
+    const float atap = TINGGI_LANTAI * static_cast<float>(TERTUTUP);
+    kotak(-R_WILAYAH_ATAP, R_WILAYAH_ATAP, atap, TINGGI_WILAYAH_ATAP, -R_WILAYAH_ATAP, R_WILAYAH_ATAP);
+    return w;
+  }();
+  return semua;
+}
+
+int Dunia::wilayah_dari(const Ogre::Vector3& mata) {
+  const auto& w = wilayah_mata();
+  // Within the box as drawn, short of its margin: the region picked at the frame's update still
+  // holds the eye when the camera moves on before the frame is drawn.
+  auto di = [&](std::size_t i) {
+    constexpr float M = TEPI_WILAYAH;
+    const auto& b = w[i];
+    return mata.x >= b.min.x + M && mata.x <= b.max.x - M && mata.y >= b.min.y + M && mata.y <= b.max.y - M &&
+           mata.z >= b.min.z + M && mata.z <= b.max.z - M;
+  };
+  // The inside boxes are the smaller: they first.
+  for (std::size_t i = WILAYAH_LUAR; i < w.size(); ++i)
+    if (di(i)) return static_cast<int>(i);
+  for (std::size_t i = 0; i < WILAYAH_LUAR; ++i)
+    if (di(i)) return static_cast<int>(i);
+  return -1;
 }
 
 bool Dunia::kecil_dalam(const mesin::Jala& j, float diagonal) {

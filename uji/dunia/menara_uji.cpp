@@ -331,6 +331,40 @@ TEST(Menara, SektorDalamMenurutSudut) {
   }
 }
 
+// The eye's region for the tower's batches: a box that holds the eye with its margin to spare,
+// inside the tower one of the storey's own, outside one of the sectors' while the far copies do
+// not yet take over, none farther out.
+struct KasusWilayah {
+  const char* nama;
+  Vector3 mata;
+  int jenis;  // 1: inside or over the roof, 0: outside, -1: none
+};
+
+class WilayahUji : public ::testing::TestWithParam<KasusWilayah> {};
+
+TEST_P(WilayahUji, KotakMemuatMata) {
+  const auto& k = GetParam();
+  const int w = Dunia::wilayah_dari(k.mata);
+  const int jenis = w < 0 ? -1 : static_cast<std::size_t>(w) >= Dunia::WILAYAH_LUAR ? 1 : 0;
+  ASSERT_EQ(jenis, k.jenis) << k.nama;
+  if (w < 0) return;
+  const auto& b = Dunia::wilayah_mata()[static_cast<std::size_t>(w)];
+  const float m = Dunia::TEPI_WILAYAH;
+  EXPECT_TRUE(k.mata.x >= b.min.x + m && k.mata.x <= b.max.x - m && k.mata.y >= b.min.y + m &&
+              k.mata.y <= b.max.y - m && k.mata.z >= b.min.z + m && k.mata.z <= b.max.z - m)
+      << k.nama;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Menara, WilayahUji,
+    ::testing::Values(KasusWilayah{"poros_gf", {0, 1.7f, 0}, 1}, KasusWilayah{"koridor_l4", {0, 18.6f, 11.2f}, 1},
+                      KasusWilayah{"toko_l1", {-9.8f, 6.0f, -2.8f}, 1},
+                      KasusWilayah{"dek_atap", {2.7f, 33.8f, 15.3f}, 1},
+                      KasusWilayah{"pelataran", {1.5f, 1.6f, 29.5f}, 0}, KasusWilayah{"depan_gedung", {8, 4.5f, 44}, 0},
+                      KasusWilayah{"belakang_rendah", {-30, 2, -52}, 0}, KasusWilayah{"tinggi_di_luar", {30, 26, 52}, -1},
+                      KasusWilayah{"jauh", {200, 10, 0}, -1}, KasusWilayah{"jauh_di_atas", {0, 120, 0}, -1}),
+    [](const auto& i) { return std::string(i.param.nama); });
+
 TEST(Menara, SudutSlot) {
   const float harap[] = {90, 126, 162, 198, 234, 270, 306, 342, 378, 414};
   for (int i = 0; i < 10; ++i) EXPECT_NEAR(Dunia::_sudut_slot(i), harap[i] * PI / 180, 1e-5f) << i;
