@@ -33,6 +33,7 @@ Ogre::Vector3 skala_dari(const Ogre::Affine3& m) { return {m.linear().GetColumn(
 // How far a camera moves before a cell chooses its labels again; each label is chosen with this
 // much to spare, so whatever the vertex program shows in between is among them.
 constexpr float LANGKAH_PILIH = 4.0f;
+constexpr float LANGKAH_SUDUT = 10.0f * 3.14159265f / 180.0f;  // and turns
 constexpr float BALIK_SISI = -0.05f;  // the vertex program's cut for single-sided labels
 
 template <class T>
@@ -82,7 +83,15 @@ struct KelompokLabel::Pendengar : Ogre::MovableObject::Listener {
   bool objectRendering(const Ogre::MovableObject* o, const Ogre::Camera* cam) override {
     const Ogre::Node* n = o->getParentNode();
     if (!n) return true;
-    return kelompok->_pilih(n->_getFullTransform().inverse() * cam->getDerivedPosition());
+    const Ogre::Affine3 ke = n->_getFullTransform().inverse();
+    // A cone holding the view's frustum (about its corners); all round for other projections.
+    float kerucut = 3.14159265f;
+    if (cam->getProjectionType() == Ogre::PT_PERSPECTIVE) {
+      const float ty = std::tan(cam->getFOVy().valueRadians() / 2), tx = ty * cam->getAspectRatio();
+      kerucut = std::atan(std::sqrt(tx * tx + ty * ty));
+    }
+    return kelompok->_pilih(ke * cam->getDerivedPosition(),
+                            (ke.linear() * cam->getDerivedDirection()).normalisedCopy(), kerucut);
   }
 };
 
@@ -168,11 +177,16 @@ void KelompokLabel::bangun_mesh() {
       }
       ada = true;
       const auto awal = static_cast<std::uint32_t>(_mesh->getCurrentVertexCount());
-      atlas::tulis(*_mesh, quad, h, tempat[n], kotak);
+      AxisAlignedBox kotak_label;
+      atlas::tulis(*_mesh, quad, h, tempat[n], kotak_label);
+      kotak.merge(kotak_label);
       const atlas::Penempatan& p = tempat[n];
       const Vector3 normal =
           p.hadap == Hadap::tetap && p.satu_sisi ? (p.ke_mesh.linear() * Vector3::UNIT_Z).normalisedCopy() : Vector3::ZERO;
-      _potongan.back().push_back({p.ke_mesh * Vector3::ZERO, normal, p.jarak, awal,
+      const bool ada_kotak = !kotak_label.isNull();
+      _potongan.back().push_back({p.ke_mesh * Vector3::ZERO, normal, p.jarak,
+                                  ada_kotak ? kotak_label.getCenter() : p.ke_mesh * Vector3::ZERO,
+                                  ada_kotak ? kotak_label.getHalfSize().length() : 0, awal,
                                   static_cast<std::uint32_t>(_mesh->getCurrentVertexCount()) - awal});
     }
     if (ada) {
@@ -195,10 +209,14 @@ std::size_t KelompokLabel::segitiga_terpilih() const {
   return n;
 }
 
-bool KelompokLabel::_pilih(const Ogre::Vector3& mata) {
-  if (_terpilih && mata.squaredDistance(_mata_pilih) <= LANGKAH_PILIH * LANGKAH_PILIH) return _ada;
+bool KelompokLabel::_pilih(const Ogre::Vector3& mata, const Ogre::Vector3& arah, float kerucut) {
+  if (_terpilih && mata.squaredDistance(_mata_pilih) <= LANGKAH_PILIH * LANGKAH_PILIH &&
+      arah.dotProduct(_arah_pilih) >= std::cos(LANGKAH_SUDUT) && kerucut == _kerucut_pilih)
+    return _ada;
   _terpilih = true;
   _mata_pilih = mata;
+  _arah_pilih = arah;
+  _kerucut_pilih = kerucut;
   _ada = false;
   const auto& bagian = _mesh->getSections();
   std::vector<std::uint32_t> indeks;
@@ -208,6 +226,14 @@ bool KelompokLabel::_pilih(const Ogre::Vector3& mata) {
       const Ogre::Vector3 ke = mata - p.jangkar;
       if (p.jarak > 0 && ke.length() > p.jarak + LANGKAH_PILIH) continue;
       if (p.normal != Ogre::Vector3::ZERO && ke.dotProduct(p.normal) <= BALIK_SISI - LANGKAH_PILIH) continue;
+      // In view from any eye within the step and any turn within its angle: the cone widened by
+      // both, and by how wide the label looks from here.
+      const Ogre::Vector3 ke_label = p.tengah - mata;
+      const float d = ke_label.length(), dekat = p.jari + LANGKAH_PILIH;
+      if (d > dekat) {
+        const float sudut = std::acos(std::clamp(ke_label.dotProduct(arah) / d, -1.0f, 1.0f));
+        if (sudut > kerucut + LANGKAH_SUDUT + std::asin(dekat / d)) continue;
+      }
       // As ManualObject::quad wrote them.
       for (std::uint32_t b = p.titik_awal; b + 4 <= p.titik_awal + p.titik; b += 4)
         indeks.insert(indeks.end(), {b, b + 1, b + 2, b + 2, b + 3, b});

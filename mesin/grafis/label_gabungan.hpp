@@ -40,8 +40,9 @@ HasilGabungLabel gabung_label(Simpul& akar, float sel = SEL_LABEL);
 
 // One cell's merged labels, a child of the node they were merged under. It rebuilds its mesh (no
 // rasterising, quads only) in the frame after one of its labels left or was freed. Each camera
-// that draws it submits only the labels the vertex program could show from near where it stands
-// (in range, on their face's side): the index lists are rewritten once it has moved a few metres.
+// that draws it submits only the labels it could show from near where it stands and looks (in
+// range, on their face's side, in a cone about its view): the index lists are rewritten once it
+// has moved a few metres or turned a few degrees.
 class KelompokLabel : public Simpul {
  public:
   // A batch at `pos` in its parent's space (its mesh is placed around it).
@@ -64,10 +65,13 @@ class KelompokLabel : public Simpul {
   struct Potongan {
     Ogre::Vector3 jangkar, normal;  // in the mesh's space; normal zero for none
     float jarak;                    // 0: always
+    Ogre::Vector3 tengah;           // of a sphere holding its quads, however they turn
+    float jari;
     std::uint32_t titik_awal, titik;
   };
   struct Pendengar;
-  bool _pilih(const Ogre::Vector3& mata);
+  // `arah` the view's direction, `kerucut` the half angle of a cone holding the view (radians).
+  bool _pilih(const Ogre::Vector3& mata, const Ogre::Vector3& arah, float kerucut);
   std::vector<Isi> _label;
   Ogre::ManualObject* _mesh = nullptr;
   std::size_t _draw = 0;
@@ -75,6 +79,8 @@ class KelompokLabel : public Simpul {
   std::vector<std::vector<Potongan>> _potongan;  // per section
   std::unique_ptr<Pendengar> _pendengar;
   Ogre::Vector3 _mata_pilih;  // where the lists were last chosen for (in the mesh's space)
+  Ogre::Vector3 _arah_pilih;
+  float _kerucut_pilih = 0;
   bool _terpilih = false;
   bool _ada = false;  // the chosen lists hold a triangle
 };

@@ -270,6 +270,7 @@ TEST(LabelAtlas, GabunganDisaringJarakDanSisi) {
       {"hadap kamera, dari samping", {3, 0, 20}, {0, 0, 20}, true, 1},
       {"hadap kamera, jauh", {0, 0, 36}, {0, 0, 20}, false, 1},
       {"di tengah keduanya", {0, 0, 0}, {0, 0, 20}, false, 0},
+      {"dalam jangkau, di belakang mata", {0, 0, -10}, {0, 0, 0}, false, 0},
       {"kembali dekat", {0, 0, -17}, {0, 0, -20}, true, 1},
   };
   for (const auto& k : kasus) {
