@@ -6,9 +6,11 @@
 // every frame from the coin figures: three draws for all of them. A figure stays an empty node
 // that the controller hides when the coin is taken; a hidden figure's coin collapses to a point.
 // Each camera that draws them is handed a triangle list chosen for where it stands: a coin far
-// off as a simplified copy (mesin/geometri/sederhana.hpp), a taken coin not at all.
+// off as a simplified copy (mesin/geometri/sederhana.hpp), a taken coin or one out of view not
+// at all.
 #include <Ogre.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -51,6 +53,7 @@ constexpr float HURUF_MIRING = 0.055f;  // horizontal width of the diagonal stro
 // How far a camera moves before the coins' lists are chosen again (each coin's level chosen with
 // this much to spare, so none is coarser than its distance allows in between).
 constexpr float LANGKAH_PILIH = 4.0f;
+constexpr float LANGKAH_SUDUT = 10.0f * PI / 180.0f;  // and turns
 constexpr int KOIN_CINCIN = 12;
 constexpr float R_CINCIN_KOIN = 31.0f, SUDUT_CINCIN_KOIN = 0.26f;
 constexpr float R_KORIDOR_KOIN = 10.6f, SUDUT_LANTAI_AWAL = 160.0f, SUDUT_LANTAI_LANGKAH = 47.0f;
@@ -236,15 +239,28 @@ class Dunia::KoinPutar : public mesin::Simpul {
     KoinPutar* koin = nullptr;
     bool objectRendering(const Ogre::MovableObject* o, const Ogre::Camera* cam) override {
       const Ogre::Node* n = o->getParentNode();
-      return !n || koin->_pilih(n->_getFullTransform().inverse() * cam->getDerivedPosition());
+      if (!n) return true;
+      const Ogre::Affine3 ke = n->_getFullTransform().inverse();
+      // A cone holding the view's frustum (about its corners); all round for other projections.
+      float kerucut = PI;
+      if (cam->getProjectionType() == Ogre::PT_PERSPECTIVE) {
+        const float ty = std::tan(cam->getFOVy().valueRadians() / 2), tx = ty * cam->getAspectRatio();
+        kerucut = std::atan(std::sqrt(tx * tx + ty * ty));
+      }
+      return koin->_pilih(ke * cam->getDerivedPosition(), (ke.linear() * cam->getDerivedDirection()).normalisedCopy(),
+                          kerucut);
     }
   };
 
   // Each coin's triangles for an eye at `mata` (in this node's space); false when none is left.
-  bool _pilih(const Ogre::Vector3& mata) {
-    if (_terpilih && mata.squaredDistance(_mata_pilih) <= LANGKAH_PILIH * LANGKAH_PILIH) return _ada;
+  bool _pilih(const Ogre::Vector3& mata, const Ogre::Vector3& arah, float kerucut) {
+    if (_terpilih && mata.squaredDistance(_mata_pilih) <= LANGKAH_PILIH * LANGKAH_PILIH &&
+        arah.dotProduct(_arah_pilih) >= std::cos(LANGKAH_SUDUT) && kerucut == _kerucut_pilih)
+      return _ada;
     _terpilih = true;
     _mata_pilih = mata;
+    _arah_pilih = arah;
+    _kerucut_pilih = kerucut;
     _ada = false;
     std::vector<std::uint16_t> idx;
     for (std::size_t b = 0; b < _bagian.size() && b < _mesh->getNumSubMeshes(); ++b) {
@@ -252,7 +268,13 @@ class Dunia::KoinPutar : public mesin::Simpul {
       idx.clear();
       for (std::size_t k = 0; k < _figur.size(); ++k) {
         if (!_figur[k]->terlihat()) continue;
-        const float jarak = mata.distance(_figur[k]->posisi()) - R_LUAR - LANGKAH_PILIH;
+        // In view from any eye within the step and any turn within its angle.
+        const Ogre::Vector3 ke_koin = _figur[k]->posisi() - mata;
+        const float d = ke_koin.length(), dekat = R_LUAR + LANGKAH_PILIH;
+        if (d > dekat &&
+            std::acos(std::clamp(ke_koin.dotProduct(arah) / d, -1.0f, 1.0f)) > kerucut + LANGKAH_SUDUT + std::asin(dekat / d))
+          continue;
+        const float jarak = d - dekat;
         const std::vector<std::uint32_t>* daftar = &satu.indeks;
         for (std::size_t l = 0; l < mesin::geometri::N_JENJANG_SEDERHANA; ++l)
           if (jarak >= mesin::geometri::JENJANG_SEDERHANA[l]) daftar = &_jauh[b][l];
@@ -270,7 +292,8 @@ class Dunia::KoinPutar : public mesin::Simpul {
   std::vector<Ogre::Vector2> _uv;  // per material: its palette texel and glow
   std::vector<std::array<std::vector<std::uint32_t>, mesin::geometri::N_JENJANG_SEDERHANA>> _jauh;  // per part
   Pendengar _pendengar;
-  Ogre::Vector3 _mata_pilih;
+  Ogre::Vector3 _mata_pilih, _arah_pilih;
+  float _kerucut_pilih = 0;
   bool _terpilih = false, _ada = false;
   std::vector<Mesh> _bagian;
   std::vector<mesin::Simpul*> _figur;
