@@ -8,6 +8,7 @@
 #include <OgreTechnique.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -15,6 +16,7 @@
 #include <unordered_map>
 
 #include "mesin/aset/jalur_aset.hpp"
+#include "mesin/geometri/sederhana.hpp"
 #include "mesin/grafis/bahan.hpp"
 #include "mesin/grafis/bayangan.hpp"
 #include "mesin/grafis/gabungan.hpp"
@@ -337,12 +339,61 @@ struct KunciProp {
   }
 };
 
+// Far levels of catalogue props, in metres from a batch's bounds; each within about a pixel
+// (sederhana.hpp). Nearer than 20 m a pixel is under 2% of nearly every prop: nothing to gain.
+constexpr float JENJANG_PROP[] = {20.0f, 40.0f, 80.0f};
+constexpr std::size_t N_JENJANG_PROP = std::size(JENJANG_PROP);
+using IndeksJauh = std::array<std::vector<std::uint32_t>, N_JENJANG_PROP>;
+
 struct IsiProp {
   Ogre::MaterialPtr bahan;
   std::map<Ogre::MaterialPtr, std::size_t> anggota;  // materials of one glow family, with their indices
   geometri::Mesh data;
   geometri::Mesh kaster;  // the casting pieces, for the shadow-only meshes
+  IndeksJauh indeks_jauh;  // the far levels' triangles into `data`
 };
+
+// Far levels of one catalogue part at one scale step, made once for all its copies.
+using JauhBagian = std::map<std::pair<const mesin::DataPrimitif*, float>, IndeksJauh>;
+
+// A part's far levels appended to a batch's, as `d` goes in at `awal`: the simplified lists of its
+// kind (scales in steps of a factor sqrt 2, each simplified for the largest of its step, as the
+// city's batches do).
+void tambah_jauh(IsiProp& isi, const mesin::DataPrimitif& asli, const geometri::Mesh& d, const Ogre::Affine3& m,
+                 std::uint32_t awal, JauhBagian& sekali) {
+  const Ogre::Matrix3 lin = m.linear();
+  const float skala = std::max({lin.GetColumn(0).length(), lin.GetColumn(1).length(), lin.GetColumn(2).length()});
+  const float langkah = std::ceil(2 * std::log2(std::max(skala, 1e-3f)));
+  auto [it, baru] = sekali.try_emplace({&asli, langkah});
+  if (baru) {
+    const geometri::Mesh model = Isi::data_bagian(asli);
+    for (std::size_t l = 0; l < N_JENJANG_PROP; ++l)
+      it->second[l] = geometri::sederhanakan_dari_jauh(model, JENJANG_PROP[l], std::exp2(langkah / 2));
+  }
+  const bool cermin = lin.Determinant() < 0;  // `d` has its winding turned already; the lists not
+  for (std::size_t l = 0; l < N_JENJANG_PROP; ++l) {
+    const auto& dari = it->second[l].size() <= d.indeks.size() ? it->second[l] : d.indeks;
+    auto& ke = isi.indeks_jauh[l];
+    const std::size_t mula = ke.size();
+    for (std::uint32_t i : dari) ke.push_back(awal + i);
+    if (cermin && &dari != &d.indeks)
+      for (std::size_t t = mula; t + 2 < ke.size(); t += 3) std::swap(ke[t + 1], ke[t + 2]);
+  }
+}
+
+// The far levels worth their indices: each draws a tenth fewer triangles than the one before.
+std::vector<std::pair<float, std::vector<std::uint32_t>>> jenjang_prop(IsiProp& isi) {
+  constexpr float HEMAT_MIN = 0.1f;
+  std::vector<std::pair<float, std::vector<std::uint32_t>>> keluar;
+  std::size_t sebelum = isi.data.indeks.size();
+  for (std::size_t l = 0; l < N_JENJANG_PROP; ++l) {
+    auto& indeks = isi.indeks_jauh[l];
+    if (static_cast<float>(indeks.size()) > (1 - HEMAT_MIN) * static_cast<float>(sebelum)) continue;
+    sebelum = indeks.size();
+    keluar.emplace_back(JENJANG_PROP[l], std::move(indeks));
+  }
+  return keluar;
+}
 
 struct Temuan {
   mesin::Simpul* prop;
@@ -378,7 +429,7 @@ std::size_t pecah_bagian(mesin::Simpul& n, const Ogre::Affine3& m, const mesin::
         geometri::Mesh d = Isi::data_bagian((*bagian)[k]);
         if (d.kosong() || !mat) continue;
         mesin::ubah_data(d, m);
-        ambil(mat, std::move(d), n, *e);
+        ambil(mat, std::move(d), n, *e, (*bagian)[k], m);
       }
       mesin::Gabungan::_tandai_digabung(n);
       ++diambil;
@@ -407,10 +458,12 @@ const Ogre::Material* kunci_bahan(const Ogre::MaterialPtr& mat, std::map<std::st
 
 void pecah_prop(mesin::Simpul& n, const Ogre::Affine3& m, const mesin::Model& model, bool bayangan,
                 mesin::BayanganStatis* tersebar, std::map<KunciProp, IsiProp>& keluar, std::size_t& potongan,
-                std::map<std::string, const Ogre::Material*>& wakil) {
+                std::map<std::string, const Ogre::Material*>& wakil, JauhBagian& jauh) {
   const Ogre::Vector3 p = m * Ogre::Vector3::ZERO;
   potongan += pecah_bagian(
-      n, m, model, [&](const Ogre::MaterialPtr& mat, geometri::Mesh d, mesin::Simpul& asal, const Ogre::Entity& e) {
+      n, m, model,
+      [&](const Ogre::MaterialPtr& mat, geometri::Mesh d, mesin::Simpul& asal, const Ogre::Entity& e,
+          const mesin::DataPrimitif& asli, const Ogre::Affine3& mm) {
         const float sel = sel_prop(asal.jarak_akhir());
         const int x = static_cast<int>(std::floor(p.x / sel)), y = static_cast<int>(std::floor(p.y / SEL_PROP_Y)),
                   z = static_cast<int>(std::floor(p.z / sel));
@@ -423,6 +476,7 @@ void pecah_prop(mesin::Simpul& n, const Ogre::Affine3& m, const mesin::Model& mo
         if (const Ogre::ColourValue w = mesin::warna_rona(mat); w != Ogre::ColourValue::White)
           d.warna.assign(d.posisi.size(), {w.r, w.g, w.b, w.a});
         if (sebar) tambahkan(isi.kaster, geometri::Mesh(d));
+        tambah_jauh(isi, asli, d, mm, static_cast<std::uint32_t>(isi.data.posisi.size()), jauh);
         tambahkan(isi.data, std::move(d));
       });
 }
@@ -457,7 +511,8 @@ std::vector<Isi::BagianGerak> Isi::pecah_gerak(mesin::Simpul& prop) {
     if (t.akar == &prop && !t.nyawa.expired()) model = t.model;
   if (!model) return keluar;
   pecah_bagian(prop, Ogre::Affine3::IDENTITY, *model,
-               [&](const Ogre::MaterialPtr& mat, geometri::Mesh d, mesin::Simpul& asal, const Ogre::Entity& e) {
+               [&](const Ogre::MaterialPtr& mat, geometri::Mesh d, mesin::Simpul& asal, const Ogre::Entity& e,
+                   const mesin::DataPrimitif&, const Ogre::Affine3&) {
                  keluar.push_back({mat, std::move(d), &asal, e.getCastShadows()});
                });
   return keluar;
@@ -476,10 +531,11 @@ Isi::HasilGabungProp Isi::gabung_prop(mesin::Simpul& akar, mesin::BayanganStatis
 
   std::map<KunciProp, IsiProp> kelompok;
   std::map<std::string, const Ogre::Material*> wakil;
+  JauhBagian jauh;
   for (const Temuan& t : temuan) {
     const bool bayangan = ukuran(*t.prop).getSize().length() >= PROP_TANPA_BAYANGAN;
     // Each prop node is a child of its parent: its own transform is already in t.m.
-    pecah_prop(*t.prop, t.m, *t.model, bayangan, bayangan_ke, kelompok, h.potongan, wakil);
+    pecah_prop(*t.prop, t.m, *t.model, bayangan, bayangan_ke, kelompok, h.potongan, wakil, jauh);
     ++h.prop;
   }
 
@@ -510,7 +566,10 @@ Isi::HasilGabungProp Isi::gabung_prop(mesin::Simpul& akar, mesin::BayanganStatis
     const Ogre::Vector3 setengah((bt.max.x - bt.min.x) / 2, (bt.max.y - bt.min.y) / 2, (bt.max.z - bt.min.z) / 2);
     for (auto& q : data.posisi) q = {q.x - tengah.x, q.y - tengah.y, q.z - tengah.z};
     geometri::hitung_batas(data);
-    auto* j = wadah->tambah<mesin::Jala>(mesin::bentuk::hanya_gambar(std::move(data)), isi.bahan);
+    auto jenjang = jenjang_prop(isi);
+    auto b = mesin::bentuk::hanya_gambar(std::move(data));
+    mesin::bentuk::pasang_jenjang_indeks(b, std::move(jenjang));
+    auto* j = wadah->tambah<mesin::Jala>(b, isi.bahan);
     j->atur_posisi({tengah.x, tengah.y, tengah.z});
     j->atur_dinamis(true);  // never batched again
     j->atur_bayangan(cast);

@@ -878,20 +878,40 @@ void Instans::kosongkan() {
   _kotor = true;
 }
 
+void Instans::atur_jauh(BentukPtr bentuk, float jarak) {
+  _jauh = std::move(bentuk);
+  _jarak_jauh = jarak;
+  _kotor = true;
+}
+
 void Instans::segarkan() {
   if (!buang_gabungan_lama(*this, _kotor, _entitas, _gabungan, _isi.empty())) return;
-  geometri::Mesh semua;
+  geometri::Mesh semua, jauh;
+  bool ada_jauh = _jauh && !_jauh->data.kosong();
   for (auto& s : _isi) {
     const Bentuk* b = s.bentuk ? s.bentuk.get() : _bentuk.get();
     if (!b) continue;
-    geometri::Mesh d = salinan_di(b->data, Ogre::Affine3(s.pos, s.rot, s.skala));
+    const Ogre::Affine3 m(s.pos, s.rot, s.skala);
+    geometri::Mesh d = salinan_di(b->data, m);
     const Ogre::ColourValue w = s.warna * _albedo;
     geometri::warnai(d, {w.r, w.g, w.b, w.a});
     geometri::gabung(semua, d);
+    ada_jauh = ada_jauh && !s.bentuk;
+    if (!ada_jauh) continue;
+    geometri::Mesh dj = salinan_di(_jauh->data, m);
+    geometri::warnai(dj, {w.r, w.g, w.b, w.a});
+    geometri::gabung(jauh, dj);
   }
   if (semua.posisi.empty()) return;
   geometri::hitung_batas(semua);
-  _gabungan = bentuk::hanya_gambar(std::move(semua), true);
+  if (ada_jauh && !jauh.posisi.empty()) {
+    jauh.batas = semua.batas;  // measured to the same box
+    std::vector<std::pair<float, geometri::Mesh>> jenjang;
+    jenjang.emplace_back(_jarak_jauh, std::move(jauh));
+    _gabungan = bentuk::hanya_gambar_berjenjang(std::move(semua), std::move(jenjang));
+  } else {
+    _gabungan = bentuk::hanya_gambar(std::move(semua), true);
+  }
   auto* e = ruang().sm()->createEntity(_gabungan->mesh);
   // The shadow receiver takes its ambient term from the material, not the vertices: the mean
   // instance colour keeps shaded instances near their own colours.
@@ -901,7 +921,9 @@ void Instans::segarkan() {
   rata.a = 1;
   if (!_bahan_sendiri) _bahan_sendiri = Bahan::salin(_bahan);
   _bahan_sendiri->getTechnique(0)->getPass(0)->setAmbient(rata);
-  e->setMaterial(_bahan_sendiri);
+  // The far copy draws through an entity of its own: the same material.
+  for (std::size_t i = 0; i <= e->getNumManualLodLevels(); ++i)
+    (i == 0 ? e : e->getManualLodLevel(i - 1))->setMaterial(_bahan_sendiri);
   e->setCastShadows(_bayangan);
   pasang(e);
   _entitas = e;

@@ -122,6 +122,9 @@ class Instans : public Simpul {
   void atur_bayangan(bool ya);
   // Rebuilds the mesh now if anything changed (also done before every frame is drawn).
   void segarkan();
+  // A coarser shape drawn for every copy instead once the camera is farther than `jarak` from
+  // the copies' bounds (for copies all of the one shape).
+  void atur_jauh(BentukPtr bentuk, float jarak);
 
  private:
   void _proses(double dt) override;
@@ -142,6 +145,8 @@ class Instans : public Simpul {
   Ogre::MovableObject* _entitas = nullptr;
   bool _kotor = true;
   bool _bayangan = true;
+  BentukPtr _jauh;
+  float _jarak_jauh = 0;
 };
 
 // Moving pieces whose materials differ only in their colour (the family of the static batches) in

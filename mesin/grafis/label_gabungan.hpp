@@ -3,11 +3,14 @@
 // The visibility rules of each label travel with its vertices and are applied in the vertex
 // program: its range (from its anchor) and, for single-sided labels, the side the camera is on.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "mesin/grafis/label.hpp"
 #include "mesin/grafis/simpul.hpp"
+
+#include <OgreVector.h>
 
 namespace Ogre {
 class ManualObject;
@@ -36,7 +39,10 @@ inline constexpr float JARAK_LABEL_DEKAT = 18.0f;  // ranges (with their margin)
 HasilGabungLabel gabung_label(Simpul& akar, float sel = SEL_LABEL);
 
 // One cell's merged labels, a child of the node they were merged under. It rebuilds its mesh (no
-// rasterising, quads only) in the frame after one of its labels left or was freed.
+// rasterising, quads only) in the frame after one of its labels left or was freed. Each camera
+// that draws it submits only the labels it could show from near where it stands and looks (in
+// range, on their face's side, in a cone about its view): the index lists are rewritten once it
+// has moved a few metres or turned a few degrees.
 class KelompokLabel : public Simpul {
  public:
   // A batch at `pos` in its parent's space (its mesh is placed around it).
@@ -46,6 +52,8 @@ class KelompokLabel : public Simpul {
   void bangun_mesh();
   std::size_t jumlah_label() const { return _label.size(); }
   std::size_t jumlah_draw() const { return _draw; }
+  // The triangles the last camera to draw it was given.
+  std::size_t segitiga_terpilih() const;
   void _lepaskan(Label* l);  // called by a label leaving the batch
 
  private:
@@ -53,10 +61,28 @@ class KelompokLabel : public Simpul {
     Label* label;
     std::weak_ptr<char> nyawa;
   };
+  // A label's quads in one section: its vertices, where its rules are judged from and to.
+  struct Potongan {
+    Ogre::Vector3 jangkar, normal;  // in the mesh's space; normal zero for none
+    float jarak;                    // 0: always
+    Ogre::Vector3 tengah;           // of a sphere holding its quads, however they turn
+    float jari;
+    std::uint32_t titik_awal, titik;
+  };
+  struct Pendengar;
+  // `arah` the view's direction, `kerucut` the half angle of a cone holding the view (radians).
+  bool _pilih(const Ogre::Vector3& mata, const Ogre::Vector3& arah, float kerucut);
   std::vector<Isi> _label;
   Ogre::ManualObject* _mesh = nullptr;
   std::size_t _draw = 0;
   bool _kotor = false;
+  std::vector<std::vector<Potongan>> _potongan;  // per section
+  std::unique_ptr<Pendengar> _pendengar;
+  Ogre::Vector3 _mata_pilih;  // where the lists were last chosen for (in the mesh's space)
+  Ogre::Vector3 _arah_pilih;
+  float _kerucut_pilih = 0;
+  bool _terpilih = false;
+  bool _ada = false;  // the chosen lists hold a triangle
 };
 
 }  // namespace mesin

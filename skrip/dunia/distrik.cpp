@@ -83,6 +83,10 @@ mesin::Jala* Dunia::_busur_kotak2(const Ogre::Vector3& c, float r, float a0, flo
   return j;
 }
 
+namespace {
+constexpr float JARAK_PENONTON_KASAR = 40.0f;  // from the crowd's bounds
+}
+
 mesin::Instans* Dunia::_penonton(const Ogre::Vector3& c, float g0, float g1) {
   mesin::SpesBahan s;
   s.tanpa_cahaya = true;
@@ -90,6 +94,8 @@ mesin::Instans* Dunia::_penonton(const Ogre::Vector3& c, float g0, float g1) {
   s.albedo = Ogre::ColourValue(1, 1, 1, 0.75f);
   auto* ins = tambah<mesin::Instans>(mesin::bentuk::kapsul(0.2f, 0.9f, 6, 2), mesin::Bahan::ambil(s));
   ins->atur_nama("penonton");
+  // Flat-coloured figures: from afar their round caps are a few centimetres of a pixel or two.
+  ins->atur_jauh(mesin::bentuk::kapsul(0.2f, 0.9f, 6, 1), JARAK_PENONTON_KASAR);
   int m = 0;
   for (int i = 0; i < 6; ++i) {
     const float rr = 7.6f + 0.9f * i;

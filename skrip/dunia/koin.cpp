@@ -5,13 +5,19 @@
 // mesh with a part per material (outer disc, inner disc, letter) whose vertices are rewritten
 // every frame from the coin figures: three draws for all of them. A figure stays an empty node
 // that the controller hides when the coin is taken; a hidden figure's coin collapses to a point.
+// Each camera that draws them is handed a triangle list chosen for where it stands: a coin far
+// off as a simplified copy (mesin/geometri/sederhana.hpp), a taken coin or one out of view not
+// at all.
 #include <Ogre.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "mesin/geometri/geometri.hpp"
+#include "mesin/geometri/sederhana.hpp"
 #include "mesin/grafis/bahan.hpp"
 #include "mesin/grafis/gabungan.hpp"
 #include "mesin/grafis/ruang.hpp"
@@ -44,6 +50,10 @@ constexpr float HURUF_SETENGAH_LEBAR = 0.12f, HURUF_SETENGAH_TINGGI = 0.145f, HU
 constexpr float HURUF_MIRING = 0.055f;  // horizontal width of the diagonal stroke
 
 // Spots of the ring, the storeys, the courts, the districts and the last three, in id order.
+// How far a camera moves before the coins' lists are chosen again (each coin's level chosen with
+// this much to spare, so none is coarser than its distance allows in between).
+constexpr float LANGKAH_PILIH = 4.0f;
+constexpr float LANGKAH_SUDUT = 10.0f * PI / 180.0f;  // and turns
 constexpr int KOIN_CINCIN = 12;
 constexpr float R_CINCIN_KOIN = 31.0f, SUDUT_CINCIN_KOIN = 0.26f;
 constexpr float R_KORIDOR_KOIN = 10.6f, SUDUT_LANTAI_AWAL = 160.0f, SUDUT_LANTAI_LANGKAH = 47.0f;
@@ -107,6 +117,12 @@ class Dunia::KoinPutar : public mesin::Simpul {
       _bagian = {std::move(satu)};
       _bahan = {palet};
     }
+    for (const Mesh& m : _bagian) {
+      auto& jauh = _jauh.emplace_back();
+      for (std::size_t l = 0; l < mesin::geometri::N_JENJANG_SEDERHANA; ++l)
+        jauh[l] = mesin::geometri::sederhanakan_dari_jauh(m, mesin::geometri::JENJANG_SEDERHANA[l], 1);
+    }
+    _pendengar.koin = this;
     atur_proses({});
   }
 
@@ -159,7 +175,7 @@ class Dunia::KoinPutar : public mesin::Simpul {
       for (std::size_t k = 0; k < n_koin; ++k)
         for (auto i : satu.indeks) idx.push_back(static_cast<std::uint16_t>(i + k * satu.posisi.size()));
       auto ib = Ogre::HardwareBufferManager::getSingleton().createIndexBuffer(
-          Ogre::HardwareIndexBuffer::IT_16BIT, idx.size(), Ogre::HardwareBuffer::HBU_STATIC_WRITE_ONLY);
+          Ogre::HardwareIndexBuffer::IT_16BIT, idx.size(), Ogre::HardwareBuffer::HBU_DYNAMIC_WRITE_ONLY);
       ib->writeData(0, idx.size() * 2, idx.data(), true);
       sub->indexData->indexBuffer = ib;
       sub->indexData->indexCount = idx.size();
@@ -171,6 +187,7 @@ class Dunia::KoinPutar : public mesin::Simpul {
     _tulis();
     _entitas = ruang().sm()->createEntity(_mesh);
     _entitas->setCastShadows(false);  // small and hovering: not worth a shadow pass of their own
+    _entitas->setListener(&_pendengar);
     pasang(_entitas);
   }
 
@@ -188,8 +205,10 @@ class Dunia::KoinPutar : public mesin::Simpul {
   // Every vertex of every coin from its figure's place and turn; a hidden figure's coin collapses.
   void _tulis() {
     if (_vb.empty()) return;
+    const int sebelum = _tampil;
     _tampil = 0;
     for (auto* f : _figur) _tampil += f->terlihat() ? 1 : 0;
+    if (_tampil != sebelum) _terpilih = false;
     for (std::size_t b = 0; b < _bagian.size(); ++b) {
       const Mesh& satu = _bagian[b];
       auto* tulis = static_cast<float*>(_vb[b]->lock(Ogre::HardwareBuffer::HBL_DISCARD));
@@ -216,8 +235,66 @@ class Dunia::KoinPutar : public mesin::Simpul {
     }
   }
 
+  struct Pendengar : Ogre::MovableObject::Listener {
+    KoinPutar* koin = nullptr;
+    bool objectRendering(const Ogre::MovableObject* o, const Ogre::Camera* cam) override {
+      const Ogre::Node* n = o->getParentNode();
+      if (!n) return true;
+      const Ogre::Affine3 ke = n->_getFullTransform().inverse();
+      // A cone holding the view's frustum (about its corners); all round for other projections.
+      float kerucut = PI;
+      if (cam->getProjectionType() == Ogre::PT_PERSPECTIVE) {
+        const float ty = std::tan(cam->getFOVy().valueRadians() / 2), tx = ty * cam->getAspectRatio();
+        kerucut = std::atan(std::sqrt(tx * tx + ty * ty));
+      }
+      return koin->_pilih(ke * cam->getDerivedPosition(), (ke.linear() * cam->getDerivedDirection()).normalisedCopy(),
+                          kerucut);
+    }
+  };
+
+  // Each coin's triangles for an eye at `mata` (in this node's space); false when none is left.
+  bool _pilih(const Ogre::Vector3& mata, const Ogre::Vector3& arah, float kerucut) {
+    if (_terpilih && mata.squaredDistance(_mata_pilih) <= LANGKAH_PILIH * LANGKAH_PILIH &&
+        arah.dotProduct(_arah_pilih) >= std::cos(LANGKAH_SUDUT) && kerucut == _kerucut_pilih)
+      return _ada;
+    _terpilih = true;
+    _mata_pilih = mata;
+    _arah_pilih = arah;
+    _kerucut_pilih = kerucut;
+    _ada = false;
+    std::vector<std::uint16_t> idx;
+    for (std::size_t b = 0; b < _bagian.size() && b < _mesh->getNumSubMeshes(); ++b) {
+      const Mesh& satu = _bagian[b];
+      idx.clear();
+      for (std::size_t k = 0; k < _figur.size(); ++k) {
+        if (!_figur[k]->terlihat()) continue;
+        // In view from any eye within the step and any turn within its angle.
+        const Ogre::Vector3 ke_koin = _figur[k]->posisi() - mata;
+        const float d = ke_koin.length(), dekat = R_LUAR + LANGKAH_PILIH;
+        if (d > dekat &&
+            std::acos(std::clamp(ke_koin.dotProduct(arah) / d, -1.0f, 1.0f)) > kerucut + LANGKAH_SUDUT + std::asin(dekat / d))
+          continue;
+        const float jarak = d - dekat;
+        const std::vector<std::uint32_t>* daftar = &satu.indeks;
+        for (std::size_t l = 0; l < mesin::geometri::N_JENJANG_SEDERHANA; ++l)
+          if (jarak >= mesin::geometri::JENJANG_SEDERHANA[l]) daftar = &_jauh[b][l];
+        for (auto i : *daftar) idx.push_back(static_cast<std::uint16_t>(i + k * satu.posisi.size()));
+      }
+      Ogre::IndexData* data = _mesh->getSubMesh(static_cast<unsigned short>(b))->indexData;
+      if (!idx.empty()) data->indexBuffer->writeData(0, idx.size() * 2, idx.data(), true);
+      data->indexCount = idx.size();
+      _ada = _ada || !idx.empty();
+    }
+    return _ada;
+  }
+
   std::vector<Ogre::MaterialPtr> _bahan;
   std::vector<Ogre::Vector2> _uv;  // per material: its palette texel and glow
+  std::vector<std::array<std::vector<std::uint32_t>, mesin::geometri::N_JENJANG_SEDERHANA>> _jauh;  // per part
+  Pendengar _pendengar;
+  Ogre::Vector3 _mata_pilih, _arah_pilih;
+  float _kerucut_pilih = 0;
+  bool _terpilih = false, _ada = false;
   std::vector<Mesh> _bagian;
   std::vector<mesin::Simpul*> _figur;
   std::vector<Ogre::HardwareVertexBufferSharedPtr> _vb;

@@ -207,6 +207,11 @@ void Dunia::_jembatan_kota() {
   _jembatan(p + 4 * u + V(0, 9, 0), q - 4 * u + V(0, 9, 0), "#ff5fb8");
 }
 
+namespace {
+constexpr int SISI_ROTOR = 12;  // a rotor's disc, 0.4 m across on the drone
+constexpr int SISI_LAMPU = 8;   // its lamp, 8 cm across
+}  // namespace
+
 std::pair<mesin::Simpul*, std::vector<mesin::Simpul*>> Dunia::_drone(bool paket) {
   auto* g = _grup_gerak("drone");
   auto* isi = g->tambah<mesin::Simpul>("badan");
@@ -220,10 +225,12 @@ std::pair<mesin::Simpul*, std::vector<mesin::Simpul*>> Dunia::_drone(bool paket)
       auto* r = isi->tambah<mesin::Simpul>("rotor");
       r->atur_dinamis(true);
       r->atur_posisi({0.42f * x, 0.08f, 0.42f * z});
-      _silinder(0.2f, 0.2f, 0.02f, V::ZERO, "#9aa3b5", false, 0, r);
+      // Small and seen overhead: a dozen sides keep the disc round to a centimetre or so.
+      r->tambah<mesin::Jala>(mesin::bentuk::silinder(0.2f, 0.2f, 0.02f, SISI_ROTOR), _bahan("#9aa3b5"));
       rotor.push_back(r);
     }
-  _bola(0.04f, {0, -0.02f, 0.27f}, "#ff3b3b", 3.0f, isi);
+  isi->tambah<mesin::Jala>(mesin::bentuk::bola(0.04f, SISI_LAMPU, SISI_LAMPU / 2), _bahan("#ff3b3b", 3.0f))
+      ->atur_posisi({0, -0.02f, 0.27f});
   if (paket) _kotak({0.28f, 0.24f, 0.28f}, {0, -0.22f, 0}, "#c8955a", false, 0, isi);
   return {g, rotor};  // `Udara` draws its pieces as instances
 }

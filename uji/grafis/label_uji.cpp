@@ -249,23 +249,36 @@ TEST(LabelAtlas, GabunganDisaringJarakDanSisi) {
     const auto* p = &px[(static_cast<std::size_t>(hh / 2) * w + w / 2) * 3];
     return p[0] + p[1] + p[2];
   };
+  KelompokLabel* kelompok = nullptr;
+  for (const auto& a : akar->anak())
+    if (auto* k = dynamic_cast<KelompokLabel*>(a.get())) kelompok = k;
+  ASSERT_NE(kelompok, nullptr);
+  const std::size_t per_label = satu_sisi->quad().size() * 2;
+  ASSERT_EQ(hadap_kamera->quad().size() * 2, per_label);
+  // `dikirim`: labels handed to the draw, those the vertex program could show from a few metres
+  // around the eye (the rest never reach it).
   struct K {
     const char* nama;
     Vector3 mata, sasaran;
     bool tampak;
+    std::size_t dikirim;
   };
   const K kasus[] = {
-      {"depan, dekat", {0, 0, -17}, {0, 0, -20}, true},
-      {"belakang", {0, 0, -23}, {0, 0, -20}, false},
-      {"depan, jauh", {0, 0, -4}, {0, 0, -20}, false},
-      {"hadap kamera, dari samping", {3, 0, 20}, {0, 0, 20}, true},
-      {"hadap kamera, jauh", {0, 0, 36}, {0, 0, 20}, false},
+      {"depan, dekat", {0, 0, -17}, {0, 0, -20}, true, 1},
+      {"belakang", {0, 0, -23}, {0, 0, -20}, false, 1},
+      {"depan, jauh", {0, 0, -4}, {0, 0, -20}, false, 1},
+      {"hadap kamera, dari samping", {3, 0, 20}, {0, 0, 20}, true, 1},
+      {"hadap kamera, jauh", {0, 0, 36}, {0, 0, 20}, false, 1},
+      {"di tengah keduanya", {0, 0, 0}, {0, 0, 20}, false, 0},
+      {"dalam jangkau, di belakang mata", {0, 0, -10}, {0, 0, 0}, false, 0},
+      {"kembali dekat", {0, 0, -17}, {0, 0, -20}, true, 1},
   };
   for (const auto& k : kasus) {
     SCOPED_TRACE(k.nama);
     const int t = terang_tengah(k.mata, k.sasaran);
     if (k.tampak) EXPECT_GT(t, 300);
     else EXPECT_LT(t, 60);
+    EXPECT_EQ(kelompok->segitiga_terpilih(), k.dikirim * per_label);
   }
   satu_sisi->atur_teks("███");
   EXPECT_FALSE(satu_sisi->digabung());
