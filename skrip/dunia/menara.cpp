@@ -359,12 +359,11 @@ const std::vector<mesin::geometri::Batas>& Dunia::wilayah_mata() {
       for (std::size_t t = 0; t + 1 < TINGGI_WILAYAH_LUAR.size(); ++t)
         kotak(x0, x1, TINGGI_WILAYAH_LUAR[t], TINGGI_WILAYAH_LUAR[t + 1], z0, z1);
     }
-    // Inside: each storey's halves, the entrance's and the other; over the roof, out to where the
-    // skylight still shows the storeys.
+    // Inside: each storey whole (halves saved 3k triangles for 2 MB of lists); over the roof, out
+    // to where the skylight still shows the storeys.
     for (int n = 0; n < TERTUTUP; ++n) {
       const float y0 = TINGGI_LANTAI * static_cast<float>(n);
-      kotak(-R_GEDUNG, R_GEDUNG, y0, y0 + TINGGI_LANTAI, 0, R_GEDUNG);
-      kotak(-R_GEDUNG, R_GEDUNG, y0, y0 + TINGGI_LANTAI, -R_GEDUNG, 0);
+      kotak(-R_GEDUNG, R_GEDUNG, y0, y0 + TINGGI_LANTAI, -R_GEDUNG, R_GEDUNG);
     }
     const float atap = TINGGI_LANTAI * static_cast<float>(TERTUTUP);
     kotak(-R_WILAYAH_ATAP, R_WILAYAH_ATAP, atap, TINGGI_WILAYAH_ATAP, -R_WILAYAH_ATAP, R_WILAYAH_ATAP);
