@@ -711,6 +711,7 @@ HasilGabung Gabungan::gabung(Simpul& akar, float sel, BayanganStatis* bayangan, 
           jenjang_indeks.emplace_back(JENJANG_JAUH[l].jarak, std::move(indeks));
         }
         buang_titik_lepas(data, jenjang_indeks);
+        dekat_dulu(data, jenjang_indeks);
       } else if (isi.sederhana) {
         jenjang_indeks = jenjang_sederhana(isi);
       }
@@ -740,7 +741,7 @@ HasilGabung Gabungan::gabung(Simpul& akar, float sel, BayanganStatis* bayangan, 
           mula += panjang[l + 1];
         }
         data.indeks.resize(panjang[0]);
-        dekat_dulu(data, jenjang_indeks);
+        dekat_dulu(data, jenjang_indeks);  // again: merging moved them
         bw.wilayah = wilayah->size();
         std::vector<geometri::Batas> lokal;
         for (const auto& kotak : *wilayah) lokal.push_back({kotak.min - tengah, kotak.max - tengah});

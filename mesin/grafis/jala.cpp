@@ -68,7 +68,8 @@ Ogre::MeshPtr buat_mesh_ogre(const std::string& nama, const geometri::Mesh& d, c
   VertexDeclaration* decl = vd->vertexDeclaration;
   std::size_t off = 0;
   off += decl->addElement(0, off, VET_FLOAT3, VES_POSITION).getSize();
-  off += decl->addElement(0, off, VET_FLOAT3, VES_NORMAL).getSize();
+  // Normals in signed bytes: within half a degree, a quarter of the floats' memory.
+  off += decl->addElement(0, off, VET_BYTE4_NORM, VES_NORMAL).getSize();
   off += decl->addElement(0, off, VET_FLOAT2, VES_TEXTURE_COORDINATES, 0).getSize();
   const bool warna = d.warna.size() == n && n > 0;
   if (warna) off += decl->addElement(0, off, VET_UBYTE4_NORM, VES_DIFFUSE).getSize();
@@ -82,10 +83,12 @@ Ogre::MeshPtr buat_mesh_ogre(const std::string& nama, const geometri::Mesh& d, c
     const auto nr = i < d.normal.size() ? d.normal[i] : geometri::Vek3{0, 1, 0};
     const auto uv = i < d.uv.size() ? d.uv[i] : geometri::Vek2{};
     f[0] = p.x, f[1] = p.y, f[2] = p.z;
-    f[3] = nr.x, f[4] = nr.y, f[5] = nr.z;
-    f[6] = uv.x, f[7] = uv.y;
+    auto* n8 = reinterpret_cast<signed char*>(f + 3);
+    auto sb = [](float v) { return static_cast<signed char>(std::lround(std::clamp(v, -1.0f, 1.0f) * 127)); };
+    n8[0] = sb(nr.x), n8[1] = sb(nr.y), n8[2] = sb(nr.z), n8[3] = 0;
+    f[4] = uv.x, f[5] = uv.y;
     if (warna) {
-      auto* c = reinterpret_cast<unsigned char*>(f + 8);
+      auto* c = reinterpret_cast<unsigned char*>(f + 6);
       const auto& w = d.warna[i];
       auto b = [](float v) { return static_cast<unsigned char>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); };
       c[0] = b(w.x), c[1] = b(w.y), c[2] = b(w.z), c[3] = b(w.w);
@@ -94,7 +97,8 @@ Ogre::MeshPtr buat_mesh_ogre(const std::string& nama, const geometri::Mesh& d, c
   vb->writeData(0, buf.size(), buf.data(), true);
   vd->vertexBufferBinding->setBinding(0, vb);
 
-  const bool besar = n > 65535;
+  // A list that reaches only the first vertices keeps 16-bit indices, as the far levels' do.
+  const bool besar = !d.indeks.empty() && *std::max_element(d.indeks.begin(), d.indeks.end()) > 65535;
   auto ib = HardwareBufferManager::getSingleton().createIndexBuffer(
       besar ? HardwareIndexBuffer::IT_32BIT : HardwareIndexBuffer::IT_16BIT, std::max<std::size_t>(d.indeks.size(), 3),
       HardwareBuffer::HBU_STATIC_WRITE_ONLY);
