@@ -92,9 +92,10 @@ constexpr float R_SEKTOR = 75.0f;  // about the middle of the ring
 // swatches instead (mesin/geometri/bubut.hpp; mesin/grafis/ikut_mata.hpp), judged per copy. The
 // kit's models are low-poly already, so simplifying them within a few pixels keeps most of their
 // faces; the lathed form keeps each swatch's colour, height and outline for a tenth of them. The
-// distance goes with a copy's size, so every copy turns at one size on screen (about 150 pixels
-// across its bounds; a tree at 30 to 50 m), but never nearer than JARAK_DEKAT_MIN.
-constexpr float JARAK_DEKAT_PER_JARI = 8.0f;
+// distance goes with a copy's size, so every copy turns at one size on screen (about 75 pixels
+// across its bounds at 1280x720; a tree at 60 to 100 m: at twice that size the lathed crowns and
+// palms read blockier than the models), but never nearer than JARAK_DEKAT_MIN.
+constexpr float JARAK_DEKAT_PER_JARI = 16.0f;
 constexpr float JARAK_DEKAT_MIN = 8.0f;
 
 // Props drawn as merged meshes under `induk`: one mesh per material, visibility range and 30 m cell

@@ -193,9 +193,16 @@ TEST(Hijau, PohonJauhBentukKasarDekatUtuh) {
   kamera.lihat_ke(tree + Vector3(0, 2, 0));
   uji::bingkai();
   const std::size_t dekat = digambar();
+  // Half way up, the copies below are near and those at the sector's far end are not.
+  kamera.atur_posisi(tree + Vector3(0, 70, 1));
+  kamera.lihat_ke(tree);
+  uji::bingkai();
+  const std::size_t tengah = digambar();
   EXPECT_LT(jauh * 4, penuh);
   EXPECT_GT(dekat, jauh);
-  EXPECT_LT(dekat, penuh);
+  EXPECT_GT(tengah, jauh);
+  EXPECT_LT(tengah, penuh);
+  EXPECT_LE(tengah, dekat);
 }
 
 }  // namespace
