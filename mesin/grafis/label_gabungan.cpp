@@ -96,7 +96,9 @@ struct KelompokLabel::Pendengar : Ogre::MovableObject::Listener {
 };
 
 KelompokLabel::KelompokLabel(Ruang& ruang, const Ogre::Vector3& pos)
-    : Simpul(ruang, "label_gabungan"), _pendengar(std::make_unique<Pendengar>()) {
+    : Simpul(ruang, "label_gabungan"),
+      _pendengar(std::make_unique<Pendengar>()),
+      _pilihan(LANGKAH_PILIH, LANGKAH_SUDUT) {
   _pendengar->kelompok = this;
   atur_posisi(pos);
   atur_proses([this](double) {
@@ -134,7 +136,7 @@ void KelompokLabel::bangun_mesh() {
   _mesh = nullptr;
   _draw = 0;
   _potongan.clear();
-  _terpilih = false;
+  _pilihan.lupakan();
   std::erase_if(_label, [](const Isi& i) { return i.nyawa.expired(); });
   if (_label.empty()) return;
   int halaman_maks = 0;
@@ -210,13 +212,7 @@ std::size_t KelompokLabel::segitiga_terpilih() const {
 }
 
 bool KelompokLabel::_pilih(const Ogre::Vector3& mata, const Ogre::Vector3& arah, float kerucut) {
-  if (_terpilih && mata.squaredDistance(_mata_pilih) <= LANGKAH_PILIH * LANGKAH_PILIH &&
-      arah.dotProduct(_arah_pilih) >= std::cos(LANGKAH_SUDUT) && kerucut == _kerucut_pilih)
-    return _ada;
-  _terpilih = true;
-  _mata_pilih = mata;
-  _arah_pilih = arah;
-  _kerucut_pilih = kerucut;
+  if (!_pilihan.perlu_ulang(mata, arah, kerucut)) return _ada;
   _ada = false;
   const auto& bagian = _mesh->getSections();
   std::vector<std::uint32_t> indeks;

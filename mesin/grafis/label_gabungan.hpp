@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "mesin/grafis/label.hpp"
+#include "mesin/grafis/pilihan_mata.hpp"
 #include "mesin/grafis/simpul.hpp"
 
 #include <OgreVector.h>
@@ -78,10 +79,7 @@ class KelompokLabel : public Simpul {
   bool _kotor = false;
   std::vector<std::vector<Potongan>> _potongan;  // per section
   std::unique_ptr<Pendengar> _pendengar;
-  Ogre::Vector3 _mata_pilih;  // where the lists were last chosen for (in the mesh's space)
-  Ogre::Vector3 _arah_pilih;
-  float _kerucut_pilih = 0;
-  bool _terpilih = false;
+  PilihanMata _pilihan;  // where the lists were last chosen for (in the mesh's space)
   bool _ada = false;  // the chosen lists hold a triangle
 };
 

@@ -20,6 +20,7 @@
 #include "mesin/geometri/sederhana.hpp"
 #include "mesin/grafis/bahan.hpp"
 #include "mesin/grafis/gabungan.hpp"
+#include "mesin/grafis/pilihan_mata.hpp"
 #include "mesin/grafis/ruang.hpp"
 #include "skrip/dunia.hpp"
 
@@ -208,7 +209,7 @@ class Dunia::KoinPutar : public mesin::Simpul {
     const int sebelum = _tampil;
     _tampil = 0;
     for (auto* f : _figur) _tampil += f->terlihat() ? 1 : 0;
-    if (_tampil != sebelum) _terpilih = false;
+    if (_tampil != sebelum) _pilihan.lupakan();
     for (std::size_t b = 0; b < _bagian.size(); ++b) {
       const Mesh& satu = _bagian[b];
       auto* tulis = static_cast<float*>(_vb[b]->lock(Ogre::HardwareBuffer::HBL_DISCARD));
@@ -254,13 +255,7 @@ class Dunia::KoinPutar : public mesin::Simpul {
 
   // Each coin's triangles for an eye at `mata` (in this node's space); false when none is left.
   bool _pilih(const Ogre::Vector3& mata, const Ogre::Vector3& arah, float kerucut) {
-    if (_terpilih && mata.squaredDistance(_mata_pilih) <= LANGKAH_PILIH * LANGKAH_PILIH &&
-        arah.dotProduct(_arah_pilih) >= std::cos(LANGKAH_SUDUT) && kerucut == _kerucut_pilih)
-      return _ada;
-    _terpilih = true;
-    _mata_pilih = mata;
-    _arah_pilih = arah;
-    _kerucut_pilih = kerucut;
+    if (!_pilihan.perlu_ulang(mata, arah, kerucut)) return _ada;
     _ada = false;
     std::vector<std::uint16_t> idx;
     for (std::size_t b = 0; b < _bagian.size() && b < _mesh->getNumSubMeshes(); ++b) {
@@ -292,9 +287,8 @@ class Dunia::KoinPutar : public mesin::Simpul {
   std::vector<Ogre::Vector2> _uv;  // per material: its palette texel and glow
   std::vector<std::array<std::vector<std::uint32_t>, mesin::geometri::N_JENJANG_SEDERHANA>> _jauh;  // per part
   Pendengar _pendengar;
-  Ogre::Vector3 _mata_pilih, _arah_pilih;
-  float _kerucut_pilih = 0;
-  bool _terpilih = false, _ada = false;
+  mesin::PilihanMata _pilihan{LANGKAH_PILIH, LANGKAH_SUDUT};  // where the lists were last chosen for
+  bool _ada = false;
   std::vector<Mesh> _bagian;
   std::vector<mesin::Simpul*> _figur;
   std::vector<Ogre::HardwareVertexBufferSharedPtr> _vb;
