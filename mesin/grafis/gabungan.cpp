@@ -847,7 +847,7 @@ Instans::Instans(Ruang& ruang, BentukPtr bentuk, Ogre::MaterialPtr bahan)
 
 int Instans::tambah(const Ogre::Vector3& pos, const Ogre::Quaternion& rot, const Ogre::Vector3& skala,
                     const Ogre::ColourValue& warna) {
-  _isi.push_back({pos, rot, skala, warna});
+  _isi.push_back({pos, rot, skala, warna, nullptr});
   _kotor = true;
   return jumlah() - 1;
 }
