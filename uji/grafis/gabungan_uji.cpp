@@ -27,6 +27,15 @@ Ogre::MaterialPtr bahan_ke(int i) {
   if (i == 3) s.nyala = 2.0f;
   return Bahan::ambil(s);
 }
+// The tests' sun, low from one side so that shadows fall clear of their casters; `jarak_bayangan`
+// > 0 sets the shadow reach.
+Matahari matahari_uji(float jarak_bayangan = 0) {
+  Matahari m;
+  m.pitch = Ogre::Degree(-38).valueRadians();
+  m.yaw = Ogre::Degree(-55).valueRadians();
+  if (jarak_bayangan > 0) m.jarak_bayangan = jarak_bayangan;
+  return m;
+}
 }  // namespace
 
 TEST(Gabungan, BanyakPotonganMenjadiSatuPerKeluargaBahan) {
@@ -164,9 +173,7 @@ INSTANTIATE_TEST_SUITE_P(Gabungan, SisiKaster, ::testing::ValuesIn(KASUS_KASTER)
 TEST(Gabungan, MeshBayanganHanyaDiPetaBayangan) {
   auto& j = uji::jendela();
   auto& r = j.ruang();
-  Matahari m;
-  m.pitch = Ogre::Degree(-38).valueRadians();
-  m.yaw = Ogre::Degree(-55).valueRadians();
+  Matahari m = matahari_uji();
   r.lingkungan().atur_matahari(m);
   r.kamera().atur_posisi({0, 4, 8});
   r.kamera().lihat_ke({0, 0, 0});
@@ -213,10 +220,7 @@ TEST_P(KasterDilipat, BayanganSamaDenganPotongannya) {
   const auto& k = GetParam();
   auto& j = uji::jendela();
   auto& r = j.ruang();
-  Matahari m;
-  m.pitch = Ogre::Degree(-38).valueRadians();
-  m.yaw = Ogre::Degree(-55).valueRadians();
-  m.jarak_bayangan = 45;
+  Matahari m = matahari_uji(45);
   r.lingkungan().atur_matahari(m);
   r.kamera().atur_posisi({0, 4, 6});
   r.kamera().lihat_ke({0, 0, -1});
@@ -303,10 +307,7 @@ TEST_P(KasterPetak, HanyaYangBayangannyaSampai) {
   const auto& k = GetParam();
   auto& j = uji::jendela();
   auto& r = j.ruang();
-  Matahari m;
-  m.pitch = Ogre::Degree(-38).valueRadians();
-  m.yaw = Ogre::Degree(-55).valueRadians();
-  m.jarak_bayangan = 45;
+  Matahari m = matahari_uji(45);
   r.lingkungan().atur_matahari(m);
   r.kamera().atur_posisi(k.kamera);
   r.kamera().lihat_ke(k.lihat);
@@ -365,10 +366,7 @@ TEST_P(KasterGanti, BayanganIkutBagianBaru) {
   const auto& k = GetParam();
   auto& j = uji::jendela();
   auto& r = j.ruang();
-  Matahari m;
-  m.pitch = Ogre::Degree(-38).valueRadians();
-  m.yaw = Ogre::Degree(-55).valueRadians();
-  m.jarak_bayangan = 45;
+  Matahari m = matahari_uji(45);
   r.lingkungan().atur_matahari(m);
   r.kamera().atur_posisi({0, 5, 7});
   r.kamera().lihat_ke({0, 0, -1});
@@ -423,10 +421,7 @@ INSTANTIATE_TEST_SUITE_P(Gabungan, KasterGanti, ::testing::ValuesIn(KASUS_GANTI)
 // A ranged piece's part casts while the piece is in range of the camera, as the piece shows.
 TEST(Gabungan, PetakBerjarakIkutJaraknya) {
   auto& r = uji::jendela().ruang();
-  Matahari m;
-  m.pitch = Ogre::Degree(-38).valueRadians();
-  m.yaw = Ogre::Degree(-55).valueRadians();
-  m.jarak_bayangan = 45;
+  Matahari m = matahari_uji(45);
   r.lingkungan().atur_matahari(m);
   auto* kota = r.akar().tambah<Simpul>("kota");
   kota->tambah<Jala>(bentuk::bidang(60, 60), bahan_ke(0))->atur_bayangan(false);
@@ -465,9 +460,7 @@ TEST(Gabungan, PetakBerjarakIkutJaraknya) {
 TEST(Gabungan, MeshBayanganUntukKameraYangDipakai) {
   auto& j = uji::jendela();
   auto& r = j.ruang();
-  Matahari m;
-  m.pitch = Ogre::Degree(-38).valueRadians();
-  m.yaw = Ogre::Degree(-55).valueRadians();
+  Matahari m = matahari_uji();
   r.lingkungan().atur_matahari(m);
   // The world's camera far off, looking away from the pieces.
   r.kamera().atur_posisi({400, 30, 400});
@@ -517,10 +510,7 @@ class KasterSendiri : public ::testing::TestWithParam<KasusSendiri> {};
 TEST_P(KasterSendiri, DigambarBilaBayangannyaTerlihat) {
   const KasusSendiri& k = GetParam();
   auto& r = uji::jendela().ruang();
-  Matahari m;
-  m.pitch = Ogre::Degree(-38).valueRadians();
-  m.yaw = Ogre::Degree(-55).valueRadians();
-  m.jarak_bayangan = 45;
+  Matahari m = matahari_uji(45);
   r.lingkungan().atur_matahari(m);
   r.kamera().atur_posisi({0, 10, 10});
   r.kamera().lihat_ke({0, 10, -30});
@@ -552,9 +542,7 @@ TEST(Gabungan, GambarSamaDenganPotonganTerpisah) {
   l.atur_ambien(warna("#c3cbe6"), 0.75f);
   l.atur_tonemap(true);
   l.atur_glow(true);
-  Matahari m;
-  m.pitch = Ogre::Degree(-38).valueRadians();
-  m.yaw = Ogre::Degree(-55).valueRadians();
+  Matahari m = matahari_uji();
   m.energi = 1.25f;
   l.atur_matahari(m);
   auto* kota = r.akar().tambah<Simpul>("kota");
@@ -634,9 +622,7 @@ TEST_P(GabunganSembunyi, GambarSamaSegitigaLebihSedikit) {
   auto& l = r.lingkungan();
   l.atur_latar(warna("#203050"));
   l.atur_ambien(warna("#c3cbe6"), 0.75f);
-  Matahari m;
-  m.pitch = Ogre::Degree(-38).valueRadians();
-  m.yaw = Ogre::Degree(-55).valueRadians();
+  Matahari m = matahari_uji();
   l.atur_matahari(m);
   auto* kota = r.akar().tambah<Simpul>("kota");
   SpesBahan tanah;
